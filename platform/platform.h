@@ -1,0 +1,69 @@
+#pragma once
+// The only interface between the game and the operating system. Two
+// implementations exist: platform/sdl (the shipped program) and
+// platform/scripted (tests: fake clock, injected events, recorded links,
+// no dialogs). Exactly one is linked into a program.
+//
+// The window procedure's logic (which event does what to the input model
+// and the screen metrics) is the engine's, not the platform's: the platform
+// only delivers events in the shape below, one per poll.
+#include "engine/types.h"
+
+enum class PlatformEventKind : u8 {
+  None,
+  Close,         // the user closed the window
+  Activate,      // a = 1 when restored/active, 0 when minimised
+  Size,          // a = client width, b = client height (pixels)
+  KeyDown,       // a = virtual-key number (W 87, A 65, S 83, D 68, Shift 16, Escape 27)
+  KeyUp,         // a = virtual-key number
+  MouseMove,     // a, b = client position (pixels, y down); c = 1 while the left button is held
+  LeftDown,
+  LeftUp,
+  RightDown,
+  RightUp,
+  Wheel,         // a = signed delta, 120 per notch
+  FocusLost      // capture released, held keys to be cleared
+};
+
+struct PlatformEvent {
+  PlatformEventKind kind = PlatformEventKind::None;
+  i32 a = 0, b = 0, c = 0;
+};
+
+// Window and GL context (compatibility profile, depth 16, stencil 1, double
+// buffered). False after a failure, which the platform has already reported
+// through platformMessageBox with the given text.
+bool platformCreateWindow(const char* title, i32 clientWidth, i32 clientHeight);
+void platformDestroyWindow();
+void platformMakeCurrent();
+void platformSwapBuffers();
+void* platformGetProcAddress(const char* name);   // null when missing
+
+// Events: take one if any (queued mouse motion is coalesced into one move).
+bool platformPollEvent(PlatformEvent* out);
+// Block until an event arrives (used while minimised).
+void platformWaitEvent();
+// Sleep until roughly the given counter value, waking early for an event.
+void platformWaitUntil(u64 counterValue);
+
+// Clock.
+u64 platformCounter();
+u64 platformCounterFrequency();
+
+// Mouse capture while a mission runs unpaused: relative motion, hidden cursor.
+void platformSetMouseCapture(bool captured);
+void platformShowCursor(bool shown);
+
+// A fatal message: stderr, then a modal box (never in tests).
+void platformMessageBox(const char* text, const char* caption);
+
+// Opens a web page in the user's browser. Only called with the game's own
+// fixed https:// addresses.
+bool platformOpenUrl(const char* url);
+
+// The persisted settings record. Read fills at most `capacity` bytes and
+// stores the file's full length in *length (so a short or over-long file can
+// be told apart); false when there is no file or no settings folder.
+// Write replaces the record atomically; false when it could not be stored.
+bool platformReadSettings(u8* buffer, size_t capacity, size_t* length);
+bool platformWriteSettings(const u8* data, size_t length);
