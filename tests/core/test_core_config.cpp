@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/globals.h"
+#include "engine/platform_state.h"
+
+namespace {
+
+Config zeroConfig() {
+  Config c;
+  std::memset(&c, 0, sizeof c);
+  return c;
+}
+
+// Restores the two records and cheat mode around each test.
+class CheatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config = GameGlobals::config;
+    backup = GameGlobals::configBackup;
+    cheat = GameGlobals::cheatMode;
+    GameGlobals::config = zeroConfig();
+    GameGlobals::configBackup = zeroConfig();
+    GameGlobals::cheatMode = 0;
+  }
+  void TearDown() override {
+    GameGlobals::config = config;
+    GameGlobals::configBackup = backup;
+    GameGlobals::cheatMode = cheat;
+  }
+  Config config, backup;
+  u8 cheat;
+};
+
+}  // namespace
+
+TEST(ConfigBits, NamedBitsAndProgressPlaces) {
+  struct Case { u32 bit, byte; u8 mask; };
+  const Case cases[] = {
+      {Config::musicOff, 0, 0x01},
+      {Config::stereo3D, 0, 0x02},
+      {Config::cameraTiltOff, 0, 0x04},
+      {Config::visibleSticks, 6, 0x10},
+      {missionProgressBit(0, 0), 0, 0x08},
+      {missionProgressBit(1, 5), 7, 0x04},  // mission 5 on "NORMAL": bit 58
+      {missionProgressBit(2, 37), 17, 0x10},
+      {missionProgressBit(2, 48), 18, 0x80},
+  };
+  for (const Case& k : cases) {
+    Config c = zeroConfig();
+    c.setBit(k.bit, true);
+    EXPECT_EQ(c.dirty, 1) << k.bit;
+    for (u32 i = 0; i < Config::kBytes; ++i) EXPECT_EQ(c.bits[i], i == k.byte ? k.mask : 0) << k.bit;
+    EXPECT_TRUE(c.bit(k.bit));
+  }
+  EXPECT_EQ(missionProgressBit(1, 5), 58u);
+  EXPECT_EQ(missionProgressBit(0, 48), 51u);   // the ranges never reach the sticks bit
+  EXPECT_EQ(missionProgressBit(1, 48), 101u);
+  EXPECT_STREQ(kDifficultyNames[(int)Difficulty::Normal], "NORMAL");
+}
+
+TEST(ConfigBits, DirtyOnlyOnChange) {
+  Config c = zeroConfig();
+  Config::setStereo3D(&c, false);
+  EXPECT_EQ(c.dirty, 0);
+  Config::setStereo3D(&c, true);
+  EXPECT_EQ(c.dirty, 1);
+  EXPECT_TRUE(c.bit(Config::stereo3D));
+  c.dirty = 0;
+  Config::setStereo3D(&c, true);
+  EXPECT_EQ(c.dirty, 0);
+  c.setBit(Config::stereo3D, false);
+  EXPECT_EQ(c.dirty, 1);
+  EXPECT_EQ(c.bits[0], 0);
+}
+
+// What the platform hands back for the stored value, and the result.
+TEST(ConfigBits, DecodeStoredValue) {
+  u8 stored[24];
+  for (int i = 0; i < 24; ++i) stored[i] = (u8)(0x10 + i);
+  struct Case { size_t length; bool readOk, ok; size_t kept; };
+  const Case cases[] = {
+      {20, true, true, 20},
+      {10, true, true, 10},   // short: the rest stays 0
+      {0, true, true, 0},
+      {24, true, false, 0},   // over-long counts as missing
+      {21, true, false, 0},
+      {0, false, false, 0},   // no value at all
+  };
+  for (const Case& k : cases) {
+    Config c;
+    std::memset(&c, 0xff, sizeof c);
+    EXPECT_EQ(configFromBytes(&c, stored, k.length, k.readOk), k.ok) << k.length;
+    EXPECT_EQ(c.dirty, k.ok ? 0 : 1) << k.length;
+    for (size_t i = 0; i < Config::kBytes; ++i)
+      EXPECT_EQ(c.bits[i], i < k.kept ? stored[i] : 0) << k.length << " byte " << i;
+  }
+}
+
+TEST_F(CheatTest, OptionChangeDuringCheatIsUndone) {
+  GameGlobals::config.setBit(missionProgressBit(0, 3), true);
+  GameGlobals::config.dirty = 0;
+  toggleCheatMode();
+  EXPECT_EQ(GameGlobals::cheatMode, 1);
+  EXPECT_EQ(GameGlobals::config.dirty, 1);
+  for (u32 d = 0; d < 3; ++d)
+    for (u32 m = 0; m <= 48; ++m) EXPECT_TRUE(GameGlobals::config.bit(missionProgressBit(d, m)));
+  EXPECT_FALSE(GameGlobals::config.bit(Config::musicOff));        // settings untouched
+  EXPECT_FALSE(GameGlobals::config.bit(Config::visibleSticks));
+  EXPECT_FALSE(GameGlobals::config.bit(102));
+  GameGlobals::config.setBit(Config::musicOff, true);
+  toggleCheatMode();
+  EXPECT_EQ(GameGlobals::cheatMode, 0);
+  Config expected = zeroConfig();
+  expected.setBit(missionProgressBit(0, 3), true);
+  expected.dirty = 0;
+  EXPECT_EQ(std::memcmp(&GameGlobals::config, &expected, sizeof expected), 0);
+}
+
+TEST_F(CheatTest, UnsavedChangeStaysUnsavedThroughCheatMode) {
+  GameGlobals::config.setBit(Config::cameraTiltOff, true);  // dirty, not yet saved
+  toggleCheatMode();
+  toggleCheatMode();
+  EXPECT_EQ(GameGlobals::config.dirty, 1);
+  EXPECT_TRUE(GameGlobals::config.bit(Config::cameraTiltOff));
+}
+
+TEST_F(CheatTest, AllDoneAlreadyStaysClean) {
+  for (u32 d = 0; d < 3; ++d)
+    for (u32 m = 0; m <= 48; ++m) GameGlobals::config.setBit(missionProgressBit(d, m), true);
+  GameGlobals::config.dirty = 0;
+  toggleCheatMode();
+  EXPECT_EQ(GameGlobals::config.dirty, 0);
+  toggleCheatMode();
+}
+
+TEST(GlobalsStart, PortraitScreenAndCounters) {
+  EXPECT_EQ(GameGlobals::portrait, 1);
+  EXPECT_EQ(GameGlobals::screenWidth, 320);
+  EXPECT_EQ(GameGlobals::screenHeight, 480);
+  EXPECT_EQ(GameGlobals::orthoHalfWidth, 1.0f);
+  EXPECT_EQ(GameGlobals::orthoHalfHeight, 1.5f);
+  EXPECT_EQ(GameGlobals::stickInset, 48);
+  EXPECT_EQ(GameGlobals::stickHeight, 120);
+  EXPECT_EQ(GameGlobals::bookTopRow, 2);
+  EXPECT_EQ(GameGlobals::frameLoad, 1.0f);
+  EXPECT_EQ(GameGlobals::effectDensity, 1.0f);
+  EXPECT_EQ(GameGlobals::cheatMode, 0);
+  EXPECT_EQ(GameGlobals::governor, nullptr);
+  EXPECT_EQ(GameGlobals::mission, nullptr);
+  EXPECT_EQ(GameGlobals::actors, nullptr);
+  EXPECT_EQ(Platform::active, 1);
+  EXPECT_EQ(Platform::creating, 1);
+  EXPECT_EQ(Platform::renderTargetSupported, 1);
+}
+
+namespace {
+int gAsked = 0;
+void* fakeGetProc(const char* name) {
+  ++gAsked;
+  static int dummy;
+  return std::strcmp(name, "glCheckFramebufferStatusEXT") == 0 ? nullptr : &dummy;
+}
+}  // namespace
+
+TEST(PlatformState, MissingEntryPointTurnsRenderTargetOff) {
+  Platform::renderTargetSupported = 1;
+  fetchFramebufferEntryPoints(fakeGetProc);
+  EXPECT_EQ(gAsked, 8);  // the others are still fetched
+  EXPECT_EQ(Platform::renderTargetSupported, 0);
+  EXPECT_NE(Platform::bindFramebufferEXT, nullptr);
+  EXPECT_NE(Platform::framebufferRenderbufferEXT, nullptr);
+  EXPECT_EQ(Platform::checkFramebufferStatusEXT, nullptr);
+  Platform::renderTargetSupported = 1;
+}
