@@ -39,10 +39,16 @@ endfunction()
 # Link a program (the game, a test, a tool) against the whole game on one
 # platform. The static libraries call into each other (the engine calls the
 # platform, the platform feeds the engine), so they form one rescanned group.
+# Further libraries (the test harness) may follow the platform; they join
+# the same group, since one target can't take part in two groups.
 function(qd_link_program target platform)
   qd_target_flags(${target})
+  set(extra "")
+  foreach(lib IN LISTS ARGN)
+    string(APPEND extra "${lib},")
+  endforeach()
   target_link_libraries(${target} PRIVATE
-    "$<LINK_GROUP:RESCAN,qd_game,qd_gfx,qd_core,qd_assets,${platform}>"
+    "$<LINK_GROUP:RESCAN,${extra}qd_game,qd_gfx,qd_core,qd_assets,${platform}>"
     SDL2::SDL2 OpenGL::GL OpenGL::GLU ZLIB::ZLIB Threads::Threads m)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 endfunction()

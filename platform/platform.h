@@ -22,19 +22,43 @@ enum class PlatformEventKind : u8 {
   RightDown,
   RightUp,
   Wheel,         // a = signed delta, 120 per notch
-  FocusLost      // capture released, held keys to be cleared
+  FocusLost,     // capture released, held keys to be cleared
+  FocusGained
 };
 
 struct PlatformEvent {
   PlatformEventKind kind = PlatformEventKind::None;
   i32 a = 0, b = 0, c = 0;
+  // MouseMove only: motion since the previous reported move. While the mouse
+  // is captured the cursor stands still, so only these carry the motion.
+  i32 dx = 0, dy = 0;
+};
+
+// Why the last platformCreateWindow failed; the game shows the matching text.
+enum class WindowFailure : u8 {
+  None,
+  RegisterClass,      // the windowing system could not be started
+  CreateWindow,
+  DeviceContext,
+  ChoosePixelFormat,
+  SetPixelFormat,
+  CreateContext,
+  MakeCurrent
 };
 
 // Window and GL context (compatibility profile, depth 16, stencil 1, double
-// buffered). False after a failure, which the platform has already reported
-// through platformMessageBox with the given text.
+// buffered), shown, raised and focused. False after a failure: nothing is
+// reported, platformWindowFailure() says which step failed and whatever was
+// built stays in place for platformReleaseContext/platformDestroyWindow.
 bool platformCreateWindow(const char* title, i32 clientWidth, i32 clientHeight);
+WindowFailure platformWindowFailure();
+void platformGetClientSize(i32* width, i32* height);
+// Detaches and deletes the GL context; false when detaching failed (the
+// context is deleted either way). Nothing to do returns true.
+bool platformReleaseContext();
+// Destroys the window and shuts the windowing system down.
 void platformDestroyWindow();
+bool platformHasExtension(const char* name);
 void platformMakeCurrent();
 void platformSwapBuffers();
 void* platformGetProcAddress(const char* name);   // null when missing
@@ -44,6 +68,7 @@ bool platformPollEvent(PlatformEvent* out);
 // Block until an event arrives (used while minimised).
 void platformWaitEvent();
 // Sleep until roughly the given counter value, waking early for an event.
+// Never spins: the loop calls it whenever no tick is due yet.
 void platformWaitUntil(u64 counterValue);
 
 // Clock.
@@ -51,6 +76,7 @@ u64 platformCounter();
 u64 platformCounterFrequency();
 
 // Mouse capture while a mission runs unpaused: relative motion, hidden cursor.
+// The loop keeps it in step with Platform::mouseCaptured and the focus.
 void platformSetMouseCapture(bool captured);
 void platformShowCursor(bool shown);
 
