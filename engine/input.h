@@ -1,0 +1,62 @@
+#pragma once
+// The touch-screen input model fed from mouse and keyboard: two screen
+// halves that are tapped, two on-screen sticks and four stick values.
+// Positions are window pixels with y up from the bottom edge.
+//
+// The window procedure reports the keys and both mouse buttons through
+// onKey (left button code 0, right button code 1), left presses and releases
+// also through onPointerDown/Up, adds motion to mouseDelta and wheel steps
+// (120 per notch) to wheel. A button press stays latched until the next
+// tick takes it, even when released before that tick (a quick click fires).
+#include "engine/math.h"
+#include "engine/types.h"
+
+class InputState {
+ public:
+  // Indices of keys[].
+  static constexpr int kShift = 0, kW = 1, kS = 2, kD = 3, kA = 4;
+  static constexpr int kRightButton = 5, kLeftButton = 6, kEscape = 7;
+
+  f32 stickReturn;     // glide of the sticks home: 0 while a half is held, up to 1.0
+  i16 stickFrom[4];    // left x, y, right x, y when the glide started
+  u8 leftHeld;         // a press on that half is older than 8 ticks
+  u8 rightHeld;
+  f32 mouseDelta[2];   // pixels since the last tick, x right, y up
+  u8 keys[8];
+  u8 taps[2];          // taps of the last tick, left and right half
+  Vec3 tilt[3];        // raw, slow filter, fast filter (no sensor here: stays 0)
+  f32 sticks[4];       // turn, forward, sideways, climb
+  u32 ticks;           // the input's own counter
+  u32 lastRelease[2];
+  u32 lastPress[2];
+  i16 stickCentre[4];  // current centres of the left and right stick
+  struct {
+    i16 x[4];
+    i16 y[4];
+  } tapRing;           // latest presses; holds at most three
+  u8 pendingTaps[2];   // counted since the last tick
+  u8 tapRingWrite;
+  u8 tapRingRead;      // empty when equal to tapRingWrite
+  u8 tapLatch[2];
+  u8 pointerDown;
+  i16 pointer[2];
+  i16 pressPosition[2];
+  i16 releasePosition[2];
+  i32 wheel;           // readers take out what they use
+
+  InputState();
+  void relayout();  // after a resize and when the game screen starts
+  void tick();      // once per game tick, before the actors act
+  void updateSticks();
+};
+
+extern InputState* gInput;
+
+// These act on gInput and do nothing while it does not exist.
+void onPointerDown(i16 x, i16 windowY);
+void onPointerUp(i16 x, i16 windowY);
+void onPointerDrag();  // reads Platform::pointerX/Y
+void onKey(u8 down, u32 key);
+// The oldest recorded press in 2-D drawing units; false when none is left.
+bool popTap(f32* x, f32* y);
+void tiltDelta(Vec3* out);
