@@ -1,0 +1,41 @@
+#include "engine/delayed.h"
+
+#include "engine/globals.h"
+#include "engine/node.h"
+#include "engine/sound_play.h"
+
+static i32 delayTicks(f32 seconds) { return static_cast<i32>(seconds * 30); }
+
+DelayedSound::DelayedSound(f32 seconds, u32 soundId_, f32 volume_, f32 pitch_)
+    : ticksLeft(delayTicks(seconds)), soundId(soundId_), volume(volume_), pitch(pitch_) {
+  Actor::link(this);
+}
+
+void DelayedSound::act() {
+  ticksLeft -= 1;
+  if (ticksLeft > 0) return;
+  if (GameGlobals::player || evenWithoutPlayer) soundPlay(static_cast<u16>(soundId), volume, pitch);
+  Actor::unlink(this);
+  poolFree(this);
+}
+
+DelayedSound* playDelayed(f32 seconds, u32 soundId, f32 volume, f32 pitch) {
+  return poolNew<DelayedSound>(seconds, soundId, volume, pitch);
+}
+
+DelayedMessageBlast::DelayedMessageBlast(f32 seconds, const Vec3* centre, f32 radius, f32 force, f32 damage)
+    : ticksLeft(delayTicks(seconds)), blast(centre, radius, force, damage) {
+  Actor::link(this);
+}
+
+void DelayedMessageBlast::act() {
+  ticksLeft -= 1;
+  if (ticksLeft > 0) return;
+  if (GameGlobals::player) GameGlobals::worldRoot->receive(&blast);
+  Actor::unlink(this);
+  poolFree(this);
+}
+
+DelayedMessageBlast* DelayedMessageBlast::create(f32 seconds, const Vec3* centre, f32 radius, f32 force, f32 damage) {
+  return poolNew<DelayedMessageBlast>(seconds, centre, radius, force, damage);
+}
