@@ -34,3 +34,6 @@ public:
 
   static DelayedMessageBlast* create(f32 seconds, const Vec3* centre, f32 radius, f32 force, f32 damage);
 };
+
+QD_POOLED(DelayedSound);
+QD_POOLED(DelayedMessageBlast);

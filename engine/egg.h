@@ -44,3 +44,6 @@ Basket* newBasket(u16 id, Egg* eggs);
 // The Egg::release of egg classes that carry a Marker: take the marker off the
 // radar, then return the block.
 void releaseMarkedEgg(Egg* egg);
+
+QD_POOLED(Egg);
+QD_POOLED(Basket);

@@ -3,6 +3,7 @@
 // settings record. Start values are the static initialisers below (a 320 by
 // 480 portrait screen until the first applied resize). Reading and writing
 // the record goes through the platform: see engine/run/config_store.h.
+#include "engine/budget.h"
 #include "engine/types.h"
 
 class Node;
@@ -74,6 +75,8 @@ struct GameGlobals {
   static inline Node* unitsLayer = nullptr;
   static inline Node* screenRoot = nullptr;
   static inline Node* cityRoot = nullptr;
+  static inline BudgetList bulletholeBudget{50};
+  static inline BudgetList stuckDebrisBudget{25};
   static inline Config config = {};
   static inline Config configBackup = {};
   static inline u8 cheatMode = 0;

@@ -87,3 +87,5 @@ protected:
 private:
   void unlinkFromSiblings();
 };
+
+QD_POOLED(Node);

@@ -23,3 +23,5 @@ public:
 
   static PosObserverProxy* create(PosObserverProxy** owner, Node* observed);
 };
+
+QD_POOLED(PosObserverProxy);

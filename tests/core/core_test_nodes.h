@@ -51,6 +51,13 @@ public:
     ticks.push_back(GameGlobals::tick);
     senders.push_back(m->sender);
   }
+  // Pooled objects have no destructors: give the vectors' memory back first.
+  void release() override {
+    std::vector<u8>().swap(types);
+    std::vector<u32>().swap(ticks);
+    std::vector<Node*>().swap(senders);
+    Node::release();
+  }
 };
 
 class CollectHits : public ColCallback {
@@ -65,6 +72,7 @@ protected:
   Node* root = nullptr;
 
   void SetUp() override {
+    if (!gPoolTable) gPoolTable = new PoolTable();
     GameGlobals::actors = nullptr;
     GameGlobals::actorCursor = nullptr;
     GameGlobals::markers = nullptr;

@@ -18,7 +18,7 @@ public:
   }
   void end() {
     Actor::unlink(this);
-    this->~ScriptedActor();
+    script = nullptr; // no destructors for pooled objects: drop what the function holds
     poolFree(this);
   }
 };

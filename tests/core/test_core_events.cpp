@@ -44,7 +44,8 @@ TEST_F(EventTest, DelayedBlastReachesTheWorldOnlyWithAPlayer) {
   RecordingNode* target = poolNew<RecordingNode>(5.0f, 0.0f, 0.0f, 1.0f);
   Node::addChild(root, target, false, -1, true);
   Node player;
-  GameGlobals::player = &player;
+  // Only whether a player exists matters here.
+  GameGlobals::player = reinterpret_cast<Chopper*>(&player);
   Vec3 centre{4.0f, 0.0f, 0.0f};
   u32 created = GameGlobals::tick;
   DelayedMessageBlast* b = DelayedMessageBlast::create(0.5f, &centre, 3.0f, 10.0f, 2.0f);
@@ -104,6 +105,8 @@ TEST_F(EventTest, ObservedPositionIsCurrentBeforeTheMatricesAre) {
   // The base is turned 90 degrees: its local +z is world +x.
   EXPECT_NEAR(at.x, 110.0f, 1e-4);
   EXPECT_NEAR(at.z, 0.0f, 1e-4);
+  base->release(); // before the follower goes out of scope
+  EXPECT_EQ(f.proxy, nullptr);
 }
 
 } // namespace
