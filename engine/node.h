@@ -40,7 +40,11 @@ public:
   Node();
   Node(f32 x, f32 y, f32 z, f32 pitch, f32 yaw, f32 roll);
 
-  // Slot order matters to nobody but the reader: it follows the object model.
+  // Delivery to this subtree: dropped when the message's area misses the box
+  // or sphere, then onMessage, then the children while propagate is set. The
+  // next sibling is read before each call, so a receiver may release itself
+  // (and only itself) from an overriding receive; from onMessage only when the
+  // message does not propagate, since the children are read after it.
   virtual void receive(Message* msg);
   virtual void onMessage(Message* msg);
   virtual void release();

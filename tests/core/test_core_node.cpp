@@ -36,7 +36,7 @@ TEST_F(NodeTest, RandomTreeEditsKeepSubtreeFlagsExact) {
   std::vector<Node*> live{root};
   auto pick = [&](size_t from) { return live[from + rng() % (live.size() - from)]; };
   for (int step = 0; step < 4000; step++) {
-    int op = rng() % 7;
+    int op = rng() % 8;
     if (op <= 1 || live.size() < 3) {
       FlagNode* n = poolNew<FlagNode>(static_cast<u8>(rng() % 16));
       Node::addChild(pick(0), n, false, -1, op == 0);
@@ -61,6 +61,14 @@ TEST_F(NodeTest, RandomTreeEditsKeepSubtreeFlagsExact) {
       pick(1)->clearPassFlags(static_cast<u8>(rng() % 16));
     } else if (op == 5) {
       pick(1)->enableCollide();
+    } else if (op == 6) {
+      // Projectiles end by unlink and a plain free.
+      Node* n = pick(1);
+      if (!n->firstChild) {
+        n->unlink();
+        poolFree(n);
+        live.erase(std::find(live.begin(), live.end(), n));
+      }
     } else {
       // The default operations drop their node out of the pass.
       Node* n = pick(1);
