@@ -1,2 +1,9 @@
-// Entry point: everything lives in the engine's program loop.
-int main() { return 0; }
+// Entry point: the settings are read before the window exists, then the
+// program loop runs until the window is closed.
+#include "engine/run/config_store.h"
+#include "engine/run/program.h"
+
+int main() {
+  loadStartupConfig();
+  return programMain();
+}

@@ -21,6 +21,8 @@ size_t scriptedPendingEvents();
 void scriptedSetClientSize(i32 width, i32 height);
 // Make the next platformCreateWindow fail at this step (None: succeed).
 void scriptedFailWindowAt(WindowFailure step);
+// platformGetProcAddress reports this GL entry point missing (null: none).
+void scriptedHideGlEntryPoint(const char* name);
 
 struct ScriptedMessageBox {
   std::string text, caption;

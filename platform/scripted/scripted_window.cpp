@@ -26,6 +26,7 @@ struct Scripted {
   u32 swaps = 0;
   u32 waits = 0;
   u64 lastWaitTarget = 0;
+  std::string hiddenEntryPoint;
 };
 
 Scripted& S() {
@@ -50,6 +51,7 @@ void scriptedSetClientSize(i32 width, i32 height) {
   S().height = height;
 }
 void scriptedFailWindowAt(WindowFailure step) { S().failAt = step; }
+void scriptedHideGlEntryPoint(const char* name) { S().hiddenEntryPoint = name ? name : ""; }
 const std::vector<std::string>& scriptedOpenedLinks() { return S().links; }
 const std::vector<ScriptedMessageBox>& scriptedMessageBoxes() { return S().boxes; }
 void scriptedClearRecords() {
@@ -145,7 +147,8 @@ void platformMakeCurrent() {
 void platformSwapBuffers() { ++S().swaps; }
 
 void* platformGetProcAddress(const char* name) {
-  return S().context ? SDL_GL_GetProcAddress(name) : nullptr;
+  if (!S().context || S().hiddenEntryPoint == name) return nullptr;
+  return SDL_GL_GetProcAddress(name);
 }
 
 bool platformPollEvent(PlatformEvent* out) {
