@@ -90,9 +90,15 @@ i32 randChoice389(RandomState* r);               // 3, 8 or 9
 i32 randChoice01247(RandomState* r);             // 0, 1, 2, 4 or 7
 void randVector(Vec3* out, RandomState* r);      // first draw goes to z
 
-// One of four values by bits 16-17 of the new seed.
+// One of four values by bits 16-17 of the new seed (the type is the first
+// argument's).
 template <class T>
-T randPickOf4(RandomState* r, T a, T b, T c, T d) {
+struct RandSame {
+  typedef T type;
+};
+template <class T>
+T randPickOf4(RandomState* r, T a, typename RandSame<T>::type b, typename RandSame<T>::type c,
+              typename RandSame<T>::type d) {
   switch ((randStepSeed(r) >> 16) & 3u) {
     case 0: return a;
     case 1: return b;

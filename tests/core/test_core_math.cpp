@@ -91,6 +91,8 @@ TEST(Random, PickOf4ByBits16And17) {
   }
   RandomState f{seedBefore(2u << 16)};
   EXPECT_EQ(randPickOf4(&f, 0.5f, 1.5f, 2.5f, 3.5f), 2.5f);
+  RandomState m{seedBefore(3u << 16)};
+  EXPECT_EQ(randPickOf4(&m, 1.0f, 2, 3u, 4.0), 4.0f);  // mixed arguments take the first's type
 }
 
 TEST(Random, LerpAndVectorDrawOrder) {
