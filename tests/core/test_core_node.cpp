@@ -177,6 +177,64 @@ TEST_F(NodeTest, CulledNodeStaysCulledWhenNotVisited) {
   EXPECT_EQ(n->culled, 1); // no Draw bit in the subtree: not visited
 }
 
+// Counts its draws; its box is a cube of half size 1 around its position.
+class DrawCounter : public BoxNode {
+public:
+  int draws = 0, shadows = 0;
+  DrawCounter(f32 x, f32 y, f32 z) : BoxNode(x, y, z, 1.0f, 0) {}
+  void draw() override { draws++; }
+  void drawShadow() override { shadows++; }
+};
+
+TEST_F(NodeTest, FrustumPlanesCullAndNarrowTheMask) {
+  // Only plane 0 counts (the others face away from everything here): outside when x > 0.
+  Frustum f{};
+  for (Plane& p : f.planes) {
+    Vec3 at{0, 0, 0}, n{0, 0, -1};
+    at.z = -1000.0f;
+    planeFromNormalPoint(&at, &p, &n);
+  }
+  Vec3 origin{0, 0, 0}, nx{1, 0, 0};
+  planeFromNormalPoint(&origin, &f.planes[0], &nx);
+  DrawCounter* inside = poolNew<DrawCounter>(-5.0f, 0.0f, 0.0f);
+  DrawCounter* outside = poolNew<DrawCounter>(5.0f, 0.0f, 0.0f);
+  Node::addChild(root, inside, false, -1, true);
+  Node::addChild(root, outside, false, -1, true);
+  // Children are not tested against a plane that wholly contains their parent.
+  DrawCounter* strayBelowInside = poolNew<DrawCounter>(10.0f, 0.0f, 0.0f);
+  Node::addChild(inside, strayBelowInside, false, -1, true);
+  DrawCounter* belowOutside = poolNew<DrawCounter>(-10.0f, 0.0f, 0.0f);
+  Node::addChild(outside, belowOutside, false, -1, true);
+  root->drawTree(&f, 0x3e);
+  EXPECT_EQ(inside->draws, 1);
+  EXPECT_EQ(inside->culled, 0);
+  EXPECT_EQ(strayBelowInside->draws, 1);
+  EXPECT_EQ(outside->draws, 0);
+  EXPECT_EQ(outside->culled, 1);
+  EXPECT_EQ(belowOutside->draws, 0);
+  // The later passes skip what the opaque pass culled.
+  root->drawShadowTree(nullptr);
+  EXPECT_EQ(inside->shadows, 1);
+  EXPECT_EQ(outside->shadows, 0);
+  EXPECT_EQ(belowOutside->shadows, 0);
+}
+
+TEST_F(NodeTest, ShadowVolumeCullsAndStopsTestingInside) {
+  // A vertical cylinder of radius 3 around the y axis, looking down.
+  Cone volume{{0, 50, 0}, {0, -1, 0}, 3.0f, 0.0f, 1.0f};
+  DrawCounter* far = poolNew<DrawCounter>(20.0f, 0.0f, 0.0f);
+  DrawCounter* within = poolNew<DrawCounter>(0.0f, 0.0f, 0.0f);
+  Node::addChild(root, far, false, -1, true);
+  Node::addChild(root, within, false, -1, true);
+  // Wholly inside: its subtree is drawn without further tests.
+  DrawCounter* strayBelowWithin = poolNew<DrawCounter>(20.0f, 0.0f, 0.0f);
+  Node::addChild(within, strayBelowWithin, false, -1, true);
+  root->drawShadowTree(&volume);
+  EXPECT_EQ(far->shadows, 0);
+  EXPECT_EQ(within->shadows, 1);
+  EXPECT_EQ(strayBelowWithin->shadows, 1);
+}
+
 TEST_F(NodeTest, GrowBoundsClimbsUntilNothingChanges) {
   BoxNode* top = poolNew<BoxNode>(0.0f, 0.0f, 0.0f, 10.0f, 0);
   Node::addChild(root, top, false, -1, true);
