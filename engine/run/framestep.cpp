@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/run/hooks.h"
 #include "menus/app.h"
+#include "missions/governor.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ bool pausedFrame(App& app, u32 nowMs) {
   gInput->tick();
   hookRenderFrame();
   drawOverlays();
-  // Only the governor ever pauses, so it exists.
-  hookGovernorDrawPauseMenu();
+  // Only the governor pauses the game; without one there is no menu to draw.
+  if (GameGlobals::governor) GameGlobals::governor->drawPauseMenu();
   if (hookFadeActive()) hookDrawFade();
   return true;
 }
@@ -39,7 +40,7 @@ void drawFrame(App& app) {
   if (GameGlobals::player) hookRenderShadowMap(GameGlobals::player);
   hookRenderFrame();
   drawOverlays();
-  if (GameGlobals::governor) hookGovernorDrawOverlay();
+  if (GameGlobals::governor) GameGlobals::governor->drawOverlay();
   if (hookFadeActive()) hookDrawFade();
   if (GameGlobals::cheatMode && (GameGlobals::tick & 16) == 0) {
     hookForgetBoundTexture();

@@ -41,10 +41,6 @@ void hookDrawLensFlares() {}
 void hookDrawTextBuffer() {}
 // drawHud(player) (cockpit HUD).
 void hookDrawHud(Chopper*) {}
-// GameGlobals::governor->drawOverlay() when a governor exists (game screen).
-void hookGovernorDrawOverlay() {}
-// GameGlobals::governor->drawPauseMenu() (game screen).
-void hookGovernorDrawPauseMenu() {}
 // gRenderer->fadeAlpha > 0 (renderer).
 bool hookFadeActive() { return false; }
 // gRenderer->drawFade(gRenderer->fadeColour, gRenderer->fadeAlpha) (renderer).

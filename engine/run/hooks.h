@@ -33,8 +33,6 @@ void hookDrawDebugOverlay();
 void hookDrawLensFlares();
 void hookDrawTextBuffer();
 void hookDrawHud(Chopper* player);
-void hookGovernorDrawOverlay();
-void hookGovernorDrawPauseMenu();
 bool hookFadeActive();
 void hookDrawFade();
 void hookForgetBoundTexture();
