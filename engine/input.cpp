@@ -44,6 +44,7 @@ InputState::InputState() {
 void InputState::relayout() {
   mouseDelta[0] = mouseDelta[1] = 0.0f;
   for (int i = 0; i < kEscape; ++i) keys[i] = 0;  // Escape stays for its reader
+  buttonPressed[0] = buttonPressed[1] = 0;
   wheel = 0;
   leftHeld = rightHeld = 0;
   std::memset(tilt, 0, sizeof tilt);
@@ -72,10 +73,12 @@ void InputState::tick() {
   // During a mission the buttons fire; pointer taps do not count.
   if (Platform::mouseCaptured) pendingTaps[0] = pendingTaps[1] = 0;
   // The right button taps the left half (weapon), the left button the right
-  // half (fire): one tap per press, taken here.
-  if (keys[kRightButton]) pendingTaps[0] = 1;
-  if (keys[kLeftButton]) pendingTaps[1] = 1;
+  // half (fire): one tap per press, taken here, also when the button was
+  // already released again.
+  if (keys[kRightButton] || buttonPressed[0]) pendingTaps[0] = 1;
+  if (keys[kLeftButton] || buttonPressed[1]) pendingTaps[1] = 1;
   keys[kRightButton] = keys[kLeftButton] = 0;
+  buttonPressed[0] = buttonPressed[1] = 0;
   taps[0] = pendingTaps[0];
   taps[1] = pendingTaps[1];
   pendingTaps[0] = pendingTaps[1] = 0;
@@ -117,6 +120,7 @@ void onPointerDown(i16 x, i16 windowY) {
   in->pointer[0] = in->pressPosition[0] = x;
   in->pointer[1] = in->pressPosition[1] = y;
   in->pointerDown = 1;
+  in->buttonPressed[1] = 1;
   if ((in->tapRingWrite + 1) % 4 != in->tapRingRead) {
     in->tapRing.x[in->tapRingWrite] = x;
     in->tapRing.y[in->tapRingWrite] = y;
@@ -168,10 +172,9 @@ void onKey(u8 down, u32 key) {
     case 27: index = InputState::kEscape; break;
     default: return;
   }
-  // A button release does not clear its press: the tick takes it, so a
-  // click released before the next tick still fires.
-  if (!down && (index == InputState::kRightButton || index == InputState::kLeftButton)) return;
   in->keys[index] = down;
+  if (down && index == InputState::kRightButton) in->buttonPressed[0] = 1;
+  if (down && index == InputState::kLeftButton) in->buttonPressed[1] = 1;
 }
 
 bool popTap(f32* x, f32* y) {

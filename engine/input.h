@@ -3,11 +3,12 @@
 // halves that are tapped, two on-screen sticks and four stick values.
 // Positions are window pixels with y up from the bottom edge.
 //
-// The window procedure reports the keys and both mouse buttons through
-// onKey (left button code 0, right button code 1), left presses and releases
-// also through onPointerDown/Up, adds motion to mouseDelta and wheel steps
-// (120 per notch) to wheel. A button press stays latched until the next
-// tick takes it, even when released before that tick (a quick click fires).
+// The window procedure reports keys through onKey, left presses and
+// releases through onPointerDown/Up (and the left-button byte of keys),
+// adds motion to mouseDelta and wheel steps (120 per notch) to wheel.
+// A button press is also latched in buttonPressed until the next tick takes
+// it, so a click released before that tick still fires: onPointerDown
+// latches the left button, onKey(1, 1) the right one (onKey(1, 0) the left).
 #include "engine/math.h"
 #include "engine/types.h"
 
@@ -43,6 +44,7 @@ class InputState {
   i16 pressPosition[2];
   i16 releasePosition[2];
   i32 wheel;           // readers take out what they use
+  u8 buttonPressed[2]; // right, left button pressed since the last tick
 
   InputState();
   void relayout();  // after a resize and when the game screen starts

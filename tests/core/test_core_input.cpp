@@ -7,7 +7,8 @@
 namespace {
 
 // A 320 x 480 portrait screen (stick homes (42, 120) and (278, 120)),
-// driven like the window procedure drives it.
+// driven like the window procedure drives it (it writes the left-button
+// byte itself).
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,11 +33,11 @@ class InputTest : public ::testing::Test {
   // Left button at window position (x, windowY), y down.
   void press(i16 x, i16 windowY = 100) {
     onPointerDown(x, windowY);
-    onKey(1, 0);
+    in->keys[InputState::kLeftButton] = 1;
   }
   void release(i16 x, i16 windowY = 100) {
     onPointerUp(x, windowY);
-    onKey(0, 0);
+    in->keys[InputState::kLeftButton] = 0;
   }
   void ticks(int n) {
     for (int i = 0; i < n; ++i) {
@@ -212,10 +213,7 @@ TEST_F(InputTest, KeyMap) {
     onKey(1, c.code);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(in->keys[i], i == c.index ? 1 : 0) << c.code;
     onKey(0, c.code);
-    if (c.index != InputState::kRightButton && c.index != InputState::kLeftButton) {
-      EXPECT_EQ(in->keys[c.index], 0) << c.code;
-    }
-    in->keys[c.index] = 0;
+    EXPECT_EQ(in->keys[c.index], 0) << c.code;
   }
   const u32 ignored[] = {2, 32, 66, 86, 88, 255, 0x10000 + 87};
   for (u32 code : ignored) onKey(1, code);
@@ -271,6 +269,7 @@ TEST_F(InputTest, RelayoutKeepsEscape) {
   onKey(1, 27);
   onKey(1, 87);
   onKey(1, 0);
+  onPointerDown(10, 10);
   in->wheel = 240;
   in->mouseDelta[0] = 3;
   in->stickCentre[0] = 5;
