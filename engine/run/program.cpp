@@ -271,23 +271,26 @@ void windowProc(const PlatformEvent& e) {
     case PlatformEventKind::MouseMove:
       onMouseMove(e);
       break;
+    // The buttons' key bytes go through onKey (left 0, right 1), which keeps
+    // a press latched until the next tick takes it. The position is the
+    // last move's, not the button event's.
     case PlatformEventKind::LeftDown:
       if (gInput) {
         onPointerDown(static_cast<i16>(Platform::pointerX), static_cast<i16>(Platform::pointerY));
-        gInput->keys[6] = 1;
+        onKey(1, 0);
       }
       break;
     case PlatformEventKind::LeftUp:
       if (gInput) {
         onPointerUp(static_cast<i16>(Platform::pointerX), static_cast<i16>(Platform::pointerY));
-        gInput->keys[6] = 0;
+        onKey(0, 0);
       }
       break;
     case PlatformEventKind::RightDown:
-      if (gInput) gInput->keys[5] = 1;
+      onKey(1, 1);
       break;
     case PlatformEventKind::RightUp:
-      if (gInput) gInput->keys[5] = 0;
+      onKey(0, 1);
       break;
     case PlatformEventKind::Wheel:
       if (gInput) gInput->wheel += e.a;

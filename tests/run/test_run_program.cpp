@@ -193,8 +193,11 @@ TEST(ProgramWindowProc, EventsFeedTheInputModel) {
   EXPECT_EQ(gInput->keys[6], 1);
   EXPECT_EQ(gInput->pointerDown, 1);
   h.leftUp();
-  EXPECT_EQ(gInput->keys[6], 0);
   EXPECT_EQ(gInput->pointerDown, 0);
+  EXPECT_EQ(gInput->keys[6], 1);  // a quick click stays latched for the next tick
+  h.ticks(1);
+  EXPECT_EQ(gInput->taps[1], 1);
+  EXPECT_EQ(gInput->keys[6], 0);
   h.mouseMove(100, 200);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[0], 100.0f);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[1], -200.0f);
@@ -205,6 +208,7 @@ TEST(ProgramWindowProc, EventsFeedTheInputModel) {
   h.rightDown();
   EXPECT_EQ(gInput->keys[5], 1);
   h.rightUp();
+  h.ticks(1);
   EXPECT_EQ(gInput->keys[5], 0);
   i32 wheel = gInput->wheel;
   h.wheel(-2);
