@@ -1,6 +1,7 @@
 #include "tests/harness/harness.h"
 
 #include <GL/gl.h>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/globals.h"
@@ -128,6 +129,20 @@ void Harness::click(i32 x, i32 y) {
   mouseMove(x, y);
   leftDown();
   leftUp();
+}
+
+void Harness::toWindow(f32 x, f32 y, i32* windowX, i32* windowY) {
+  const f64 w = GameGlobals::screenWidth, h = GameGlobals::screenHeight;
+  f64 px = (x / GameGlobals::orthoHalfWidth + 1.0) * w / 2.0;
+  f64 pyUp = (y / GameGlobals::orthoHalfHeight + 1.0) * h / 2.0;
+  *windowX = static_cast<i32>(std::lround(px));
+  *windowY = static_cast<i32>(std::lround(h - pyUp));
+}
+
+void Harness::tap(f32 x, f32 y) {
+  i32 wx = 0, wy = 0;
+  toWindow(x, y, &wx, &wy);
+  click(wx, wy);
 }
 
 void Harness::wheel(i32 notches) {

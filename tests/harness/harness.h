@@ -5,6 +5,7 @@
 //   Harness h;              // window, engine, first frame (the logo screen)
 //   h.ticks(30);            // one second of game time
 //   h.click(450, 300);      // window pixels, y down
+//   h.tap(0.0f, -0.5f);     // the same in 2-D drawing units
 //   h.screenshot("logo");   // $QD_TEST_OUTPUT/logo.png
 //
 // Game state is read straight from GameGlobals, gApp, gInput and friends.
@@ -53,6 +54,11 @@ public:
   void rightDown();
   void rightUp();
   void click(i32 x, i32 y);                     // move there, press, release
+  // A click at a point of the 2-D drawing space (the units of popTap and
+  // drawText: the shorter side spans -1..1, y up).
+  void tap(f32 x, f32 y);
+  // The window pixel (y down) of a point of the 2-D drawing space.
+  static void toWindow(f32 x, f32 y, i32* windowX, i32* windowY);
   void wheel(i32 notches);                      // 120 per notch
   void resize(i32 width, i32 height);
   void send(const PlatformEvent& e);            // any event

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/globals.h"
+#include "engine/input.h"
 #include "platform/platform.h"
 #include "tests/harness/harness.h"
 
@@ -42,4 +43,26 @@ TEST(Harness, ScreenshotShowsTheDrawnFrame) {
   char sig[4] = {};
   f.read(sig, 4);
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+}
+
+// A tap given in 2-D units comes back from popTap where it was aimed (to
+// within a pixel), on a landscape and on a portrait window.
+TEST(Harness, TapInDrawingUnitsReachesPopTap) {
+  for (i32 w : {900, 320}) {
+    HarnessOptions o;
+    o.width = w;
+    o.height = w == 900 ? 600 : 480;
+    Harness h(o);
+    ASSERT_TRUE(h.started());
+    const f32 pixel = 2.0f * GameGlobals::orthoHalfWidth / GameGlobals::screenWidth;
+    const f32 points[][2] = {{0.0f, 0.0f}, {0.5f, -0.25f}, {-0.9f, 0.9f}};
+    for (const auto& p : points) {
+      h.tap(p[0], p[1]);
+      f32 x = 0, y = 0;
+      ASSERT_TRUE(popTap(&x, &y));
+      EXPECT_NEAR(x, p[0], pixel);
+      EXPECT_NEAR(y, p[1], pixel);
+      h.ticks(1);  // the tick drops what is left of the ring
+    }
+  }
 }
