@@ -4,6 +4,8 @@
 #include "platform/scripted/scripted.h"
 
 #include <SDL.h>
+
+#include "platform/gl_request.h"
 #include <cstdlib>
 #include <deque>
 
@@ -79,15 +81,7 @@ bool platformCreateWindow(const char* title, i32, i32) {
   }
   s.videoStarted = true;
   if (s.failAt == WindowFailure::CreateWindow) return fail(s.failAt);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  requestGlAttributes();
   s.window = SDL_CreateWindow(title, 0, 0, s.width, s.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!s.window) {
     SDL_Log("scripted platform: %s", SDL_GetError());

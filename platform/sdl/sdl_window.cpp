@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+
+#include "platform/gl_request.h"
 #include <cstdio>
 
 namespace {
@@ -120,16 +122,7 @@ bool platformCreateWindow(const char* title, i32 clientWidth, i32 clientHeight) 
     return false;
   }
   gVideoStarted = true;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  requestGlAttributes();
   // The window is created hidden and shown once its context works, like the
   // original's creation order.
   gWindow = SDL_CreateWindow(title, 0, 0, clientWidth, clientHeight,
