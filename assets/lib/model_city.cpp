@@ -1,0 +1,490 @@
+// City models: generic quads, roof props, roof rims, wall shells, ground tiles.
+#include <cmath>
+
+#include "assets/lib/model_set.h"
+
+static const f32 kPi = 3.14159265358979f;
+
+// The unit quad: sprites turn it to the camera, decals lay it flat.
+Model mSmallQuad() {
+  Model m;
+  V3 up = v3(0, 1, 0);
+  m.vertex(v3(1, 0, -1), 0, 0, up);
+  m.vertex(v3(-1, 0, -1), 1, 0, up);
+  m.vertex(v3(-1, 0, 1), 1, 1, up);
+  m.vertex(v3(1, 0, 1), 0, 1, up);
+  m.tri(0, 1, 2);
+  m.tri(0, 2, 3);
+  return m;
+}
+
+Model mExplosionDome() {
+  std::vector<P2> prof;
+  for (int i = 0; i <= 4; i++) {
+    f32 a = i * kPi / 8;
+    prof.push_back({std::cos(a), std::sin(a)});
+  }
+  prof.back().a = 0;
+  return snap(lathe(prof, 16), v3(-1, 0, -1), v3(1, 1, 1));
+}
+
+Model mShockRing() { return ring(0.73f, 1.0f, 24); }
+
+Model mShard() {
+  std::vector<V3> pts = {v3(0.05f, 0, -0.45f), v3(0.3f, 0, -0.3f), v3(0.35f, 0, 0.05f), v3(0.2f, 0, 0.4f),
+                         v3(-0.05f, 0, 0.45f), v3(-0.3f, 0, 0.25f), v3(-0.35f, 0, -0.1f), v3(-0.2f, 0, -0.35f)};
+  Model m = face(pts, v3(0, 1, 0));
+  m.map({0.35f, 0.35f, 0.65f, 0.65f});
+  return m.padTo(10);
+}
+
+Model mDebrisChunk() {
+  Model m = extrudeZ({{-0.85f, 0.1f}, {-0.2f, -0.65f}, {0.85f, -0.4f}, {0.6f, 0.55f}, {-0.3f, 0.65f}}, -0.4f, 0.4f);
+  m.transform(rotY(15));
+  fit(m, v3(-0.85f, -0.65f, -0.4f), v3(0.85f, 0.65f, 0.4f));
+  return m.map({0.4f, 0.4f, 0.6f, 0.6f});
+}
+
+// Bullet hole: its front faces local -z, along the hit normal.
+Model mBulletHole() { return quad(v3(1, -1, 0), v3(-1, -1, 0), v3(-1, 1, 0), v3(1, 1, 0)); }
+
+// Oil sheen: a fan whose normals lean a little, so the reflection shimmers.
+Model mOilSheen() {
+  Model m;
+  const f32 r = 0.94f;
+  m.vertex(v3(0, 0, 0), 0.5f, 0.5f, v3(0, 1, 0));
+  for (int i = 0; i < 36; i++) {
+    f32 a = 2 * kPi * i / 36;
+    f32 lean = 0.18f * std::sin(a * 5);
+    m.vertex(v3(r * std::cos(a), 0, r * std::sin(a)), 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a),
+             v3(lean * std::cos(a * 3), 1, lean * std::sin(a * 2)));
+  }
+  for (int i = 0; i < 36; i++) m.tri(0, 1 + (i + 1) % 36, 1 + i);
+  return m;
+}
+
+Model mVentilatorBox() {
+  Model m = box(v3(-2.6f, 0, -2.6f), v3(2.6f, 1.8f, 2.6f), ALL & ~NY);
+  m.add(box(v3(-2.8f, 1.8f, -2.8f), v3(2.8f, 2.1f, 2.8f), ALL & ~NY));
+  return m;
+}
+
+// The fan disc lies just above the box top; its texture turns about (0.5, 0.5).
+Model mVentilatorDisc() {
+  return quad(v3(-2.3f, 2.12f, 2.3f), v3(2.3f, 2.12f, 2.3f), v3(2.3f, 2.12f, -2.3f), v3(-2.3f, 2.12f, -2.3f));
+}
+
+Model mAntennaModel() {
+  Model m = box(v3(-1.5f, 0, -1.5f), v3(1.5f, 0.4f, 1.5f), ALL & ~NY).chip(prop(PropChip::DarkGrey));
+  m.add(cone(0.35f, 0.1f, 0.4f, 15.0f, 4, false, false).chip(prop(PropChip::LightGrey)));
+  m.add(box(v3(-1.6f, 10, -0.08f), v3(1.6f, 10.2f, 0.08f)).chip(prop(PropChip::LightGrey)));
+  m.add(box(v3(-0.08f, 12.5f, -1.2f), v3(0.08f, 12.7f, 1.2f)).chip(prop(PropChip::LightGrey)));
+  m.add(box(v3(-0.5f, 6.5f, -0.5f), v3(0.5f, 7.5f, 0.5f)).chip(prop(PropChip::White)));
+  return m;
+}
+
+// Pole with a warning lamp; the blinking light quad is drawn at y 10.3.
+Model mPoleModel() {
+  Model m = box(v3(-0.8f, 0, -0.8f), v3(0.8f, 0.3f, 0.8f), ALL & ~NY).chip(prop(PropChip::DarkGrey));
+  for (int i = 0; i < 5; i++) {
+    Model seg = cylinder(0.18f, 0.3f + 2 * i, 2.3f + 2 * i, 6, false, false, false);
+    seg.chip(prop(i % 2 ? PropChip::White : PropChip::StripeRed));
+    m.add(seg);
+  }
+  m.add(cylinder(0.3f, 10.0f, 10.3f, 6, true, true, false).chip(prop(PropChip::Terracotta)));
+  return m;
+}
+
+Model mRoofMachine() {
+  Model m = box(v3(-2.95f, 0, -1.5f), v3(2.95f, 2.6f, 1.5f), ALL & ~NY);
+  m.add(box(v3(-2.6f, 2.6f, -1.3f), v3(-0.2f, 4.4f, 1.3f), ALL & ~NY));
+  m.add(cylinder(1.1f, 4.4f, 5.3f, 8, true, false, false).transform(move(-1.4f, 0, 0)));
+  m.add(box(v3(0.4f, 2.6f, -1.0f), v3(2.6f, 3.6f, 1.0f), ALL & ~NY));
+  projectPlanar(m, 2, v3(-2.95f, 0, -1.5f), v3(2.95f, 5.3f, 1.5f), {0, 0, 1, 1});
+  return snap(m, v3(-2.95f, 0, -1.5f), v3(2.95f, 5.3f, 1.5f));
+}
+
+static Model parasol(int sides, f32 radius, f32 height, PropChip canopy) {
+  Model m = cylinder(0.06f, 0, height, 5, false, false, false).chip(prop(PropChip::White));
+  m.add(cylinder(0.45f, 0, 0.12f, 8, true, false, false).chip(prop(PropChip::DarkGrey)));
+  // Canopy: a shallow pyramid, each panel mapped across the striped chip.
+  UvRect c = inset(prop(canopy), 0.15f);
+  for (int i = 0; i < sides; i++) {
+    f32 a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+    V3 tip = v3(0, height + 0.45f, 0);
+    V3 p0 = v3(radius * std::cos(a0), height - 0.3f, radius * std::sin(a0));
+    V3 p1 = v3(radius * std::cos(a1), height - 0.3f, radius * std::sin(a1));
+    Model top = face({tip, p1, p0}, v3(0, 1, 0));
+    top.uv = {0.5f, 0, 1, 1, 0, 1};
+    top.map(c);
+    Model under = top;
+    under.flipFaces();
+    m.add(top).add(under);
+  }
+  return m;
+}
+Model mParasolA() { return parasol(8, 2.2f, 2.3f, PropChip::StripeRed); }
+Model mParasolB() { return parasol(4, 2.4f, 2.2f, PropChip::StripeBlue); }
+Model mParasolC() { return parasol(6, 2.0f, 2.4f, PropChip::StripeYellow); }
+
+// Palm: 17 vertices in the wobble groups (0-3 base, 4-7 mid trunk, 8-11 top
+// trunk, 12 crown tip, 13-16 crown corners), 22 triangles.
+Model mPalmModel() {
+  Model m;
+  const f32 ring[3][2] = {{0.45f, 0}, {0.32f, 5}, {0.25f, 9.2f}};
+  const f32 lean[3] = {0, 0.35f, 0.6f};
+  for (int r = 0; r < 3; r++)
+    for (int i = 0; i < 4; i++) {
+      f32 a = kPi / 4 + i * kPi / 2;
+      V3 n = v3(std::cos(a), 0.1f, std::sin(a));
+      m.vertex(v3(lean[r] + ring[r][0] * std::cos(a), ring[r][1], ring[r][0] * std::sin(a)), 0.06f + 0.04f * (i % 2),
+               0.97f - 0.04f * r, n);
+    }
+  m.vertex(v3(0.6f, 10, 0), 0.5f, 0.5f, v3(0, 1, 0));
+  const f32 cx[4] = {5, -5, -5, 5}, cz[4] = {-5, -5, 5, 5};
+  for (int i = 0; i < 4; i++)
+    m.vertex(v3(cx[i], 9, cz[i]), cx[i] > 0 ? 1.f : 0.f, cz[i] > 0 ? 0.82f : 0.f,
+             v3(cx[i] * 0.04f, 1, cz[i] * 0.04f));
+  // Trunk: base -> mid -> top, four sides each.
+  for (int r = 0; r < 2; r++)
+    for (int i = 0; i < 4; i++) {
+      int a = r * 4 + i, b = r * 4 + (i + 1) % 4, c = a + 4, d = b + 4;
+      m.tri(a, c, b);
+      m.tri(b, c, d);
+    }
+  // Crown: four leaves from the tip (seen from above, counter-clockwise).
+  for (int i = 0; i < 4; i++) m.tri(12, 13 + (i + 1) % 4, 13 + i);
+  // Underside, so the leaves read from a low camera too.
+  m.tri(13, 14, 15);
+  m.tri(13, 15, 16);
+  return m;
+}
+
+Model mSunchairModel() {
+  Model m = box(v3(-0.4f, 0.35f, -0.3f), v3(0.4f, 0.45f, 1.2f)).chip(prop(PropChip::StripeBlue));
+  m.add(box(v3(-0.4f, 0.4f, -0.2f), v3(0.4f, 0.5f, 0.8f)).transform(rotX(-50) * move(0, -0.4f, 0.2f))
+            .transform(move(0, 0.75f, -0.85f)).chip(prop(PropChip::StripeBlue)));
+  for (f32 x : {-0.35f, 0.3f})
+    for (f32 z : {-0.2f, 1.05f}) m.add(box(v3(x, 0, z), v3(x + 0.05f, 0.35f, z + 0.08f)).chip(prop(PropChip::White)));
+  return m;
+}
+
+Model mPoolBasin() {
+  const f32 x = 4.5f, z = 3.0f, w = 0.6f, d = -1.6f;
+  UvRect tile = {0, 0, 1, 1};
+  Model m;
+  // Coping: four slabs round the water.
+  m.add(box(v3(-x, 0, -z), v3(x, 0.3f, -z + w), ALL & ~NY));
+  m.add(box(v3(-x, 0, z - w), v3(x, 0.3f, z), ALL & ~NY));
+  m.add(box(v3(-x, 0, -z + w), v3(-x + w, 0.3f, z - w), PX | NX | PY));
+  m.add(box(v3(x - w, 0, -z + w), v3(x, 0.3f, z - w), PX | NX | PY));
+  m.map({0, 0, 1, 0.25f});
+  // The basin inside: walls facing inward and the floor.
+  Model in = box(v3(-x + w, d, -z + w), v3(x - w, 0, z - w), ALL & ~PY).flipFaces();
+  in.map({0, 0.25f, 1, 1});
+  (void)tile;
+  return m.add(in);
+}
+
+Model mPoolWater() {
+  Model m;
+  const int nx = 4, nz = 3;
+  for (int k = 0; k <= nz; k++)
+    for (int i = 0; i <= nx; i++) {
+      f32 x = -3.9f + 7.8f * i / nx, z = -2.4f + 4.8f * k / nz;
+      m.vertex(v3(x, -0.25f, z), (f32)i / nx, (f32)k / nz, v3(0.12f * std::sin(i * 2.1f + k), 1, 0.12f * std::cos(i + k * 1.7f)));
+    }
+  for (int k = 0; k < nz; k++)
+    for (int i = 0; i < nx; i++) {
+      int a = k * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
+      m.tri(a, c, d);
+      m.tri(a, d, b);
+    }
+  return m;
+}
+
+// The Roof model: u, v linear in x, z so stretched copies repeat per cell.
+Model mQuad() {
+  Model m;
+  V3 up = v3(0, 1, 0);
+  m.vertex(v3(-5, 0, 5), 0, 1, up);
+  m.vertex(v3(5, 0, 5), 1, 1, up);
+  m.vertex(v3(5, 0, -5), 1, 0, up);
+  m.vertex(v3(-5, 0, -5), 0, 0, up);
+  m.tri(0, 1, 2);
+  m.tri(0, 2, 3);
+  return m;
+}
+
+// Roof rim pieces: parapet on the local -z edge (outer side), roof surface
+// behind it. u = (x + 5) / 10 everywhere, so stretching keeps the texture scale.
+static void rimUv(Model& m, f32 v0, f32 v1, f32 a0, f32 a1, int axis) {
+  for (int i = 0; i < m.vertexCount(); i++) {
+    V3 p = m.pos[i];
+    f32 along = axis == 1 ? p.y : p.z;
+    f32 t = (along - a0) / (a1 - a0);
+    m.uv[2 * i] = (p.x + 5) / 10;
+    m.uv[2 * i + 1] = v0 + (v1 - v0) * t;
+  }
+}
+
+static Model rimStrip(f32 xa, f32 xb) {
+  Model m;
+  Model outer = quad(v3(xb, 0, -5), v3(xa, 0, -5), v3(xa, 1.8f, -5), v3(xb, 1.8f, -5));
+  rimUv(outer, 0.25f, 0.02f, 0, 1.8f, 1);
+  Model chamfer = quad(v3(xb, 1.8f, -5), v3(xa, 1.8f, -5), v3(xa, 2, -4.8f), v3(xb, 2, -4.8f));
+  rimUv(chamfer, 0.25f, 0.3f, -5, -4.8f, 2);
+  Model top = quad(v3(xa, 2, -4.4f), v3(xb, 2, -4.4f), v3(xb, 2, -4.8f), v3(xa, 2, -4.8f));
+  rimUv(top, 0.375f, 0.3f, -4.4f, -4.8f, 2);
+  Model inner = quad(v3(xa, 0, -4.4f), v3(xb, 0, -4.4f), v3(xb, 2, -4.4f), v3(xa, 2, -4.4f));
+  rimUv(inner, 0.5f, 0.375f, 0, 2, 1);
+  return m.add(outer).add(chamfer).add(top).add(inner);
+}
+
+Model mRoofEdge() {
+  Model m = rimStrip(-5, 5);
+  Model roof = quad(v3(-5, 0, 5), v3(5, 0, 5), v3(5, 0, -4.4f), v3(-5, 0, -4.4f));
+  rimUv(roof, 0.5f, 1, -4.4f, 5, 2);
+  return m.add(roof).padTo(22);
+}
+
+Model mRoofEdge_Lo() {
+  Model band = quad(v3(-5, 0, -4.4f), v3(5, 0, -4.4f), v3(5, 0, -5), v3(-5, 0, -5));
+  rimUv(band, 0.375f, 0.3f, -4.4f, -5, 2);
+  Model roof = quad(v3(-5, 0, 5), v3(5, 0, 5), v3(5, 0, -4.4f), v3(-5, 0, -4.4f));
+  rimUv(roof, 0.5f, 1, -4.4f, 5, 2);
+  return band.add(roof);
+}
+
+// Corner: parapets along local -z and +x; the +x one is the -z strip turned.
+static Model cornerRoof(bool flat) {
+  Model m;
+  if (flat) {
+    Model band = quad(v3(-5, 0, -4.4f), v3(5, 0, -4.4f), v3(5, 0, -5), v3(-5, 0, -5));
+    rimUv(band, 0.375f, 0.3f, -4.4f, -5, 2);
+    Model side = quad(v3(-5, 0, -4.4f), v3(4.4f, 0, -4.4f), v3(4.4f, 0, -5), v3(-5, 0, -5));
+    rimUv(side, 0.375f, 0.3f, -4.4f, -5, 2);
+    side.transform(rotY(90));
+    m.add(band).add(side);
+  } else {
+    Model side = rimStrip(-5, 4.4f);
+    side.transform(rotY(90));
+    m.add(rimStrip(-5, 5)).add(side);
+  }
+  Model roof = quad(v3(-5, 0, 5), v3(4.4f, 0, 5), v3(4.4f, 0, -4.4f), v3(-5, 0, -4.4f));
+  rimUv(roof, 0.5f, 1, -4.4f, 5, 2);
+  m.add(roof);
+  return snap(m, v3(-5, 0, -5), v3(5, 2, 5));
+}
+Model mRoofCorner() { return cornerRoof(false); }
+Model mRoofCornerFlat() { return cornerRoof(true); }
+
+// Skylights: glass roofs drawn reflectively, the pane layer on top.
+Model mSkylightRidge() {
+  Model m = box(v3(-4, 0, -2.5f), v3(4, 0.6f, 2.5f), PX | NX | PZ | NZ);
+  m.add(extrudeX({{-2.5f, 0.6f}, {2.5f, 0.6f}, {0, 2.6f}}, -4, 4));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    m.uv[2 * i] = m.pos[i].x / 2.5f;
+    m.uv[2 * i + 1] = (m.pos[i].z + m.pos[i].y) / 2.5f;
+  }
+  return m;
+}
+
+Model mSkylightPyramid() {
+  Model m = box(v3(-3.5f, 0, -3.5f), v3(3.5f, 0.6f, 3.5f), PX | NX | PZ | NZ);
+  m.add(cone(3.5f * std::sqrt(2.f), 0, 0.6f, 3.2f, 4, false, false).transform(rotY(45)));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    m.uv[2 * i] = (m.pos[i].x + m.pos[i].z * 0.3f) / 2.5f;
+    m.uv[2 * i + 1] = (m.pos[i].z - m.pos[i].y) / 2.5f;
+  }
+  return snap(m, v3(-3.5f, 0, -3.5f), v3(3.5f, 3.2f, 3.5f));
+}
+
+// Tree crown: the same five-vertex fan the wobble draws.
+Model mTreeCrown() {
+  Model m;
+  V3 up = v3(0, 1, 0);
+  m.vertex(v3(5, 0, -5), 0, 0.066f, up);
+  m.vertex(v3(-5, 0, -5), 1, 0.066f, up);
+  m.vertex(v3(-5, 0, 5), 1, 0.992f, up);
+  m.vertex(v3(5, 0, 5), 0, 0.992f, up);
+  m.vertex(v3(0, 0, 0), 0.5f, 0.531f, up);
+  m.tri(4, 0, 1);
+  m.tri(4, 1, 2);
+  m.tri(4, 2, 3);
+  m.tri(4, 3, 0);
+  return m;
+}
+
+// Road sign: the board lies wholly above 5.5 (only it is hit).
+Model mSignpostModel() {
+  Model m = cylinder(0.12f, 0, 5.9f, 6, true, false, false).chip(prop(PropChip::LightGrey));
+  Model board = box(v3(-1.6f, 5.7f, -0.08f), v3(1.6f, 7.5f, 0.08f));
+  projectPlanar(board, 2, v3(-1.6f, 5.7f, -0.08f), v3(1.6f, 7.5f, 0.08f), inset(prop(PropChip::Blue), 0.12f));
+  m.add(board);
+  m.add(box(v3(-1.5f, 5.8f, -0.12f), v3(1.5f, 6.0f, -0.08f)).chip(prop(PropChip::White)));
+  return m;
+}
+
+// Neon panel: the sign plane at z 0, front toward -z, text reading left to right.
+Model mNeonPanel() {
+  Model m;
+  V3 n = v3(0, 0, -1);
+  m.vertex(v3(4.8f, 3, 0), 0, 0, n);
+  m.vertex(v3(-4.8f, 3, 0), 1, 0, n);
+  m.vertex(v3(-4.8f, 0, 0), 1, 1, n);
+  m.vertex(v3(4.8f, 0, 0), 0, 1, n);
+  m.tri(0, 2, 1);
+  m.tri(0, 3, 2);
+  return m;
+}
+
+// Car-park exit: a housing over the ramp, open toward local +z.
+Model mCarExitModel() {
+  Model m = box(v3(-4, 0, -6), v3(-3.4f, 3.2f, 5), ALL & ~NY).chip(prop(PropChip::Sandstone));
+  m.add(box(v3(3.4f, 0, -6), v3(4, 3.2f, 5), ALL & ~NY).chip(prop(PropChip::Sandstone)));
+  m.add(box(v3(-3.4f, 0, -6), v3(3.4f, 3.2f, -5.4f), ALL & ~NY).chip(prop(PropChip::Sandstone)));
+  m.add(taperBox(v3(-4.3f, 3.2f, -6.3f), v3(4.3f, 3.7f, 5.6f), 0.2f, 0.2f, ALL).chip(prop(PropChip::LightGrey)));
+  m.add(quad(v3(-3.4f, 0.02f, 5), v3(3.4f, 0.02f, 5), v3(3.4f, 0.02f, -5.4f), v3(-3.4f, 0.02f, -5.4f)).chip(prop(PropChip::Black)));
+  m.add(box(v3(-3.4f, 2.6f, 4.8f), v3(3.4f, 3.2f, 5.0f), PZ | NY).chip(prop(PropChip::StripeYellow)));
+  return m;
+}
+
+// Stair housing: 2.9 x 3 x 4.5 with a sloping roof.
+Model mRoofExitModel() {
+  Model m = extrudeX({{-2.25f, 0}, {2.25f, 0}, {2.25f, 2.2f}, {-2.25f, 3.0f}}, -1.45f, 1.45f);
+  for (int i = 0; i < m.vertexCount(); i++) {
+    V3 p = m.pos[i], n = m.nrm[i];
+    bool roof = n.y > 0.5f;
+    m.uv[2 * i] = (std::fabs(n.x) > 0.5f ? p.z : p.x) / 4.5f + 0.5f;
+    m.uv[2 * i + 1] = roof ? 0.3f + 0.05f * (p.z / 2.25f) : 0.25f * (1 - p.y / 3.0f);
+  }
+  return m;
+}
+
+Model mWaterTankModel() {
+  Model m;
+  for (f32 x : {-2.2f, 2.2f})
+    for (f32 z : {-2.2f, 2.2f})
+      m.add(box(v3(x - 0.15f, 0, z - 0.15f), v3(x + 0.15f, 3, z + 0.15f), ALL & ~NY).chip(prop(PropChip::DarkGrey)));
+  m.add(box(v3(-2.6f, 2.8f, -2.6f), v3(2.6f, 3.1f, 2.6f)).chip(prop(PropChip::DarkGrey)));
+  m.add(cylinder(2.8f, 3.1f, 6.6f, 12, false, true).chip(prop(PropChip::Wood)));
+  m.add(cone(2.9f, 0.3f, 6.6f, 7.6f, 12, true).chip(prop(PropChip::DarkGrey)));
+  return m;
+}
+
+Model mChimney() {
+  Model m = box(v3(-2, 0, -1), v3(2, 4.6f, 1), ALL & ~NY);
+  m.add(box(v3(-2.1f, 4.6f, -1.1f), v3(2.1f, 5, 1.1f), ALL));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    V3 p = m.pos[i], n = m.nrm[i];
+    m.uv[2 * i] = (std::fabs(n.x) > 0.5f ? p.z : p.x) / 4 + 0.5f;
+    m.uv[2 * i + 1] = n.y > 0.5f ? 0.33f : 0.25f * (1 - p.y / 5);
+  }
+  return snap(m, v3(-2.1f, 0, -1.1f), v3(2.1f, 5, 1.1f));
+}
+
+// Parking bays: nine bays, one repeat of the marking texture per bay.
+Model mParkingBays() {
+  Model m;
+  V3 up = v3(0, 1, 0);
+  m.vertex(v3(-2.5f, 0, 15), 0, 9, up);
+  m.vertex(v3(2.5f, 0, 15), 1, 9, up);
+  m.vertex(v3(2.5f, 0, -15), 1, 0, up);
+  m.vertex(v3(-2.5f, 0, -15), 0, 0, up);
+  m.tri(0, 1, 2);
+  m.tri(0, 2, 3);
+  return m;
+}
+
+// Corner tile: the kerb edge (v 0) folds round the -z, +x corner.
+Model mCornerTile() {
+  Model m;
+  V3 up = v3(0, 1, 0);
+  auto a = [](f32 x, f32 z) { return std::make_pair((x + 5) / 10, (z + 5) / 10); };
+  auto b = [](f32 x, f32 z) { return std::make_pair((5 - z) / 10, (5 - x) / 10); };
+  const f32 ta[3][2] = {{5, -5}, {-5, -5}, {-5, 5}};
+  const f32 tb[3][2] = {{5, -5}, {-5, 5}, {5, 5}};
+  for (auto& p : ta) { auto t = a(p[0], p[1]); m.vertex(v3(p[0], 0, p[1]), t.first, t.second, up); }
+  for (auto& p : tb) { auto t = b(p[0], p[1]); m.vertex(v3(p[0], 0, p[1]), t.first, t.second, up); }
+  m.tri(0, 1, 2);
+  m.tri(3, 4, 5);
+  return m;
+}
+
+// ---- wall shells ----
+// A wall template is a height map over the lattice cells: walls stand on the
+// edges where the height steps down. Vertices on planes x = 10i, y = 10j,
+// z = -10k; uv as the run-time remap gives them.
+static Model wallShell(int nx, int nz, const std::vector<int>& h, int vertices) {
+  int cx = nx - 1, cz = nz - 1;
+  auto H = [&](int i, int k) { return (i < 0 || k < 0 || i >= cx || k >= cz) ? 0 : h[k * cx + i]; };
+  Model m;
+  // Each lattice line and facing gives runs of wall segments; a run becomes
+  // one polygon (steps along its bottom and top), so no T-junction vertices.
+  struct Seg { int lo, hi; };
+  auto line = [&](int count, auto segAt, auto point, V3 normal) {
+    int s = 0;
+    while (s < count) {
+      Seg g = segAt(s);
+      if (g.lo >= g.hi) { s++; continue; }
+      int e = s + 1;
+      while (e < count) {
+        Seg q = segAt(e), p = segAt(e - 1);
+        if (q.lo >= q.hi || q.lo >= p.hi || q.hi <= p.lo) break;
+        e++;
+      }
+      std::vector<V3> ring;
+      auto push = [&](V3 v) {
+        if (ring.empty() || ring.back().x != v.x || ring.back().y != v.y || ring.back().z != v.z) ring.push_back(v);
+      };
+      for (int c = s; c < e; c++) {  // bottom, along
+        push(point(c, segAt(c).lo));
+        push(point(c + 1, segAt(c).lo));
+      }
+      for (int c = e - 1; c >= s; c--) {  // top, back
+        push(point(c + 1, segAt(c).hi));
+        push(point(c, segAt(c).hi));
+      }
+      // Drop points in the middle of a straight edge.
+      std::vector<V3> clean;
+      for (size_t i = 0; i < ring.size(); i++) {
+        V3 p = ring[(i + ring.size() - 1) % ring.size()], q = ring[i], r = ring[(i + 1) % ring.size()];
+        V3 c = cross(q - p, r - q);
+        if (dot(c, c) > 1e-6f) clean.push_back(q);
+      }
+      m.add(face(clean, normal));
+      s = e;
+    }
+  };
+  for (int i = 0; i <= cx; i++) {
+    auto at = [&](int k, int y) { return v3(10.f * i, 10.f * y, -10.f * k); };
+    line(cz, [&](int k) { return Seg{H(i - 1, k), H(i, k)}; }, at, v3(-1, 0, 0));
+    line(cz, [&](int k) { return Seg{H(i, k), H(i - 1, k)}; }, at, v3(1, 0, 0));
+  }
+  for (int k = 0; k <= cz; k++) {
+    auto at = [&](int i, int y) { return v3(10.f * i, 10.f * y, -10.f * k); };
+    line(cx, [&](int i) { return Seg{H(i, k - 1), H(i, k)}; }, at, v3(0, 0, 1));
+    line(cx, [&](int i) { return Seg{H(i, k), H(i, k - 1)}; }, at, v3(0, 0, -1));
+  }
+  for (int i = 0; i < m.vertexCount(); i++) {
+    V3 p = m.pos[i], n = m.nrm[i];
+    f32 u = n.x < -0.5f ? -p.z / 5 : n.x > 0.5f ? p.z / 5 : n.z < -0.5f ? p.x / 5 : -p.x / 5;
+    m.uv[2 * i] = u;
+    m.uv[2 * i + 1] = -p.y / 5;
+  }
+  m.weld();
+  return m.padTo(vertices);
+}
+
+Model mWallsBlock() { return wallShell(2, 2, {1}, 22); }
+Model mWallsStep() { return wallShell(3, 2, {2, 1}, 26); }
+Model mWallsSetback() { return wallShell(4, 4, {2, 2, 0, 2, 2, 1, 0, 1, 1}, 44); }
+Model mWallsTerraces() { return wallShell(4, 2, {3, 2, 1}, 34); }
+Model mWallsTwinTerraces() { return wallShell(4, 2, {2, 3, 1}, 49); }
+Model mWallsDoubleSetback() {
+  return wallShell(6, 6, {3, 3, 3, 0, 0, 3, 3, 3, 2, 0, 3, 3, 3, 2, 1, 0, 2, 2, 2, 1, 0, 0, 1, 1, 1}, 74);
+}
+Model mWallsCrossSetback() {
+  return wallShell(6, 6, {2, 2, 2, 0, 0, 2, 3, 3, 3, 0, 2, 3, 3, 3, 1, 0, 3, 3, 3, 1, 0, 0, 1, 1, 1}, 76);
+}

@@ -1,0 +1,519 @@
+// Projectiles, pick-ups, farm buildings and machines, harbour and street pieces.
+#include <cmath>
+
+#include "assets/lib/model_set.h"
+
+static const f32 kPi = 3.14159265358979f;
+
+// ---- projectiles and pick-ups (noses toward -z) ----
+
+static Model alongZ(Model m) { return m.transform(rotX(-90)); }  // y-up lathe -> nose at -z
+
+Model mMissile() {
+  Model m = alongZ(lathe({{0.0f, -0.9f}, {0.09f, -0.9f}, {0.11f, -0.6f}, {0.11f, 0.55f}, {0.08f, 0.75f}, {0, 0.9f}}, 8));
+  m.chip(prop(PropChip::White));
+  for (int i = 0; i < 4; i++) {
+    Model fin = extrudeX({{0.9f, 0.1f}, {0.9f, 0.4f}, {0.55f, 0.1f}}, -0.01f, 0.01f);
+    fin.transform(rotZ(45 + 90.f * i)).chip(prop(PropChip::StripeRed));
+    m.add(fin);
+    Model wing = extrudeX({{0.1f, 0.1f}, {0.1f, 0.25f}, {-0.2f, 0.1f}}, -0.01f, 0.01f);
+    m.add(wing.transform(rotZ(45 + 90.f * i)).chip(prop(PropChip::StripeRed)));
+  }
+  return m;
+}
+
+Model mRocket() {
+  Model m = alongZ(lathe({{0.0f, -0.6f}, {0.06f, -0.6f}, {0.06f, 0.45f}, {0, 0.65f}}, 6)).chip(prop(PropChip::LightGrey));
+  for (int i = 0; i < 3; i++) {
+    Model fin = extrudeX({{0.6f, 0.06f}, {0.6f, 0.22f}, {0.35f, 0.06f}}, -0.01f, 0.01f);
+    m.add(fin.transform(rotZ(120.f * i)).chip(prop(PropChip::Terracotta)));
+  }
+  return m;
+}
+
+Model mBomb() {
+  Model m = alongZ(lathe({{0, -0.5f}, {0.1f, -0.45f}, {0.18f, -0.2f}, {0.18f, 0.15f}, {0.1f, 0.4f}, {0, 0.45f}}, 10));
+  m.chip(uvr(uvGrid4(5)));
+  for (int i = 0; i < 4; i++) {
+    Model fin = extrudeX({{0.35f, 0}, {0.55f, 0}, {0.55f, 0.22f}, {0.4f, 0.22f}}, -0.012f, 0.012f);
+    m.add(fin.transform(rotZ(45 + 90.f * i)).chip(uvr(uvGrid4(9))));
+  }
+  return m;
+}
+
+Model mMine() {
+  Model m = lathe({{0, -0.06f}, {0.16f, -0.06f}, {0.175f, 0}, {0.16f, 0.05f}, {0.06f, 0.08f}, {0, 0.09f}}, 10, false);
+  m.chip(uvr(uvGrid4(6)));
+  return m.add(cylinder(0.02f, 0.08f, 0.15f, 4, true, false, false).chip(uvr(uvGrid4(15))));
+}
+
+Model mGasGrenade() {
+  Model m = alongZ(cylinder(0.1f, -0.4f, 0.4f, 8, true, true)).chip(prop(PropChip::Olive));
+  m.add(alongZ(cylinder(0.105f, -0.25f, -0.15f, 8, false, false)).chip(prop(PropChip::Yellow)));
+  return m.add(alongZ(cylinder(0.04f, 0.4f, 0.45f, 6, true, false)).chip(prop(PropChip::DarkGrey)));
+}
+
+Model mOilCan() {
+  Model m = cylinder(0.25f, -0.25f, 0.25f, 10, true, true);
+  for (int i = 0; i < m.vertexCount(); i++) {
+    V3 p = m.pos[i];
+    m.uv[2 * i] = 0.5f + p.x;
+    m.uv[2 * i + 1] = 0.5f - p.y;
+  }
+  return m;
+}
+
+// Factory chimney: 2.9 wide, 50 high, base at y 0.
+Model mFactoryChimney() {
+  Model m = cone(1.45f, 1.05f, 0, 48, 10, false);
+  m.add(cylinder(1.2f, 48, 50, 10, false, false).add(ring(0.8f, 1.2f, 10, 50)));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    V3 p = m.pos[i];
+    m.uv[2 * i] = std::atan2(p.z, p.x) / kPi + 1;
+    m.uv[2 * i + 1] = p.y / 12.5f;
+  }
+  return snap(m, v3(-1.45f, 0, -1.45f), v3(1.45f, 50, 1.45f));
+}
+
+static Model crate(V3 mn, V3 mx) {
+  Model m = box(mn, mx);
+  projectPlanar(m, 1, mn, mx, {0, 0, 1, 1});
+  for (int i = 0; i < m.vertexCount(); i++)
+    if (std::fabs(m.nrm[i].y) < 0.5f) {
+      V3 p = m.pos[i], n = m.nrm[i];
+      f32 a = std::fabs(n.x) > 0.5f ? (p.z - mn.z) / (mx.z - mn.z) : (p.x - mn.x) / (mx.x - mn.x);
+      m.uv[2 * i] = a;
+      m.uv[2 * i + 1] = 0.75f + 0.25f * (mx.y - p.y) / (mx.y - mn.y);
+    }
+  return m;
+}
+
+// Ammunition crate, the picture on its lid (power-up models spin about y).
+Model mAmmoCrate() {
+  Model m = crate(v3(-5, 0, -5.5f), v3(5, 2.3f, 5.5f));
+  return m;
+}
+
+Model mFuelCan() {
+  Model m = crate(v3(-2.1f, 0, -2.35f), v3(2.1f, 2.6f, 2.35f));
+  m.add(box(v3(-1.4f, 2.6f, -0.3f), v3(1.4f, 2.9f, 0.3f)));
+  return m;
+}
+
+Model mRepairKit() {
+  Model m = box(v3(-2.75f, 0, -2.4f), v3(2.75f, 0.5f, 2.4f)).chip(prop(PropChip::White));
+  m.add(box(v3(-0.4f, 0.5f, -1.5f), v3(0.4f, 0.52f, 1.5f), PY).chip(prop(PropChip::StripeRed)));
+  m.add(box(v3(-1.5f, 0.5f, -0.4f), v3(1.5f, 0.52f, 0.4f), PY).chip(prop(PropChip::StripeRed)));
+  return snap(m, v3(-2.75f, 0, -2.4f), v3(2.75f, 0.52f, 2.4f));
+}
+
+// ---- farm ----
+
+static Model gableHouse(f32 w, f32 wallH, f32 roofH, f32 d, UvRect wall, UvRect roof, f32 overhang = 0.4f) {
+  Model m = box(v3(-w / 2, 0, -d / 2), v3(w / 2, wallH, d / 2), ALL & ~NY & ~PY).chip(wall);
+  m.add(extrudeZ({{-w / 2, wallH}, {w / 2, wallH}, {0, wallH + roofH}}, -d / 2, d / 2, true).chip(wall));
+  f32 o = overhang;
+  Model r1 = quad(v3(-w / 2 - o, wallH - o * roofH / (w / 2), d / 2 + o), v3(0, wallH + roofH, d / 2 + o),
+                  v3(0, wallH + roofH, -d / 2 - o), v3(-w / 2 - o, wallH - o * roofH / (w / 2), -d / 2 - o));
+  Model r2 = r1;
+  r2.mirrorX();
+  return m.add(r1.map(roof)).add(r2.map(roof));
+}
+
+// Barn: 16 x 10 x 20, base at y 0.
+Model mBarn() {
+  Model m = gableHouse(15.2f, 6, 3.6f, 19.2f, inset(prop(PropChip::BarnRed)), inset(prop(PropChip::DarkGrey)));
+  m.add(box(v3(-2.5f, 0, -9.7f), v3(2.5f, 4.5f, -9.6f), NZ).chip(prop(PropChip::White)));
+  fit(m, v3(-8, 0, -10), v3(8, 10, 10));
+  return m;
+}
+
+// Burnt barn: the same footprint, walls broken down.
+Model mBarnWreck() {
+  Model m = box(v3(-7.6f, 0, -9.6f), v3(-6.8f, 3.2f, 9.6f), ALL & ~NY);
+  m.add(box(v3(6.8f, 0, -9.6f), v3(7.6f, 2.1f, 4), ALL & ~NY));
+  m.add(extrudeX({{-9.6f, 0}, {-9.6f, 4.5f}, {-6, 2.5f}, {-2, 1.2f}, {-2, 0}}, -7.6f, 7.6f));
+  m.add(extrudeX({{6, 0}, {9.6f, 0}, {9.6f, 3.8f}, {7, 3.0f}}, -7.6f, 2.0f));
+  m.add(box(v3(-8, 0, -10), v3(8, 0.6f, 10), ALL & ~NY));
+  m.add(box(v3(-4, 0.6f, -3), v3(5, 1.2f, 1), ALL & ~NY).transform(rotY(20)));
+  m.chip(prop(PropChip::BarnRed));
+  fit(m, v3(-8, 0, -10), v3(8, 4.5f, 10));
+  return m;
+}
+
+Model mShed() {
+  Model m = box(v3(-2.8f, 0, -3.6f), v3(2.8f, 3.2f, 3.6f), ALL & ~NY & ~PY).chip(prop(PropChip::Wood));
+  m.add(extrudeX({{-3.75f, 3.0f}, {3.75f, 3.0f}, {3.75f, 3.3f}, {-3.75f, 4.2f}}, -3, 3).chip(prop(PropChip::DarkGrey)));
+  m.add(box(v3(-1, 0, -3.65f), v3(1, 2.4f, -3.6f), NZ).chip(prop(PropChip::Black)));
+  return snap(m, v3(-3, 0, -3.75f), v3(3, 4.2f, 3.75f));
+}
+
+Model mSilo() {
+  Model m = cylinder(4, 0, 15.5f, 14, false, false);
+  m.add(lathe({{4, 15.5f}, {3.5f, 17.0f}, {2.2f, 17.9f}, {0, 18.2f}}, 14));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    V3 p = m.pos[i];
+    m.uv[2 * i] = std::atan2(p.z, p.x) / kPi + 1;
+    m.uv[2 * i + 1] = p.y / 6;
+  }
+  return snap(m, v3(-4, 0, -4), v3(4, 18.2f, 4));
+}
+
+Model mHayStack() {
+  Model m = lathe({{6.7f, 0}, {6.4f, 1.2f}, {5.2f, 2.1f}, {2.5f, 2.6f}, {0, 2.6f}}, 12, false, 15);
+  m.transform(scale(1, 1, 6.5f / 6.7f));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    m.uv[2 * i] = m.pos[i].x / 6.7f;
+    m.uv[2 * i + 1] = m.pos[i].z / 6.5f + m.pos[i].y * 0.2f;
+  }
+  V3 mn, mx;
+  m.bounds(&mn, &mx);
+  return fit(m, v3(-6.7f, 0, -6.5f), v3(6.7f, 2.6f, 6.5f));
+}
+
+// Roof tiles (58, 59): tiles in v 0..0.75, plain wall below.
+static const UvRect kTiles = {0.05f, 0.05f, 0.95f, 0.7f};
+static const UvRect kPlaster = {0.3f, 0.8f, 0.7f, 0.95f};
+
+// Hut with a flat roof; stilts reach down to y -5 (hidden under estate lawns).
+Model mSiteBlock() {
+  Model m = box(v3(-7, 0, -4.6f), v3(7, 5.4f, 4.6f), ALL & ~NY & ~PY).chip(kPlaster);
+  m.add(box(v3(-7.5f, 5.4f, -5), v3(7.5f, 6, 5), ALL).map(kTiles));
+  for (f32 x : {-6.5f, 0.f, 6.5f})
+    for (f32 z : {-4.1f, 4.1f}) m.add(box(v3(x - 0.3f, -5, z - 0.3f), v3(x + 0.3f, 0, z + 0.3f), ALL & ~NY & ~PY).chip(kPlaster));
+  return m;
+}
+
+static Model hipRoof(V3 mn, V3 mx, f32 h) {
+  f32 inset = std::fmin(mx.x - mn.x, mx.z - mn.z) / 2 - 0.01f;
+  Model m = taperBox(mn, v3(mx.x, mn.y + h, mx.z), inset, inset, PX | NX | PZ | NZ | PY);
+  projectPlanar(m, 1, mn, mx, kTiles);
+  return m;
+}
+
+// Farmhouse: 30 x 6 x 20, T-shaped plan.
+Model mFarmhouse() {
+  Model m = box(v3(-14.5f, 0, -9.5f), v3(14.5f, 3.4f, -1.5f), ALL & ~NY & ~PY).chip(kPlaster);
+  m.add(box(v3(-4, 0, -1.5f), v3(4, 3.4f, 9.5f), ALL & ~NY & ~PY).chip(kPlaster));
+  m.add(hipRoof(v3(-15, 3.4f, -10), v3(15, 6, -1), 2.6f));
+  m.add(hipRoof(v3(-4.5f, 3.4f, -1.5f), v3(4.5f, 6, 10), 2.6f).transform(move(0, -0.05f, 0)));
+  return fit(m, v3(-15, 0, -10), v3(15, 6, 10));
+}
+
+Model mHouseSquare() {
+  Model m = box(v3(-9.5f, 0, -9.5f), v3(9.5f, 3.4f, 9.5f), ALL & ~NY & ~PY).chip(kPlaster);
+  m.add(hipRoof(v3(-10, 3.4f, -10), v3(10, 6, 10), 2.6f));
+  m.add(box(v3(-1.2f, 0, -9.55f), v3(1.2f, 2.4f, -9.5f), NZ).chip({0.85f, 0.85f, 0.95f, 0.95f}));
+  return snap(m, v3(-10, 0, -10), v3(10, 6, 10));
+}
+
+// Helipad: x, z -10..10, y 0.06..0.48; the surface picture repeats twice.
+Model mHelipad() {
+  Model m = taperBox(v3(-10, 0.06f, -10), v3(10, 0.48f, 10), 0.4f, 0.4f, ALL & ~NY);
+  projectPlanar(m, 1, v3(-10, 0, -10), v3(10, 0, 10), {0, 0, 2, 2});
+  return m;
+}
+
+// Wind turbine: origin at the hub, tower 50 down, nacelle reaching back to +z.
+Model mTurbineTower() {
+  Model m = cone(1.9f, 1.0f, -50, -2, 10, false).chip(prop(PropChip::White));
+  m.add(box(v3(-1.6f, -2.25f, -1.6f), v3(1.6f, 1.8f, 7.6f)).chip(prop(PropChip::White)));
+  m.add(alongZ(cone(0.1f, 1.2f, 1.6f, 3.4f, 8, false)).transform(move(0, 0, 0)).chip(prop(PropChip::LightGrey)));
+  return m;
+}
+
+// Rotor: three blades in the x-y plane just in front of the nacelle.
+Model mTurbineRotor() {
+  Model m = alongZ(cone(0.0f, 1.2f, 1.5f, 3.4f, 8, false)).chip(prop(PropChip::LightGrey));
+  for (int i = 0; i < 3; i++) {
+    Model blade = extrudeZ({{-0.6f, 1}, {0.9f, 1}, {0.3f, 22}, {-0.2f, 22}}, -2.3f, -2.1f);
+    m.add(blade.transform(rotZ(120.f * i)).chip(prop(PropChip::White)));
+  }
+  return m;
+}
+
+// Fence: 10 long, 4 high, 0.72 thick; the picture repeats once per 10 units.
+Model mFence() {
+  Model m;
+  for (f32 z : {-0.36f, 0.36f}) {
+    V3 n = v3(0, 0, z < 0 ? -1.f : 1.f);
+    int b = m.vertexCount();
+    m.vertex(v3(-5, 0, z), 0, 1, n);
+    m.vertex(v3(5, 0, z), 1, 1, n);
+    m.vertex(v3(5, 4, z), 1, 0, n);
+    m.vertex(v3(-5, 4, z), 0, 0, n);
+    if (z > 0) { m.tri(b, b + 1, b + 2); m.tri(b, b + 2, b + 3); }
+    else { m.tri(b, b + 2, b + 1); m.tri(b, b + 3, b + 2); }
+  }
+  return m;
+}
+
+Model mGardenItem() {
+  Model m = box(v3(-2, 0, -2), v3(2, 0.15f, 2), ALL & ~NY).chip(prop(PropChip::Sandstone));
+  m.add(box(v3(-1.5f, 0.15f, -1.5f), v3(1.5f, 0.2f, 1.5f), PY).chip(prop(PropChip::Green)));
+  return m;
+}
+
+// Farm machines on the white vehicle paint (35), tinted.
+static Model wheel(f32 r, f32 w, f32 x, f32 y, f32 z) {
+  Model m = cylinder(r, -w / 2, w / 2, 10, true, true, false);
+  return m.transform(move(x, y, z) * rotZ(90)).chip(vchip(VehicleChip::Tyre));
+}
+
+Model mTractor() {
+  Model m = box(v3(-0.7f, 0.6f, -2.2f), v3(0.7f, 1.5f, 0.4f)).chip(vchip(VehicleChip::Paint));
+  m.add(taperBox(v3(-0.9f, 1.0f, 0.2f), v3(0.9f, 2.9f, 1.8f), 0.1f, 0.1f).chip(vchip(VehicleChip::Glass)));
+  m.add(box(v3(-1.0f, 2.8f, 0.1f), v3(1.0f, 3.0f, 1.9f)).chip(vchip(VehicleChip::Paint)));
+  m.add(cylinder(0.08f, 1.5f, 2.4f, 5, true, false, false).transform(move(0.4f, 0, -1.6f)).chip(vchip(VehicleChip::Black)));
+  m.add(wheel(0.55f, 0.35f, -1.3f, 0.55f, -1.6f)).add(wheel(0.55f, 0.35f, 1.3f, 0.55f, -1.6f));
+  m.add(wheel(0.9f, 0.45f, -1.25f, 0.9f, 1.0f)).add(wheel(0.9f, 0.45f, 1.25f, 0.9f, 1.0f));
+  return fit(m, v3(-1.5f, 0, -2.2f), v3(1.5f, 3, 2.2f));
+}
+
+Model mCombine() {
+  Model m = box(v3(-2.2f, 1.2f, -2.5f), v3(2.2f, 4.0f, 4.8f)).chip(vchip(VehicleChip::Paint));
+  m.add(taperBox(v3(-1.2f, 4.0f, -2.4f), v3(1.2f, 5.6f, 0.2f), 0.1f, 0.1f).chip(vchip(VehicleChip::Glass)));
+  m.add(box(v3(-4.4f, 0.3f, -5.15f), v3(4.4f, 1.5f, -3.2f)).chip(vchip(VehicleChip::Paint2)));
+  m.add(box(v3(-0.6f, 1.0f, -3.3f), v3(0.6f, 2.2f, -2.4f)).chip(vchip(VehicleChip::Metal)));
+  m.add(box(v3(1.8f, 3.6f, 3.0f), v3(2.4f, 4.2f, 5.15f)).chip(vchip(VehicleChip::Metal)));
+  m.add(wheel(1.3f, 0.8f, -2.5f, 1.3f, -1.4f)).add(wheel(1.3f, 0.8f, 2.5f, 1.3f, -1.4f));
+  m.add(wheel(0.8f, 0.5f, -2.3f, 0.8f, 3.6f)).add(wheel(0.8f, 0.5f, 2.3f, 0.8f, 3.6f));
+  return fit(m, v3(-4.4f, 0, -5.15f), v3(4.4f, 5.6f, 5.15f));
+}
+
+// Grass edge: a low ridge of two faces, each split at x 0 (12 vertices, 8
+// triangles); v = 0.5 + 0.02 x keeps widened copies seamless.
+Model mRoadEdge() {
+  Model m;
+  for (int side = 0; side < 2; side++) {
+    f32 zo = side ? 2.f : -2.f;
+    V3 n = unit(v3(0, 4, side ? 0.5f : -0.5f));
+    int b = m.vertexCount();
+    for (f32 x : {-7.f, 0.f, 7.f}) {
+      m.vertex(v3(x, 0, zo), side ? 1.f : 0.f, 0.5f + 0.02f * x, n);
+      m.vertex(v3(x, 0.5f, 0), 0.5f, 0.5f + 0.02f * x, n);
+    }
+    for (int s = 0; s < 2; s++) {
+      int lo0 = b + 2 * s, hi0 = lo0 + 1, lo1 = lo0 + 2, hi1 = lo0 + 3;
+      if (side) { m.tri(lo0, hi1, hi0); m.tri(lo0, lo1, hi1); }
+      else { m.tri(lo0, hi0, hi1); m.tri(lo0, hi1, lo1); }
+    }
+  }
+  return m;
+}
+
+// ---- harbour ----
+// Hull pieces: 8 wide, 10 long, deck at y 3.113; the bow toward +z.
+static const f32 kDeck = 3.113f;
+
+static Model hullSection(const std::vector<P2>& plan) {
+  // Plan outline (a = x, b = z) at deck level; the boot band below y 1.
+  Model m = extrudeY(plan, 1.0f, kDeck, false, false).chip(ship(ShipChip::Hull));
+  std::vector<P2> low;
+  for (P2 p : plan) low.push_back({p.a * 0.92f, p.b});
+  Model boot = extrudeY(low, 0.0f, 1.0f, false, true).chip(ship(ShipChip::Boot));
+  Model deck = face([&] {
+    std::vector<V3> r;
+    for (P2 p : plan) r.push_back(v3(p.a, kDeck, p.b));
+    return r;
+  }(), v3(0, 1, 0)).chip(ship(ShipChip::Deck));
+  return m.add(boot).add(deck);
+}
+
+Model mHullMid() { return hullSection({{-4, -5}, {4, -5}, {4, 5}, {-4, 5}}); }
+Model mHullBow() { return hullSection({{-4, -5}, {4, -5}, {3.6f, 1}, {2.2f, 3.8f}, {0, 5}, {-2.2f, 3.8f}, {-3.6f, 1}}); }
+Model mHullStern() { return hullSection({{-3.4f, -5}, {-2.2f, -5}, {2.2f, -5}, {3.4f, -5}, {4, -2}, {4, 5}, {-4, 5}, {-4, -2}}); }
+
+// Superstructure at (0, 3.113, -1.8) of its hull piece; its top sits at
+// (0, 4.345, 1.071).
+Model mBridge() {
+  Model m = box(v3(-3.2f, 0, -2.2f), v3(3.2f, 1.232f, 2.4f), ALL & ~NY).chip(ship(ShipChip::Super));
+  m.add(box(v3(-3.25f, 0.45f, 2.4f), v3(3.25f, 1.0f, 2.45f), PZ).chip(ship(ShipChip::Windows)));
+  m.add(box(v3(-3.25f, 0.45f, -2.25f), v3(3.25f, 1.0f, -2.2f), NZ).chip(ship(ShipChip::Windows)));
+  return m;
+}
+
+Model mFunnel() {
+  Model m = cone(0.9f, 0.75f, 0, 4.8f, 10, false).chip(ship(ShipChip::FunnelBody));
+  m.add(cylinder(0.78f, 4.6f, 5.5f, 10, false, false).chip(ship(ShipChip::FunnelBand)));
+  m.add(disc(0.78f, 10, 5.5f).chip(ship(ShipChip::Black)));
+  return m;
+}
+
+Model mBridgeTop() {
+  Model m = box(v3(-2.2f, 0, -1.4f), v3(2.2f, 0.9f, 1.6f), ALL & ~NY).chip(ship(ShipChip::Super));
+  m.add(box(v3(-2.25f, 0.3f, 1.6f), v3(2.25f, 0.75f, 1.65f), PZ).chip(ship(ShipChip::Windows)));
+  m.add(box(v3(-2.4f, 0.9f, -1.6f), v3(2.4f, 1.02f, 1.8f)).chip(ship(ShipChip::LightGrey)));
+  return m;
+}
+
+// Cargo mast 18.4 high with a lookout at (0.038, 8.907, -0.53) and radar
+// arms at y 12.2.
+Model mMast() {
+  Model m = cylinder(0.3f, 0, 18.4f, 6, true, false, false).chip(ship(ShipChip::LightGrey));
+  m.add(cylinder(0.9f, 8.6f, 8.907f, 8, true, true, false).transform(move(0.038f, 0, -0.53f)).chip(ship(ShipChip::DarkMetal)));
+  m.add(box(v3(-1.4f, 12.0f, 0.2f), v3(1.4f, 12.2f, 0.5f)).chip(ship(ShipChip::DarkMetal)));
+  m.add(box(v3(-0.15f, 4.0f, -5.0f), v3(0.15f, 4.25f, 0)).transform(rotX(-30) * move(0, 0, 0)).chip(ship(ShipChip::Rust)));
+  return m;
+}
+
+Model mRadarBar() {
+  Model m = box(v3(-1.3f, 0.25f, -0.12f), v3(1.3f, 0.45f, 0.12f)).chip(ship(ShipChip::LightGrey));
+  m.add(cylinder(0.08f, 0, 0.25f, 6, false, false, false).chip(ship(ShipChip::DarkMetal)));
+  return m;
+}
+
+// Median strip: two pointed end clusters joined by the long faces; every
+// vertex has |u - 0.5| > 0.4 (u = 0.5 + 0.1 x).
+Model mRoadMid() {
+  const f32 pts[7][2] = {{6.9f, 0}, {6.75f, 0.9f}, {6.2f, 1.6f}, {5.0f, 2.0f}, {-5.0f, 2.0f}, {-6.2f, 1.6f}, {-6.75f, 0.9f}};
+  std::vector<V3> r;
+  for (auto& p : pts) r.push_back(v3(p[0], 0, p[1]));
+  r.push_back(v3(-6.9f, 0, 0));
+  for (int i = 6; i >= 1; i--) r.push_back(v3(pts[i][0] < 0 ? pts[i][0] : pts[i][0], 0, -pts[i][1]));
+  // r now runs round: +x tip, +z side, -x tip, -z side; 14 points.
+  Model m;
+  V3 up = v3(0, 1, 0);
+  for (V3 p : r) m.vertex(p, 0.5f + 0.1f * p.x, (p.z + 2) / 4, up);
+  // Strip across: pair i on +z with its mirror on -z.
+  int n = 14;
+  auto mirror = [&](int i) { return (14 - i) % n; };
+  for (int i = 0; i < 7; i++) {
+    int a = i, b = i + 1, c = mirror(i + 1), d = mirror(i);
+    if (a == d) { m.tri(a, c, b); continue; }
+    if (b == c) { m.tri(a, d, b); continue; }
+    m.tri(a, d, c);
+    m.tri(a, c, b);
+  }
+  for (size_t t = 0; t < m.idx.size(); t += 3) {
+    V3 a = m.pos[m.idx[t]], b = m.pos[m.idx[t + 1]], c = m.pos[m.idx[t + 2]];
+    if (cross(b - a, c - a).y < 0) std::swap(m.idx[t + 1], m.idx[t + 2]);
+  }
+  return m.padTo(26);
+}
+
+// Quay wall: 20 along z, its top near y 5.5 on the water (-x) side.
+Model mQuayWall() {
+  Model m = extrudeZ({{-6, -4}, {-5.2f, -4}, {-5.2f, 5.0f}, {-4.0f, 5.0f}, {-4.0f, 5.5f}, {-6.2f, 5.5f}, {-6.2f, 5.0f}, {-6, 5.0f}}, -10, 10);
+  for (int i = 0; i < m.vertexCount(); i++) {
+    V3 p = m.pos[i], n = m.nrm[i];
+    m.uv[2 * i] = std::fabs(n.z) > 0.5f ? p.x / 4 : p.z / 10;
+    m.uv[2 * i + 1] = std::fabs(n.y) > 0.5f ? p.x / 4 : -p.y / 4;
+  }
+  return m;
+}
+
+// Rail on a quay wall: 8.5 long along z.
+Model mQuayRail() {
+  Model m = box(v3(-0.1f, 1.0f, -4.25f), v3(0.1f, 1.15f, 4.25f));
+  for (f32 z : {-4.0f, -1.3f, 1.3f, 4.0f}) m.add(box(v3(-0.06f, 0, z - 0.06f), v3(0.06f, 1.0f, z + 0.06f), ALL & ~NY));
+  m.add(box(v3(-0.05f, 0.5f, -4.1f), v3(0.05f, 0.58f, 4.1f)));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    m.uv[2 * i] = 0.1f + m.pos[i].z * 0.01f;
+    m.uv[2 * i + 1] = 0.1f + m.pos[i].y * 0.05f;
+  }
+  return m;
+}
+
+// Second median piece: a ridged kerb, 5-point profile swept along x with
+// pentagonal end caps (14 triangles, 36 vertices); u = 0.5 + 0.1 x.
+Model mRoadMid2() {
+  Model m = extrudeX({{-1, 0}, {-0.75f, 0.75f}, {0, 1.25f}, {0.75f, 0.75f}, {1, 0}}, -5, 5, true);
+  // The sweep closes the ring along the bottom: drop those two faces.
+  Model keep;
+  for (size_t t = 0; t < m.idx.size(); t += 3) {
+    V3 n = m.nrm[m.idx[t]];
+    if (n.y < -0.9f) continue;
+    for (int k = 0; k < 3; k++) keep.idx.push_back(m.idx[t + k]);
+  }
+  keep.pos = m.pos; keep.nrm = m.nrm; keep.uv = m.uv;
+  for (int i = 0; i < keep.vertexCount(); i++) {
+    keep.uv[2 * i] = 0.5f + 0.1f * keep.pos[i].x;
+    keep.uv[2 * i + 1] = (keep.pos[i].z + 1) / 2;
+  }
+  Model out;
+  out.add(keep);
+  // Drop vertices no triangle uses, then pad to the fixed count.
+  Model clean;
+  std::vector<int> map(out.vertexCount(), -1);
+  for (u16& i : out.idx) {
+    if (map[i] < 0) map[i] = clean.vertex(out.pos[i], out.uv[2 * i], out.uv[2 * i + 1], out.nrm[i]);
+    clean.idx.push_back((u16)map[i]);
+  }
+  return clean.padTo(36);
+}
+
+// Street lamp: 0.9 x 10.1 x 5.2, its arm reaching toward -z.
+Model mStreetLamp() {
+  Model m = box(v3(-0.45f, 0, -0.45f), v3(0.45f, 0.6f, 0.45f), ALL & ~NY).chip(prop(PropChip::DarkGrey));
+  m.add(cone(0.2f, 0.13f, 0.6f, 9.8f, 6, false, false).chip(prop(PropChip::DarkGrey)));
+  m.add(box(v3(-0.1f, 9.6f, -4.4f), v3(0.1f, 9.85f, 0.15f)).chip(prop(PropChip::DarkGrey)));
+  m.add(taperBox(v3(-0.35f, 9.55f, -4.75f), v3(0.35f, 10.1f, -3.9f), 0.15f, 0.15f).chip(prop(PropChip::DarkGrey)));
+  m.add(box(v3(-0.3f, 9.5f, -4.7f), v3(0.3f, 9.55f, -3.95f), NY).chip(prop(PropChip::Yellow)));
+  return fit(m, v3(-0.45f, 0, -4.75f), v3(0.45f, 10.1f, 0.45f));
+}
+
+// Awning over one facade cell, from the wall (z 0) out toward -z; uv within
+// v 0..0.25, the top stripe row.
+Model mAwningModel() {
+  Model m = quad(v3(-5, 3.0f, -2.6f), v3(5, 3.0f, -2.6f), v3(5, 4.2f, 0), v3(-5, 4.2f, 0));
+  m.add(quad(v3(-5, 2.5f, -2.6f), v3(5, 2.5f, -2.6f), v3(5, 3.0f, -2.6f), v3(-5, 3.0f, -2.6f)));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    m.uv[2 * i] = (m.pos[i].x + 5) / 10;
+    m.uv[2 * i + 1] = 0.01f + 0.23f * (4.2f - m.pos[i].y) / 1.7f;
+  }
+  return m;
+}
+
+// Harbour crane: base (-4,0,-4)..(4,7,4), cabin up to 11.4, jib toward -z.
+Model mCraneModel() {
+  Model m;
+  for (f32 x : {-3.6f, 3.6f})
+    for (f32 z : {-3.6f, 3.6f}) m.add(box(v3(x - 0.4f, 0, z - 0.4f), v3(x + 0.4f, 7, z + 0.4f), ALL & ~NY).chip(prop(PropChip::Yellow)));
+  m.add(box(v3(-4, 6.2f, -4), v3(4, 7, 4)).chip(prop(PropChip::Yellow)));
+  m.add(box(v3(-2, 7, -2), v3(2, 11.4f, 2), ALL & ~NY).chip(prop(PropChip::Yellow)));
+  m.add(box(v3(-2.05f, 9.4f, -2.05f), v3(2.05f, 10.6f, -1.0f), NZ | PX | NX).chip(prop(PropChip::Glass)));
+  m.add(extrudeX({{-24, 10.2f}, {-24, 11.0f}, {2, 11.4f}, {2, 10.2f}}, -0.7f, 0.7f).chip(prop(PropChip::Yellow)));
+  m.add(box(v3(-0.6f, 10.2f, 2), v3(0.6f, 12.5f, 5.5f)).chip(prop(PropChip::DarkGrey)));
+  m.add(box(v3(-0.05f, 3.5f, -21.05f), v3(0.05f, 10.2f, -20.95f)).chip(prop(PropChip::Black)));
+  return m;
+}
+
+// Pier wall: upright quad facing the water (-z), 4 high.
+Model mPier() {
+  Model m;
+  V3 n = v3(0, 0, -1);
+  m.vertex(v3(-5, 0, 0), 1, 1, n);
+  m.vertex(v3(5, 0, 0), 0, 1, n);
+  m.vertex(v3(5, 4, 0), 0, 0, n);
+  m.vertex(v3(-5, 4, 0), 1, 0, n);
+  m.tri(0, 2, 1);
+  m.tri(0, 3, 2);
+  // u linear in x: u = (5 - x) / 10 reads left to right from the water.
+  return m;
+}
+
+Model mFountainBasin() {
+  Model m = lathe({{7.0f, 0}, {7.0f, 0.8f}, {6.3f, 0.9f}}, 16, false, 11.25f).chip(prop(PropChip::Sandstone));
+  m.add(lathe({{6.3f, 0.9f}, {6.1f, 0.2f}, {0.01f, 0.2f}}, 16, false, 11.25f).chip(prop(PropChip::LightGrey)));
+  return m;
+}
+
+Model mFountainWater() {
+  Model m = disc(6.15f, 16, 0.6f);
+  for (int i = 0; i < m.vertexCount(); i++) {
+    f32 a = std::atan2(m.pos[i].z, m.pos[i].x);
+    m.nrm[i] = unit(v3(0.1f * std::cos(a * 3), 1, 0.1f * std::sin(a * 2)));
+  }
+  return m;
+}
+
+Model mStatue() {
+  Model m = box(v3(-1.2f, 0, -1.2f), v3(1.2f, 2.4f, 1.2f), ALL & ~NY).chip(prop(PropChip::Sandstone));
+  m.add(box(v3(-1.4f, 2.4f, -1.4f), v3(1.4f, 2.7f, 1.4f)).chip(prop(PropChip::Sandstone)));
+  Model fig = mPersonStand();
+  fig.transform(move(0, 2.7f, 0) * scale(2.2f, 2.2f, 2.2f));
+  for (size_t i = 0; i < fig.uv.size(); i += 2) { fig.uv[i] = 0.375f; fig.uv[i + 1] = 0.125f; }
+  fig.chip(prop(PropChip::LightGrey));
+  return m.add(fig);
+}

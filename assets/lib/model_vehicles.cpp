@@ -1,0 +1,375 @@
+// Vehicles, boats, containers, gun emplacements and aircraft. Vehicles and
+// aircraft face -z (the motorcycle +z); their boxes are collision boxes.
+#include <cmath>
+
+#include "assets/lib/model_set.h"
+
+static const f32 kPi = 3.14159265358979f;
+
+static Model wheel(f32 r, f32 w, f32 x, f32 y, f32 z, int seg = 8) {
+  Model m = cylinder(r, -w / 2, w / 2, seg, true, true, false);
+  return m.transform(move(x, y, z) * rotZ(90));
+}
+
+// A car body: lower body from a side profile (a = z, b = y), cabin on top.
+static Model carBody(f32 hw, const std::vector<P2>& side, f32 cabinInset, const std::vector<P2>& cabin) {
+  Model m = extrudeX(side, -hw, hw);
+  m.add(extrudeX(cabin, -hw + cabinInset, hw - cabinInset));
+  return m;
+}
+
+// Small car: x +-0.876, y 0..1.0, z +-2.0.
+Model mSmallCar() {
+  Model m = carBody(0.876f, {{-2.0f, 0.2f}, {2.0f, 0.2f}, {2.0f, 0.62f}, {1.7f, 0.66f}, {-1.6f, 0.62f}, {-2.0f, 0.5f}}, 0.1f,
+                    {{-0.9f, 0.6f}, {1.5f, 0.6f}, {1.3f, 1.0f}, {-0.35f, 1.0f}});
+  for (f32 z : {-1.25f, 1.25f})
+    for (f32 x : {-0.72f, 0.72f}) m.add(wheel(0.3f, 0.24f, x, 0.3f, z));
+  V3 mn = v3(-0.876f, 0, -2), mx = v3(0.876f, 1, 2);
+  projectVehicle(m, mn, mx);
+  return snap(m, mn, mx);
+}
+
+// Large car (also the police car): x +-1.063, y 0.029..1.675, z -2.779..2.175.
+Model mLargeCar() {
+  Model m = carBody(1.063f, {{-2.779f, 0.3f}, {2.175f, 0.3f}, {2.175f, 0.95f}, {1.9f, 1.0f}, {-2.3f, 0.95f}, {-2.779f, 0.75f}}, 0.12f,
+                    {{-1.3f, 0.95f}, {1.6f, 0.95f}, {1.3f, 1.675f}, {-0.6f, 1.675f}});
+  for (f32 z : {-1.75f, 1.3f})
+    for (f32 x : {-0.86f, 0.86f}) m.add(wheel(0.4f, 0.3f, x, 0.429f, z));
+  V3 mn = v3(-1.063f, 0.029f, -2.779f), mx = v3(1.063f, 1.675f, 2.175f);
+  projectVehicle(m, mn, mx);
+  return snap(m, mn, mx);
+}
+
+// Far model of every vehicle: the whole top view on two triangles.
+Model mCarRoof() {
+  Model m = quad(v3(-0.876f, 1, 2), v3(0.876f, 1, 2), v3(0.876f, 1, -2), v3(-0.876f, 1, -2));
+  m.uv = {0, 1, 0.5f, 1, 0.5f, 0, 0, 0};
+  return m;
+}
+
+// Burnt car: a sagging, skewed shell.
+Model mBurntCar() {
+  Model m = carBody(1.1f, {{-2.0f, 0.15f}, {2.1f, 0.15f}, {2.193f, 0.7f}, {1.8f, 0.8f}, {-1.6f, 0.75f}, {-2.0f, 0.5f}}, 0.15f,
+                    {{-0.9f, 0.75f}, {1.4f, 0.75f}, {1.0f, 1.35f}, {-0.2f, 1.475f}});
+  m.add(wheel(0.3f, 0.24f, -0.8f, 0.25f, -1.3f)).add(wheel(0.3f, 0.24f, 0.9f, 0.1f, 1.3f));
+  m.transform(rotZ(4) * rotY(3));
+  V3 mn = v3(-1.195f, -0.048f, -2.0f), mx = v3(1.381f, 1.475f, 2.193f);
+  fit(m, mn, mx);
+  return projectVehicle(m, mn, mx);
+}
+
+// Tank parts share the hull's picture frame, so the turret samples the
+// middle of the top view.
+static const V3 kTankMin = v3(-1.85f, 0, -4), kTankMax = v3(1.85f, 2.99f, 4);
+
+Model mTankHull() {
+  Model m = extrudeX({{-4, 0.9f}, {-3.3f, 0.2f}, {3.4f, 0.2f}, {4, 1.0f}, {3.8f, 1.5f}, {-3.6f, 1.5f}}, -1.85f, -1.15f);
+  m.add(extrudeX({{-4, 0.9f}, {-3.3f, 0.2f}, {3.4f, 0.2f}, {4, 1.0f}, {3.8f, 1.5f}, {-3.6f, 1.5f}}, 1.15f, 1.85f));
+  m.add(extrudeX({{-3.8f, 1.1f}, {-3.2f, 0.4f}, {3.2f, 0.4f}, {3.6f, 1.2f}, {3.3f, 2.0f}, {-2.6f, 2.0f}}, -1.7f, 1.7f));
+  for (int i = 0; i < 5; i++) m.add(wheel(0.42f, 1.7f, 0, 0.45f, -2.8f + 1.4f * i, 8).transform(scale(1, 1, 1)));
+  projectVehicle(m, kTankMin, kTankMax);
+  return fit(m, v3(-1.85f, 0, -4), v3(1.85f, 2, 4));
+}
+
+Model mTankTurret() {
+  Model m = extrudeY({{-1.2f, -2.02f}, {1.2f, -2.02f}, {1.62f, -0.9f}, {1.62f, 1.4f}, {1.1f, 2.1f}, {-1.1f, 2.1f}, {-1.62f, 1.4f}, {-1.62f, -0.9f}},
+                     2.2f, 2.8f, true, true);
+  m.add(taperBox(v3(-0.5f, 2.8f, 0.3f), v3(0.5f, 2.99f, 1.2f), 0.05f, 0.05f));
+  projectVehicle(m, kTankMin, kTankMax);
+  return snap(m, v3(-1.62f, 2.2f, -2.02f), v3(1.62f, 2.99f, 2.1f));
+}
+
+Model mTankBarrel() {
+  Model m = cylinder(0.12f, 0, 4.2f, 8, true, true, false).transform(rotX(-90));
+  m.add(cylinder(0.21f, 0, 0.9f, 8, true, true, false).transform(move(0, 0, -3.56f) * rotX(-90)));
+  m.add(cylinder(0.2f, -0.02f, 0.5f, 8, true, true, false).transform(rotX(-90)).transform(move(0, 0, 0)));
+  fit(m, v3(-0.21f, -0.2f, -4.46f), v3(0.21f, 0.2f, -0.02f));
+  return m.chip(vchip(VehicleChip::Black));
+}
+
+Model mBurntTank() {
+  Model m = mTankHull();
+  m.add(mTankTurret().transform(move(0.6f, -0.2f, 0.4f) * rotY(25) * rotZ(-12)));
+  m.add(mTankBarrel().transform(move(1.2f, 2.6f, 0.2f) * rotY(150) * rotX(-8)));
+  m.transform(rotZ(3));
+  fit(m, v3(-2.538f, -0.093f, -4.018f), v3(4.11f, 3.779f, 4.643f));
+  return m;
+}
+
+// Motorcycle: faces +z; the draw turns it round.
+Model mMotorcycle() {
+  Model m = wheel(0.34f, 0.14f, 0, 0.36f, 1.1f, 10).chip(vchip(VehicleChip::Tyre));
+  m.add(wheel(0.34f, 0.14f, 0, 0.36f, -1.0f, 10).chip(vchip(VehicleChip::Tyre)));
+  m.add(extrudeX({{-0.9f, 0.5f}, {0.7f, 0.45f}, {0.9f, 0.8f}, {0.3f, 1.0f}, {-0.8f, 0.9f}}, -0.18f, 0.18f).chip(vchip(VehicleChip::Paint)));
+  m.add(box(v3(-0.377f, 1.1f, 0.8f), v3(0.377f, 1.16f, 0.88f)).chip(vchip(VehicleChip::Metal)));
+  m.add(box(v3(-0.05f, 0.4f, 0.85f), v3(0.05f, 1.15f, 0.95f)).transform(rotX(20)).chip(vchip(VehicleChip::Metal)));
+  m.add(taperBox(v3(-0.15f, 1.1f, 0.9f), v3(0.15f, 1.583f, 1.0f), 0.05f, 0).chip(vchip(VehicleChip::Glass)));
+  return fit(m, v3(-0.377f, 0.026f, -1.365f), v3(0.377f, 1.583f, 1.473f));
+}
+
+// Truck: cab forward (z -5.06..-2.2), bed at y 0.5 for the container load.
+Model mTruck() {
+  Model m = box(v3(-1.3f, 0.2f, -2.2f), v3(1.3f, 0.5f, 3.644f)).chip(vchip(VehicleChip::Metal));
+  m.add(taperBox(v3(-1.4f, 0.4f, -5.059f), v3(1.4f, 2.388f, -2.3f), 0.05f, 0.25f).chip(vchip(VehicleChip::Paint)));
+  m.add(box(v3(-1.3f, 1.4f, -5.08f), v3(1.3f, 2.1f, -4.9f), NZ).chip(vchip(VehicleChip::Glass)));
+  for (f32 z : {-4.0f, 1.4f, 2.7f})
+    for (f32 x : {-1.1f, 1.1f}) m.add(wheel(0.5f, 0.4f, x, 0.349f, z).chip(vchip(VehicleChip::Tyre)));
+  return fit(m, v3(-1.478f, -0.151f, -5.059f), v3(1.404f, 2.388f, 3.644f));
+}
+
+Model mBurntTruck() {
+  Model m = mTruck();
+  m.transform(rotY(-6) * rotZ(-4));
+  return fit(m, v3(-2.035f, -0.294f, -5.618f), v3(1.992f, 2.388f, 3.643f));
+}
+
+// Speedboat, bow toward -z; seats (the gun ends) at z 2.5 and -4.5.
+Model mSpeedboat() {
+  std::vector<P2> plan = {{0, -6.97f}, {1.3f, -4.5f}, {1.85f, -1.5f}, {1.92f, 5.3f}, {1.7f, 5.922f}, {-1.7f, 5.922f}, {-1.911f, 5.3f}, {-1.85f, -1.5f}, {-1.3f, -4.5f}};
+  Model m = extrudeY(plan, 0.6f, 1.4f, false, false).chip(prop(PropChip::White));
+  std::vector<P2> keel;
+  for (P2 p : plan) keel.push_back({p.a * 0.5f, p.b * 0.95f});
+  // Lower hull: sloping from the deck line to a narrow keel.
+  for (size_t i = 0; i < plan.size(); i++) {
+    P2 a = plan[i], b = plan[(i + 1) % plan.size()], c = keel[(i + 1) % plan.size()], d = keel[i];
+    m.add(face({v3(a.a, 0.6f, a.b), v3(b.a, 0.6f, b.b), v3(c.a, 0.02f, c.b), v3(d.a, 0.02f, d.b)}, v3(a.a + b.a, -1, a.b + b.b)).chip(prop(PropChip::Blue)));
+  }
+  std::vector<V3> deck;
+  for (P2 p : plan) deck.push_back(v3(p.a, 1.4f, p.b));
+  m.add(face(deck, v3(0, 1, 0)).chip(prop(PropChip::Wood)));
+  m.add(taperBox(v3(-1.2f, 1.4f, -2.5f), v3(1.2f, 2.3f, 0.5f), 0.2f, 0.6f).chip(prop(PropChip::White)));
+  m.add(quad(v3(-1.0f, 2.3f, -1.9f), v3(1.0f, 2.3f, -1.9f), v3(0.9f, 2.824f, -1.3f), v3(-0.9f, 2.824f, -1.3f)).chip(prop(PropChip::Glass)));
+  for (f32 z : {2.5f, -4.5f}) m.add(cylinder(0.25f, 1.4f, 1.9f, 6, true, false, false).transform(move(0, 0, z)).chip(prop(PropChip::DarkGrey)));
+  return snap(m, v3(-1.911f, 0.02f, -6.97f), v3(1.922f, 2.824f, 5.922f)).transform(Xf());
+}
+
+// Reflective overlay with the speedboat's extents: the deck-top surfaces.
+Model mSpeedboatOverlay() {
+  Model m = mSpeedboat();
+  return fit(m, v3(-1.911f, 0.02f, -6.97f), v3(1.922f, 2.824f, 5.922f));
+}
+
+// HUD control stick: a ball-topped lever standing along +y, about 2 tall.
+Model mControlStick() {
+  Model m = lathe({{0, 0}, {0.6f, 0}, {0.62f, 0.12f}, {0.45f, 0.3f}, {0.12f, 0.4f}}, 16).chip(prop(PropChip::DarkGrey));
+  m.add(cylinder(0.09f, 0.35f, 1.6f, 12, false, false).chip(prop(PropChip::LightGrey)));
+  std::vector<P2> ball;
+  for (int i = 0; i <= 8; i++) {
+    f32 a = -kPi / 2 + kPi * i / 8;
+    ball.push_back({0.28f * std::cos(a), 1.85f + 0.28f * std::sin(a)});
+  }
+  ball.front().a = 0;
+  ball.back().a = 0;
+  m.add(lathe(ball, 16).chip(prop(PropChip::StripeRed)));
+  return m;
+}
+
+// Shipping container: x +-3, y 0..2, z +-1 (tinted).
+Model mContainer() {
+  Model m = box(v3(-3, 0, -1), v3(3, 2, 1));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    V3 p = m.pos[i], n = m.nrm[i];
+    if (std::fabs(n.y) > 0.5f) { m.uv[2 * i] = (p.x + 3) / 6; m.uv[2 * i + 1] = 0.5f + (p.z + 1) / 8; }
+    else if (std::fabs(n.z) > 0.5f) { m.uv[2 * i] = (p.x + 3) / 6; m.uv[2 * i + 1] = (2 - p.y) / 4; }
+    else { m.uv[2 * i] = 0.75f + (p.z + 1) / 8; m.uv[2 * i + 1] = 0.5f + (2 - p.y) / 4; }
+  }
+  return m;
+}
+
+Model mCrushedContainer() {
+  Model m = taperBox(v3(-3.1f, 0, -1.1f), v3(3.1f, 1.1f, 1.1f), 0.4f, 0.15f);
+  m.add(taperBox(v3(-2.6f, 1.1f, -0.9f), v3(1.8f, 1.4f, 0.8f), 0.3f, 0.2f).transform(rotZ(4)));
+  m.transform(rotY(4));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    m.uv[2 * i] = (m.pos[i].x + 3.2f) / 6.4f;
+    m.uv[2 * i + 1] = std::fabs(m.nrm[i].y) > 0.5f ? 0.55f : (2 - m.pos[i].y) / 4;
+  }
+  return m;
+}
+
+// Gun emplacement: sandbagged ring with the turret base, culling box
+// (-3,0,-3)..(3,3,3); the barrel is pitched at the body's origin.
+Model mGunBody() {
+  Model m = lathe({{3, 0}, {2.95f, 0.5f}, {2.4f, 0.9f}, {2.0f, 0.9f}}, 10, false, 18).chip(ship(ShipChip::Camo2));
+  m.add(cylinder(1.3f, 0.6f, 1.6f, 8, true, false, false).chip(ship(ShipChip::Camo1)));
+  m.add(taperBox(v3(-1.0f, 1.6f, -1.1f), v3(1.0f, 2.6f, 1.3f), 0.2f, 0.2f).chip(ship(ShipChip::Camo1)));
+  m.add(box(v3(-0.35f, 1.6f, -1.4f), v3(0.35f, 2.3f, -1.0f), ALL & ~NY).chip(ship(ShipChip::DarkMetal)));
+  return snap(m, v3(-3, 0, -3), v3(3, 3, 3));
+}
+
+Model mGunBarrel() {
+  Model m = cylinder(0.12f, 0, 4.0f, 6, true, false, false).transform(move(0, 1.95f, 0) * rotX(-90)).chip(ship(ShipChip::DarkMetal));
+  m.add(cylinder(0.2f, 0, 0.6f, 6, true, true, false).transform(move(0, 1.95f, -0.9f) * rotX(-90)).chip(ship(ShipChip::Camo2)));
+  return m;
+}
+
+// ---- aircraft ----
+// Helicopter body texture 13: top view, side view and chips.
+static const VehicleLayout kChopperViews = {
+    {0, 0, 0.5f, 1}, {0.5f, 0, 1, 0.5f}, {0.55f, 0.55f, 0.7f, 0.7f}, {0.55f, 0.55f, 0.7f, 0.7f}};
+
+static Model chopperShape(int seg) {
+  // Cabin: a lathe along z, nose at -z, tail boom to z 5.6.
+  std::vector<P2> prof = {{0, -3.3f}, {0.55f, -3.1f}, {0.9f, -2.4f}, {1.0f, -1.2f}, {0.95f, 0.6f}, {0.6f, 1.8f}, {0.28f, 2.6f}, {0.2f, 5.2f}, {0, 5.6f}};
+  Model m = lathe(prof, seg).transform(move(0, 1.35f, 0) * rotX(90) * rotY(180));
+  // Engine housing and mast up to the hub.
+  m.add(taperBox(v3(-0.55f, 1.9f, -0.9f), v3(0.55f, 2.45f, 1.4f), 0.1f, 0.3f));
+  m.add(cylinder(0.12f, 2.4f, 2.831f, 6, true, false, false));
+  // Tail fin and the tail rotor housing on its left side.
+  m.add(extrudeX({{4.6f, 1.4f}, {5.6f, 1.3f}, {5.9f, 2.5f}, {5.45f, 2.5f}}, -0.06f, 0.06f));
+  m.add(extrudeX({{1.9f, 1.45f}, {2.6f, 1.45f}, {2.4f, 1.75f}}, -1.0f, 1.0f).transform(move(0, 0, 2.3f)));
+  // Skids.
+  for (f32 x : {-0.85f, 0.85f}) {
+    m.add(box(v3(x - 0.05f, 0.5f, -2.0f), v3(x + 0.05f, 0.58f, 1.6f)));
+    for (f32 z : {-1.2f, 0.8f}) m.add(box(v3(x - 0.04f, 0.58f, z - 0.04f), v3(x + 0.04f, 1.0f, z + 0.04f)));
+  }
+  return m;
+}
+
+Model mChopperBody() {
+  Model m = chopperShape(12);
+  return projectVehicle(m, v3(-1, 0.5f, -3.3f), v3(1, 2.831f, 5.9f), kChopperViews);
+}
+Model mChopperLightBody() {
+  Model m = chopperShape(7);
+  return projectVehicle(m, v3(-1, 0.5f, -3.3f), v3(1, 2.831f, 5.9f), kChopperViews);
+}
+
+Model mCockpitGlass() {
+  std::vector<P2> prof = {{0, -3.32f}, {0.57f, -3.12f}, {0.93f, -2.4f}, {1.03f, -1.2f}};
+  Model m = lathe(prof, 12).transform(move(0, 1.4f, 0) * rotX(90) * rotY(180));
+  // Keep the upper front: the canopy.
+  Model g;
+  for (size_t t = 0; t < m.idx.size(); t += 3) {
+    f32 y = (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y) / 3;
+    if (y > 1.2f) for (int k = 0; k < 3; k++) g.idx.push_back(m.idx[t + k]);
+  }
+  g.pos = m.pos; g.nrm = m.nrm; g.uv = m.uv;
+  Model out;
+  std::vector<int> map(g.vertexCount(), -1);
+  for (u16 i : g.idx) {
+    if (map[i] < 0) map[i] = out.vertex(g.pos[i], (g.pos[i].x + 1) / 2, (g.pos[i].z + 3.4f) / 2.4f, g.nrm[i]);
+    out.idx.push_back((u16)map[i]);
+  }
+  return out;
+}
+
+// Two-blade bar through the hub, reach 4.26 (the silhouette bake).
+Model mRotorBlade() {
+  Model m = box(v3(-4.26f, -0.03f, -0.16f), v3(4.26f, 0.03f, 0.16f), ALL & ~NY);
+  m.add(cylinder(0.25f, -0.1f, 0.12f, 6, true, false, false));
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.45f + 0.1f * m.uv[i]; m.uv[i + 1] = 0.2f + 0.1f * m.uv[i + 1]; }
+  return m;
+}
+
+// Jet: box (-5.54,-0.84,-7.95)..(5.55,2.65,8.12), nose -z.
+Model mJetBody() {
+  Model m = lathe({{0, -7.95f}, {0.35f, -7.0f}, {0.8f, -4.5f}, {1.0f, -1.0f}, {1.0f, 5.0f}, {0.75f, 7.6f}, {0.6f, 8.12f}}, 8);
+  m.transform(rotX(90) * rotY(180) * rotZ(22.5f));
+  m.chip(ship(ShipChip::Camo1));
+  Model wing = extrudeY({{0.6f, -2.5f}, {5.54f, 2.8f}, {5.54f, 4.0f}, {0.6f, 3.6f}}, -0.1f, 0.1f, true, true).chip(ship(ShipChip::Camo2));
+  m.add(wing).add(wing.mirrorX());
+  Model tail = extrudeY({{0.5f, 5.6f}, {2.6f, 7.6f}, {2.6f, 8.12f}, {0.5f, 8.12f}}, -0.07f, 0.07f, true, true).chip(ship(ShipChip::Camo2));
+  m.add(tail).add(Model(tail).mirrorX());
+  Model fin = extrudeX({{4.8f, 0.6f}, {7.9f, 2.65f}, {8.12f, 2.65f}, {8.12f, 0.6f}}, -0.08f, 0.08f).chip(ship(ShipChip::Camo2));
+  m.add(fin);
+  for (f32 x : {-4.0f, 4.0f}) m.add(cylinder(0.1f, 0, 1.2f, 5, true, false, false).transform(move(x, -0.15f, 1.2f) * rotX(-90)).chip(ship(ShipChip::DarkMetal)));
+  return fit(m, v3(-5.54f, -0.84f, -7.95f), v3(5.55f, 2.65f, 8.12f));
+}
+
+Model mJetCanopy() {
+  Model m = lathe({{0, -5.0f}, {0.45f, -4.0f}, {0.6f, -2.6f}, {0.45f, -1.6f}, {0, -1.2f}}, 8);
+  m.transform(move(0, 0.85f, 0) * rotX(90) * rotY(180) * scale(1, 1, 1));
+  Model g;
+  for (size_t t = 0; t < m.idx.size(); t += 3)
+    if (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y > 3 * 0.8f)
+      for (int k = 0; k < 3; k++) g.idx.push_back(m.idx[t + k]);
+  g.pos = m.pos; g.nrm = m.nrm; g.uv = m.uv;
+  Model out;
+  std::vector<int> map(g.vertexCount(), -1);
+  for (u16 i : g.idx) {
+    if (map[i] < 0) map[i] = out.vertex(g.pos[i], 0.5f, 0.5f, g.nrm[i]);
+    out.idx.push_back((u16)map[i]);
+  }
+  return out;
+}
+
+// Apache: box (-2.21,-1.64,-4.17)..(2.27,2.67,8.81); texture 1 is a window
+// layer, so every face samples its opaque frame corner.
+Model mApacheBody() {
+  Model m = lathe({{0, -4.17f}, {0.5f, -3.8f}, {0.85f, -2.5f}, {0.95f, 0.5f}, {0.7f, 2.5f}, {0.3f, 4.0f}, {0.25f, 8.0f}, {0, 8.4f}}, 8);
+  m.transform(rotX(90) * rotY(180));
+  m.add(box(v3(-2.21f, -0.3f, -0.6f), v3(2.27f, -0.1f, 0.9f)));
+  for (f32 x : {-1.9f, 1.9f}) m.add(box(v3(x - 0.2f, -0.7f, -0.8f), v3(x + 0.2f, -0.3f, 1.0f)));
+  m.add(taperBox(v3(-0.6f, 0.6f, -1.6f), v3(0.6f, 2.2f, 1.8f), 0.1f, 0.2f));
+  m.add(cylinder(0.12f, 2.2f, 2.67f, 6, true, false, false));
+  m.add(extrudeX({{7.4f, 0}, {8.6f, 0.1f}, {8.81f, 2.0f}, {8.2f, 2.0f}}, -0.06f, 0.06f));
+  m.add(box(v3(-0.08f, -1.64f, -3.4f), v3(0.08f, -0.9f, -3.0f)));
+  m.add(cylinder(0.06f, 0, 2.6f, 5, true, false, false).transform(move(0, -1.3f, -3.2f) * rotX(-90)));
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.02f + 0.03f * m.uv[i]; m.uv[i + 1] = 0.02f + 0.03f * m.uv[i + 1]; }
+  return fit(m, v3(-2.21f, -1.64f, -4.17f), v3(2.27f, 2.67f, 8.81f));
+}
+
+// Cayuse: box (-1.18,-0.97,-2.33)..(1.20,2.00,5.36), an egg-shaped cabin.
+Model mCayuseBody() {
+  Model m = lathe({{0, -2.33f}, {0.7f, -2.0f}, {1.1f, -1.0f}, {1.15f, 0.4f}, {0.8f, 1.5f}, {0.2f, 2.2f}, {0.15f, 5.0f}, {0, 5.36f}}, 10);
+  m.transform(move(0, 0.5f, 0) * rotX(90) * rotY(180)).chip(vchip(VehicleChip::Paint));
+  m.add(extrudeX({{4.4f, 0.4f}, {5.2f, 0.4f}, {5.36f, 1.6f}, {5.0f, 1.6f}}, -0.05f, 0.05f).chip(vchip(VehicleChip::Paint2)));
+  m.add(cylinder(0.1f, 1.5f, 2.0f, 6, true, false, false).chip(vchip(VehicleChip::Metal)));
+  for (f32 x : {-1.0f, 1.0f}) m.add(box(v3(x - 0.05f, -0.97f, -1.6f), v3(x + 0.05f, -0.88f, 1.2f)).chip(vchip(VehicleChip::Metal)));
+  return fit(m, v3(-1.18f, -0.97f, -2.33f), v3(1.20f, 2.00f, 5.36f));
+}
+
+Model mCayuseCanopy() {
+  Model m = lathe({{0, -2.36f}, {0.72f, -2.02f}, {1.13f, -1.0f}, {1.18f, 0.0f}}, 10);
+  m.transform(move(0, 0.5f, 0) * rotX(90) * rotY(180));
+  Model out;
+  std::vector<int> map(m.vertexCount(), -1);
+  for (size_t t = 0; t < m.idx.size(); t += 3) {
+    f32 y = (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y) / 3;
+    if (y < 0.35f) continue;
+    for (int k = 0; k < 3; k++) {
+      int i = m.idx[t + k];
+      if (map[i] < 0) map[i] = out.vertex(m.pos[i], 0.5f, 0.5f, m.nrm[i]);
+      out.idx.push_back((u16)map[i]);
+    }
+  }
+  return out;
+}
+
+// Product logo: a flat double chevron through the trail anchors, bevelled
+// so the reflection shows its edges.
+Model mProductLogo() {
+  std::vector<P2> outline = {{9.706f, -0.273f}, {2.059f, -4.824f}, {-0.676f, -5.677f}, {-6.428f, -4.36f},
+                             {-4.739f, -1.039f}, {4.534f, 0.779f}, {-4.161f, 3.83f}, {-6.113f, 5.303f}};
+  Model m = extrudeY(outline, 0, 0.5f, false, false);
+  std::vector<P2> inner;
+  P2 c{-1, 0};
+  for (P2 p : outline) inner.push_back({c.a + (p.a - c.a) * 0.9f, c.b + (p.b - c.b) * 0.86f});
+  size_t n = outline.size();
+  for (size_t i = 0; i < n; i++) {
+    P2 a = outline[i], b = outline[(i + 1) % n], bi = inner[(i + 1) % n], ai = inner[i];
+    V3 out = v3((a.a + b.a) / 2 - c.a, 0, (a.b + b.b) / 2 - c.b);
+    m.add(face({v3(a.a, 0.5f, a.b), v3(b.a, 0.5f, b.b), v3(bi.a, 0.9f, bi.b), v3(ai.a, 0.9f, ai.b)}, out + v3(0, 4, 0)));
+  }
+  std::vector<V3> top;
+  for (P2 p : inner) top.push_back(v3(p.a, 0.9f, p.b));
+  m.add(face(top, v3(0, 1, 0)));
+  return m;
+}
+
+// End-scene blade: one drooping blade from the hub; the draw's y scale
+// flattens it at full speed.
+Model mEndRotorBlade() {
+  Model m;
+  const int n = 4;
+  for (int i = 0; i < n; i++) {
+    f32 x0 = 0.3f + 3.96f * i / n, x1 = 0.3f + 3.96f * (i + 1) / n;
+    f32 y0 = -0.35f * (x0 / 4.26f) * (x0 / 4.26f), y1 = -0.35f * (x1 / 4.26f) * (x1 / 4.26f);
+    m.add(box(v3(x0, y0 - 0.03f, -0.15f), v3(x1, y0 + 0.03f, 0.15f), PY | PZ | NZ | NY).transform(Xf()));
+    (void)y1;
+  }
+  m.add(cylinder(0.22f, -0.08f, 0.1f, 6, true, true, false));
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.45f + 0.1f * m.uv[i]; m.uv[i + 1] = 0.2f + 0.1f * m.uv[i + 1]; }
+  return m;
+}
