@@ -153,10 +153,10 @@ Model mPalmModel() {
       m.tri(b, c, d);
     }
   // Crown: four leaves from the tip (seen from above, counter-clockwise).
-  for (int i = 0; i < 4; i++) m.tri(12, 13 + (i + 1) % 4, 13 + i);
-  // Underside, so the leaves read from a low camera too.
-  m.tri(13, 14, 15);
-  m.tri(13, 15, 16);
+  for (int i = 0; i < 4; i++) m.tri(12, 13 + i, 13 + (i + 1) % 4);
+  // Cap on the trunk top, under the crown.
+  m.tri(8, 10, 9);
+  m.tri(8, 11, 10);
   return m;
 }
 
@@ -374,14 +374,14 @@ Model mWaterTankModel() {
 }
 
 Model mChimney() {
-  Model m = box(v3(-2, 0, -1), v3(2, 4.6f, 1), ALL & ~NY);
-  m.add(box(v3(-2.1f, 4.6f, -1.1f), v3(2.1f, 5, 1.1f), ALL));
+  Model m = box(v3(-1.85f, 0, -0.85f), v3(1.85f, 4.6f, 0.85f), ALL & ~NY);
+  m.add(box(v3(-2, 4.6f, -1), v3(2, 5, 1), ALL));
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i], n = m.nrm[i];
     m.uv[2 * i] = (std::fabs(n.x) > 0.5f ? p.z : p.x) / 4 + 0.5f;
     m.uv[2 * i + 1] = n.y > 0.5f ? 0.33f : 0.25f * (1 - p.y / 5);
   }
-  return snap(m, v3(-2.1f, 0, -1.1f), v3(2.1f, 5, 1.1f));
+  return snap(m, v3(-2, 0, -1), v3(2, 5, 1));
 }
 
 // Parking bays: nine bays, one repeat of the marking texture per bay.

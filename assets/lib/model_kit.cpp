@@ -142,12 +142,13 @@ Model& Model::weld() {
 }
 
 Model& Model::compact() {
+  // Keeps the order of the vertices (some models are addressed by vertex index).
   Model out;
   std::vector<int> map(pos.size(), -1);
-  for (u16 i : idx) {
-    if (map[i] < 0) map[i] = out.vertex(pos[i], uv[2 * i], uv[2 * i + 1], nrm[i]);
-    out.idx.push_back((u16)map[i]);
-  }
+  for (u16 i : idx) map[i] = 0;
+  for (size_t i = 0; i < pos.size(); i++)
+    if (map[i] == 0) map[i] = out.vertex(pos[i], uv[2 * i], uv[2 * i + 1], nrm[i]);
+  for (u16 i : idx) out.idx.push_back((u16)map[i]);
   *this = out;
   return *this;
 }
@@ -200,7 +201,10 @@ static std::vector<int> triangulate(const std::vector<P2>& p) {
       bool inside = false;
       for (int q : rest) {
         if (q == a || q == b || q == c) continue;
-        if (crossAt(a, b, q) > 0 && crossAt(b, c, q) > 0 && crossAt(c, a, q) > 0) { inside = true; break; }
+        auto same = [&](int i) { return p[i].a == p[q].a && p[i].b == p[q].b; };
+        if (same(a) || same(b) || same(c)) continue;
+        // A point on the ear's border blocks it too (the cut would touch the outline).
+        if (crossAt(a, b, q) >= 0 && crossAt(b, c, q) >= 0 && crossAt(c, a, q) >= 0) { inside = true; break; }
       }
       if (inside) continue;
       out.insert(out.end(), {a, b, c});
@@ -310,9 +314,10 @@ static Model sweep(std::vector<P2> prof, f32 w0, f32 w1, bool cap0, bool cap1, V
   for (size_t i = 0; i < (closed ? n : n - 1); i++) {
     P2 p = prof[i], q = prof[(i + 1) % n];
     V3 a = toWorld(p.a, p.b, w0), b = toWorld(q.a, q.b, w0), cc = toWorld(q.a, q.b, w1), d = toWorld(p.a, p.b, w1);
-    V3 mid = toWorld((p.a + q.a) / 2, (p.b + q.b) / 2, (w0 + w1) / 2);
-    V3 ctr = toWorld(c.a, c.b, (w0 + w1) / 2);
-    m.add(face({a, b, cc, d}, mid - ctr));
+    // Outward: the edge direction turned clockwise (the ring runs counter-clockwise).
+    V3 out = toWorld(q.b - p.b, p.a - q.a, 0) - toWorld(0, 0, 0);
+    if (!closed) out = toWorld((p.a + q.a) / 2, (p.b + q.b) / 2, 0) - toWorld(c.a, c.b, 0);
+    m.add(face({a, b, cc, d}, out));
   }
   std::vector<V3> r0, r1;
   for (P2 q : prof) { r0.push_back(toWorld(q.a, q.b, w0)); r1.push_back(toWorld(q.a, q.b, w1)); }

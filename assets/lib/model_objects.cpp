@@ -65,8 +65,8 @@ Model mOilCan() {
 
 // Factory chimney: 2.9 wide, 50 high, base at y 0.
 Model mFactoryChimney() {
-  Model m = cone(1.45f, 1.05f, 0, 48, 10, false);
-  m.add(cylinder(1.2f, 48, 50, 10, false, false).add(ring(0.8f, 1.2f, 10, 50)));
+  Model m = cone(1.45f, 1.05f, 0, 48, 12, false);
+  m.add(cylinder(1.2f, 48, 50, 12, false, false).add(ring(0.8f, 1.2f, 12, 50)));
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i];
     m.uv[2 * i] = std::atan2(p.z, p.x) / kPi + 1;
@@ -149,8 +149,8 @@ Model mShed() {
 }
 
 Model mSilo() {
-  Model m = cylinder(4, 0, 15.5f, 14, false, false);
-  m.add(lathe({{4, 15.5f}, {3.5f, 17.0f}, {2.2f, 17.9f}, {0, 18.2f}}, 14));
+  Model m = cylinder(4, 0, 15.5f, 16, false, false);
+  m.add(lathe({{4, 15.5f}, {3.5f, 17.0f}, {2.2f, 17.9f}, {0, 18.2f}}, 16));
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i];
     m.uv[2 * i] = std::atan2(p.z, p.x) / kPi + 1;

@@ -1,5 +1,7 @@
 // People: the six poses, the seated occupant, the rider and the end-scene
 // figures. People look along +z with their feet at y 0.
+#include <cmath>
+
 #include "assets/lib/model_set.h"
 
 // Front view into one cell of the people atlas: front faces on the cell's
@@ -8,7 +10,8 @@ static Model& personUv(Model& m, f32 x0, f32 x1, f32 y0, f32 y1, UvRect cell) {
   f32 half = (cell.u1 - cell.u0) / 2;
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i], n = m.nrm[i];
-    f32 fx = (p.x - x0) / (x1 - x0), fy = (y1 - p.y) / (y1 - y0);
+    f32 fx = std::fmin(1.f, std::fmax(0.f, (p.x - x0) / (x1 - x0)));
+    f32 fy = std::fmin(1.f, std::fmax(0.f, (y1 - p.y) / (y1 - y0)));
     bool back = n.z < -0.3f;
     m.uv[2 * i] = back ? cell.u0 + half + half * (1 - fx) : cell.u0 + half * fx;
     m.uv[2 * i + 1] = cell.v0 + (cell.v1 - cell.v0) * fy;

@@ -125,7 +125,7 @@ Model mBurntTruck() {
 
 // Speedboat, bow toward -z; seats (the gun ends) at z 2.5 and -4.5.
 Model mSpeedboat() {
-  std::vector<P2> plan = {{0, -6.97f}, {1.3f, -4.5f}, {1.85f, -1.5f}, {1.92f, 5.3f}, {1.7f, 5.922f}, {-1.7f, 5.922f}, {-1.911f, 5.3f}, {-1.85f, -1.5f}, {-1.3f, -4.5f}};
+  std::vector<P2> plan = {{0, -6.97f}, {1.3f, -4.5f}, {1.85f, -1.5f}, {1.922f, 5.3f}, {1.7f, 5.922f}, {-1.7f, 5.922f}, {-1.911f, 5.3f}, {-1.85f, -1.5f}, {-1.3f, -4.5f}};
   Model m = extrudeY(plan, 0.6f, 1.4f, false, false).chip(prop(PropChip::White));
   std::vector<P2> keel;
   for (P2 p : plan) keel.push_back({p.a * 0.5f, p.b * 0.95f});
@@ -190,9 +190,10 @@ Model mCrushedContainer() {
 // Gun emplacement: sandbagged ring with the turret base, culling box
 // (-3,0,-3)..(3,3,3); the barrel is pitched at the body's origin.
 Model mGunBody() {
-  Model m = lathe({{3, 0}, {2.95f, 0.5f}, {2.4f, 0.9f}, {2.0f, 0.9f}}, 10, false, 18).chip(ship(ShipChip::Camo2));
+  Model m = lathe({{3, 0}, {2.95f, 0.5f}, {2.4f, 0.9f}, {2.0f, 0.9f}}, 12, false).chip(ship(ShipChip::Camo2));
   m.add(cylinder(1.3f, 0.6f, 1.6f, 8, true, false, false).chip(ship(ShipChip::Camo1)));
   m.add(taperBox(v3(-1.0f, 1.6f, -1.1f), v3(1.0f, 2.6f, 1.3f), 0.2f, 0.2f).chip(ship(ShipChip::Camo1)));
+  m.add(box(v3(-0.3f, 2.6f, 0.2f), v3(0.3f, 3.0f, 0.8f), ALL & ~NY).chip(ship(ShipChip::DarkMetal)));
   m.add(box(v3(-0.35f, 1.6f, -1.4f), v3(0.35f, 2.3f, -1.0f), ALL & ~NY).chip(ship(ShipChip::DarkMetal)));
   return snap(m, v3(-3, 0, -3), v3(3, 3, 3));
 }
