@@ -34,6 +34,7 @@ void scriptedClearRecords();
 // What the game asked of the platform.
 u32 scriptedSwapCount();
 u32 scriptedWaitCount();          // calls of platformWaitUntil that had to sleep
+u32 scriptedEventWaitCount();     // calls of platformWaitEvent (minimised)
 u64 scriptedLastWaitTarget();     // counter value the last wait aimed at
 bool scriptedMouseCaptured();
 bool scriptedCursorShown();

@@ -27,6 +27,7 @@ struct Scripted {
   bool cursorShown = true;
   u32 swaps = 0;
   u32 waits = 0;
+  u32 eventWaits = 0;
   u64 lastWaitTarget = 0;
   std::string hiddenEntryPoint;
 };
@@ -61,10 +62,12 @@ void scriptedClearRecords() {
   S().boxes.clear();
   S().swaps = 0;
   S().waits = 0;
+  S().eventWaits = 0;
   S().lastWaitTarget = 0;
 }
 u32 scriptedSwapCount() { return S().swaps; }
 u32 scriptedWaitCount() { return S().waits; }
+u32 scriptedEventWaitCount() { return S().eventWaits; }
 u64 scriptedLastWaitTarget() { return S().lastWaitTarget; }
 bool scriptedMouseCaptured() { return S().captured; }
 bool scriptedCursorShown() { return S().cursorShown; }
@@ -154,7 +157,7 @@ bool platformPollEvent(PlatformEvent* out) {
 }
 
 // Waiting never blocks a test: the clock stands still until the test moves it.
-void platformWaitEvent() {}
+void platformWaitEvent() { ++S().eventWaits; }
 
 void platformWaitUntil(u64 counterValue) {
   if (counterValue <= S().counter) return;

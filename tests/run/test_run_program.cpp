@@ -8,6 +8,7 @@
 #include "engine/globals.h"
 #include "engine/input.h"
 #include "engine/platform_state.h"
+#include "engine/run/config_store.h"
 #include "engine/run/program.h"
 #include "menus/app.h"
 #include "platform/scripted/scripted.h"
@@ -181,6 +182,41 @@ TEST(ProgramLoop, OneEventPerPassAndTheQuitPassRunsItsFrame) {
   EXPECT_EQ(scriptedSwapCount(), swaps + 1);
   EXPECT_FALSE(h.running());
   EXPECT_EQ(programExitCode(), 0);
+}
+
+TEST(ProgramLoop, MinimisedWaitsForEventsButNotAfterTheQuit) {
+  Harness h;
+  ASSERT_TRUE(h.started());
+  PlatformEvent e;
+  e.kind = PlatformEventKind::Activate;
+  e.a = 0;
+  h.send(e);
+  u32 waits = scriptedEventWaitCount();
+  h.pass();
+  h.pass();
+  EXPECT_EQ(scriptedEventWaitCount(), waits + 2);  // once per pass
+  // Closed while minimised: the quit pass must not wait, nothing might
+  // ever wake it.
+  e.kind = PlatformEventKind::Close;
+  h.send(e);
+  waits = scriptedEventWaitCount();
+  EXPECT_FALSE(h.pass());
+  EXPECT_EQ(scriptedEventWaitCount(), waits);
+}
+
+// The whole program: start-up, loop, close, tear-down, exit code.
+TEST(ProgramLoop, ClosingTheWindowEndsTheProgramWithZero) {
+  resetProgramState();
+  scriptedClearRecords();
+  scriptedSetClientSize(900, 600);
+  loadStartupConfig();
+  PlatformEvent close;
+  close.kind = PlatformEventKind::Close;
+  scriptedPushEvent(close);
+  EXPECT_EQ(programMain(), 0);
+  EXPECT_FALSE(scriptedWindowOpen());
+  EXPECT_EQ(gInput, nullptr);  // the engine was stopped
+  EXPECT_TRUE(scriptedMessageBoxes().empty());
 }
 
 TEST(ProgramWindowProc, EventsFeedTheInputModel) {
