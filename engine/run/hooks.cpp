@@ -1,9 +1,14 @@
 #include "engine/run/hooks.h"
 
+#include "engine/gfx/texture.h"
+
 // gTextureBank = new TextureBank() (texture bank).
-void hookCreateTextureBank() {}
+void hookCreateTextureBank() { gTextureBank = new TextureBank(); }
 // delete gTextureBank.
-void hookDeleteTextureBank() {}
+void hookDeleteTextureBank() {
+  delete gTextureBank;
+  gTextureBank = nullptr;
+}
 // gTextBuffer = new TextBuffer() with its first byte 0 (text).
 void hookCreateTextBuffer() {}
 // delete gTextBuffer.

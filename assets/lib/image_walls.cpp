@@ -1,0 +1,675 @@
+// Window layers, the reflection picture, ground, roofs, rims and metals.
+#include <cmath>
+
+#include "assets/lib/image_paint.h"
+
+void fillAll(Img& im, Col c) {
+  for (Col& p : im.p) p = c;
+}
+
+void mottle(Img& im, int period, int octaves, float amount, int seed) {
+  float s = float(period) / im.w;
+  eachTexel(im, [&](float x, float y, Col& c) {
+    float n = fbm(x * s, y * s, period, octaves, seed) - 0.5f;
+    float k = 1.0f + amount * n;
+    c.r *= k;
+    c.g *= k;
+    c.b *= k;
+  });
+}
+
+void shadeRows(Img& im, float top, float bottom) {
+  eachTexel(im, [&](float, float y, Col& c) {
+    float k = lerpf(top, bottom, y / im.h);
+    c.r *= k;
+    c.g *= k;
+    c.b *= k;
+  });
+}
+
+void clearRect(Img& im, int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) im.at(x, y) = Col{0, 0, 0, 0};
+}
+
+Img crop(const Img& im, int x0, int y0, int x1, int y1) {
+  Img out(x1 - x0, y1 - y0);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) out.at(x - x0, y - y0) = im.get(x, y);
+  return out;
+}
+
+void paste(Img& dst, const Img& src, int x0, int y0) {
+  for (int y = 0; y < src.h; ++y)
+    for (int x = 0; x < src.w; ++x) dst.at(x0 + x, y0 + y) = src.at(x, y);
+}
+
+namespace {
+
+// Window layers. Alpha at or below 0.33 is cut by the opaque pass, so glass is
+// alpha 0 and the tinted reflection shows through; walls and frames are 1;
+// a lit window is a warm colour at partial alpha over the reflection.
+const Col kGlass = Col{0.16f, 0.22f, 0.30f, 0.0f};
+const Col kLit = Col{1.0f, 0.86f, 0.58f, 0.72f};
+
+Img wallBase(unsigned wall, int seed, float amount = 0.06f) {
+  Img im(64, 64, rgb(wall), true);
+  mottle(im, 4, 3, amount, seed);
+  return im;
+}
+
+// A punched window: reveal shadow, glass, frame, sill.
+void punchedWindow(Img& im, float x0, float y0, float x1, float y1, Col frame, float fw, Col glass,
+                   bool sill = true) {
+  Col wall = im.get(int(x0) - 2, int(y0) - 2);
+  // Shadow cast by the lintel and the left jamb (sun from the upper left).
+  fillRect(im, x0 - 1, y0 - 1, x1 + 1, y1 + 1, shade(wall, 0.72f), Blend::Set);
+  fillRect(im, x0, y0, x1, y1, frame, Blend::Set);
+  fillRect(im, x0 + fw, y0 + fw, x1 - fw, y1 - fw, glass, Blend::Set);
+  if (sill) {
+    fillRect(im, x0 - 2, y1, x1 + 2, y1 + 2, shade(wall, 1.12f), Blend::Set);
+    fillRect(im, x0 - 2, y1 + 2, x1 + 2, y1 + 3, shade(wall, 0.8f), Blend::Set);
+  }
+}
+
+void mullionsV(Img& im, float x0, float y0, float x1, float y1, int n, float w, Col c) {
+  for (int i = 1; i < n; ++i) {
+    float x = x0 + (x1 - x0) * i / n;
+    fillRect(im, x - w * 0.5f, y0, x + w * 0.5f, y1, c, Blend::Set);
+  }
+}
+
+void blind(Img& im, float x0, float y0, float x1, float y1, Col c) {
+  fillRect(im, x0, y0, x1, y1, c, Blend::Set);
+  for (float y = y0 + 2; y < y1; y += 2) fillRect(im, x0, y, x1, y + 0.6f, shade(c, 0.85f), Blend::Set);
+}
+
+}  // namespace
+
+// 0: off-white plaster, one tall window per tile with a pale frame.
+Img paintWall0() {
+  Img im = wallBase(pal::offwhite, 10);
+  punchedWindow(im, 14, 10, 50, 52, rgb(0xF8F6F0), 3, kGlass);
+  fillRect(im, 30.5f, 13, 33.5f, 49, rgb(0xF8F6F0), Blend::Set);
+  return im;
+}
+
+// 1: dark curtain wall with a solid spandrel band (also the gunship's skin).
+Img paintWall1() {
+  Img im(64, 64, rgb(0x4A524A), true);
+  mottle(im, 4, 2, 0.05f, 11);
+  fillRect(im, 0, 0, 64, 40, kGlass, Blend::Set);
+  mullionsV(im, 0, 0, 64, 40, 4, 3, rgb(0x2E3430));
+  fillRect(im, 0, 0, 1.5f, 40, rgb(0x2E3430), Blend::Set);
+  fillRect(im, 62.5f, 0, 64, 40, rgb(0x2E3430), Blend::Set);
+  fillRect(im, 0, 38, 64, 41, rgb(0x2A2E2A), Blend::Set);
+  // Spandrel panels with seams.
+  for (int i = 0; i < 4; ++i) fillRect(im, i * 16 + 0.5f, 42, i * 16 + 15.5f, 62, rgb(0x566052), Blend::Set);
+  fillRect(im, 0, 62, 64, 64, rgb(0x2E3430), Blend::Set);
+  return im;
+}
+
+// 2: glazing grid with light frames (also the skylight panes).
+Img paintWall2() {
+  Img im(64, 64, rgb(0xC9CDD0), true);
+  fillRect(im, 2, 2, 30, 30, kGlass, Blend::Set);
+  fillRect(im, 34, 2, 62, 30, kGlass, Blend::Set);
+  fillRect(im, 2, 34, 30, 62, kGlass, Blend::Set);
+  fillRect(im, 34, 34, 62, 62, kGlass, Blend::Set);
+  // Glints on the panes keep them from reading as holes.
+  line(im, 6, 26, 14, 6, 1.5f, Col{1, 1, 1, 0.45f}, Blend::Set);
+  line(im, 38, 58, 46, 38, 1.5f, Col{1, 1, 1, 0.45f}, Blend::Set);
+  return im;
+}
+
+// 3: sandstone with arched windows.
+Img paintWall3() {
+  Img im = wallBase(pal::sand, 13, 0.08f);
+  Col frame = rgb(0x7A4E30);
+  Col wall = im.get(0, 0);
+  fillSdf(im, 17, 6, 47, 56, [](float x, float y) { return std::min(sdBox(x, y, 32, 38, 13, 16), sdCircle(x, y, 32, 22, 13)); },
+          shade(wall, 0.75f), Blend::Set);
+  fillSdf(im, 18, 8, 46, 54, [](float x, float y) { return std::min(sdBox(x, y, 32, 38, 12, 15), sdCircle(x, y, 32, 22, 12)); },
+          frame, Blend::Set);
+  fillSdf(im, 20, 10, 44, 52, [](float x, float y) { return std::min(sdBox(x, y, 32, 38, 10, 13), sdCircle(x, y, 32, 22, 10)); },
+          kGlass, Blend::Set);
+  fillRect(im, 31, 10, 33, 52, frame, Blend::Set);
+  fillRect(im, 16, 54, 48, 57, shade(wall, 1.1f), Blend::Set);
+  // Course lines of the stone.
+  for (int y = 0; y < 64; y += 16) fillRect(im, 0, float(y), 16, y + 0.7f, shade(wall, 0.88f), Blend::Mul);
+  for (int y = 0; y < 64; y += 16) fillRect(im, 48, float(y), 64, y + 0.7f, shade(wall, 0.88f), Blend::Mul);
+  return im;
+}
+
+// 4: ochre render, two windows and a balcony rail.
+Img paintWall4() {
+  Img im = wallBase(pal::ochre, 14, 0.07f);
+  Col frame = rgb(0xF2EEE4);
+  punchedWindow(im, 8, 8, 28, 44, frame, 2, kGlass, false);
+  punchedWindow(im, 36, 8, 56, 44, frame, 2, kGlass, false);
+  blind(im, 38, 10, 54, 22, rgb(0xE6D2A8));
+  // Balcony slab and railing.
+  fillRect(im, 0, 44, 64, 47, rgb(0xE4DED2), Blend::Set);
+  fillRect(im, 0, 47, 64, 49, shade(rgb(pal::ochre), 0.6f), Blend::Set);
+  fillRect(im, 0, 30, 64, 31.5f, rgb(0x3A3A3A), Blend::Set);
+  for (int x = 2; x < 64; x += 5) fillRect(im, float(x), 31, x + 1.0f, 44, rgb(0x3A3A3A), Blend::Set);
+  return im;
+}
+
+// 5: white concrete with a ribbon window.
+Img paintWall5() {
+  Img im = wallBase(0xE4E2DC, 15, 0.04f);
+  fillRect(im, 0, 14, 64, 16, rgb(0xA8A6A0), Blend::Set);
+  fillRect(im, 0, 16, 64, 46, kGlass, Blend::Set);
+  mullionsV(im, 0, 16, 64, 46, 2, 2, rgb(0x30363C));
+  fillRect(im, 0, 16, 1, 46, rgb(0x30363C), Blend::Set);
+  fillRect(im, 63, 16, 64, 46, rgb(0x30363C), Blend::Set);
+  fillRect(im, 0, 46, 64, 48, rgb(0xF6F4F0), Blend::Set);
+  return im;
+}
+
+// 6: pale concrete with vertical fins and slot windows.
+Img paintWall6() {
+  Img im = wallBase(0xCFCAC0, 16, 0.05f);
+  for (int i = 0; i < 3; ++i) {
+    float x = 4.0f + i * 21.0f;
+    fillRect(im, x, 0, x + 13, 64, kGlass, Blend::Set);
+    fillRect(im, x, 30, x + 13, 34, rgb(0x8E8A84), Blend::Set);
+    fillRect(im, x + 13, 0, x + 15, 64, rgb(0x9C978E), Blend::Set);
+  }
+  return im;
+}
+
+// 7: cream with green shutters and one warmly lit window.
+Img paintWall7() {
+  Img im = wallBase(pal::cream, 17, 0.07f);
+  Col shutter = rgb(0x3F7058);
+  punchedWindow(im, 10, 12, 26, 46, rgb(0xF4F0E6), 2, kGlass);
+  punchedWindow(im, 40, 12, 56, 46, rgb(0xF4F0E6), 2, kLit);
+  for (float y = 12; y < 46; y += 3) {
+    fillRect(im, 3, y, 9, y + 2, shutter, Blend::Set);
+    fillRect(im, 27, y, 33, y + 2, shutter, Blend::Set);
+    fillRect(im, 33, y, 39, y + 2, shutter, Blend::Set);
+    fillRect(im, 57, y, 63, y + 2, shutter, Blend::Set);
+  }
+  for (float y = 14; y < 46; y += 3) {
+    fillRect(im, 3, y, 9, y + 1, shade(shutter, 0.7f), Blend::Set);
+    fillRect(im, 27, y, 33, y + 1, shade(shutter, 0.7f), Blend::Set);
+    fillRect(im, 33, y, 39, y + 1, shade(shutter, 0.7f), Blend::Set);
+    fillRect(im, 57, y, 63, y + 1, shade(shutter, 0.7f), Blend::Set);
+  }
+  return im;
+}
+
+// 8: warm brick with small windows, one lit.
+Img paintWall8() {
+  Img im(64, 64, rgb(0xA8684C), true);
+  for (int row = 0; row < 16; ++row) {
+    int off = (row & 1) * 4;
+    for (int col = -1; col < 9; ++col) {
+      float x = float(col * 8 + off), y = float(row * 4);
+      float v = 0.85f + 0.25f * hash01(col + 20, row, 8);
+      fillRect(im, x + 0.5f, y + 0.5f, x + 7.5f, y + 3.5f, shade(rgb(0xB0704E), v), Blend::Set);
+    }
+  }
+  punchedWindow(im, 8, 14, 24, 40, rgb(0xE8E4DA), 2, kGlass);
+  punchedWindow(im, 40, 14, 56, 40, rgb(0xE8E4DA), 2, kLit);
+  blind(im, 10, 16, 22, 24, rgb(0xD8CCB0));
+  return im;
+}
+
+// 9: the commonest: warm off-white with two framed windows per tile.
+Img paintWall9() {
+  Img im = wallBase(0xE6DCC8, 19, 0.06f);
+  Col frame = rgb(0x8C6A4E);
+  punchedWindow(im, 7, 12, 27, 46, frame, 2, kGlass);
+  punchedWindow(im, 37, 12, 57, 46, frame, 2, kGlass);
+  fillRect(im, 16, 14, 18, 44, frame, Blend::Set);
+  fillRect(im, 46, 14, 48, 44, frame, Blend::Set);
+  blind(im, 39, 14, 55, 22, rgb(0xF0E8D6));
+  // A string course between the storeys.
+  fillRect(im, 0, 60, 64, 62, shade(rgb(0xE6DCC8), 0.86f), Blend::Set);
+  return im;
+}
+
+// 17: the reflection picture: sky at the top, a skyline on the horizon row,
+// warm ground at the bottom.
+Img paintReflection17() {
+  Img im(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    float t = y / 63.0f;
+    Col c;
+    if (t < 0.5f)
+      c = mix(rgb(0x6FA6D6), rgb(0xF2DDC0), smooth01(0.0f, 0.5f, t));
+    else
+      c = mix(rgb(0x9A8C7C), rgb(0x4A443E), smooth01(0.5f, 1.0f, t));
+    for (int x = 0; x < 64; ++x) im.at(x, y) = c;
+  }
+  // Soft clouds in the sky band.
+  eachTexel(im, [](float x, float y, Col& c) {
+    if (y > 28) return;
+    float n = fbm(x / 16.0f, y / 8.0f, 4, 3, 171);
+    float k = smooth01(0.55f, 0.8f, n) * 0.5f;
+    c = mix(c, rgb(0xFFFFFF), k);
+  });
+  // Skyline just above the horizon.
+  for (int i = 0; i < 16; ++i) {
+    float x0 = i * 4.0f, hgt = 4.0f + 10.0f * hash01(i, 3, 17);
+    Col b = mix(rgb(0x6A7C90), rgb(0x8C98A4), hash01(i, 4, 17));
+    fillRect(im, x0, 32 - hgt, x0 + 4, 32, b, Blend::Set);
+    for (float wy = 32 - hgt + 1.5f; wy < 31; wy += 2.5f)
+      if (hash01(i, int(wy), 18) > 0.6f) fillRect(im, x0 + 1, wy, x0 + 2, wy + 1, rgb(0xFFE2A8), Blend::Set);
+  }
+  fillRect(im, 0, 32, 64, 34, rgb(0xB8A890), Blend::Set);
+  return im;
+}
+
+// 23: pale blue metal with panel seams (also pale glass).
+Img paintBlueMetal23() {
+  Img im(64, 64, rgb(0xA9C1D2), true);
+  eachTexel(im, [](float x, float y, Col& c) {
+    float k = 1.05f - 0.1f * (y / 64.0f) + 0.04f * std::sin(x * 0.2f);
+    c = shade(c, k);
+  });
+  for (int i = 0; i < 64; i += 32) {
+    fillRect(im, float(i), 0, i + 1.0f, 64, rgb(0x7E96A8), Blend::Set);
+    fillRect(im, 0, float(i), 64, i + 1.0f, rgb(0x7E96A8), Blend::Set);
+    fillRect(im, i + 1.0f, 0, i + 2.0f, 64, rgb(0xD2E2EC), Blend::Set);
+  }
+  line(im, 6, 58, 26, 6, 2.0f, Col{1, 1, 1, 0.35f});
+  line(im, 38, 58, 58, 6, 2.0f, Col{1, 1, 1, 0.35f});
+  return im;
+}
+
+// 24: a round fan in its housing over dark metal (also the factory chimney).
+Img paintFan24() {
+  Img im(64, 64, rgb(0x54585C), true);
+  mottle(im, 4, 2, 0.08f, 24);
+  for (int y = 0; y < 64; y += 8) fillRect(im, 0, float(y), 64, y + 1.0f, rgb(0x44484C), Blend::Set);
+  fillCircle(im, 32, 32, 29, rgb(0x3A3E42), Blend::Set);
+  fillCircle(im, 32, 32, 27, rgb(0x1E2022), Blend::Set);
+  for (int b = 0; b < 5; ++b) {
+    float a = b * 6.2831853f / 5;
+    std::vector<Pt> blade;
+    for (int k = 0; k <= 8; ++k) {
+      float t = k / 8.0f, r = 5 + 20 * t, aa = a + 0.7f * t;
+      blade.push_back({32 + r * std::cos(aa), 32 + r * std::sin(aa)});
+    }
+    for (int k = 8; k >= 0; --k) {
+      float t = k / 8.0f, r = 5 + 20 * t, aa = a + 0.7f * t + 0.55f;
+      blade.push_back({32 + r * std::cos(aa), 32 + r * std::sin(aa)});
+    }
+    fillPolygon(im, blade, rgb(0x9CA2A8), Blend::Set);
+  }
+  fillCircle(im, 32, 32, 6, rgb(0x6A7076), Blend::Set);
+  fillCircle(im, 30.5f, 30.5f, 2.5f, rgb(0xB8BEC4), Blend::Set);
+  // Guard grille.
+  for (int r = 10; r < 28; r += 6) strokeCircle(im, 32, 32, float(r), 0.8f, Col{0.7f, 0.72f, 0.74f, 0.8f});
+  return im;
+}
+
+// 32: rooftop machinery panels: louvres, a pipe, a warning stripe.
+Img paintMachine32() {
+  Img im(64, 64, rgb(0x9AA29A), true);
+  mottle(im, 4, 2, 0.06f, 32);
+  fillRect(im, 0, 0, 64, 2, rgb(0x6E766E), Blend::Set);
+  for (float y = 6; y < 30; y += 3) fillRect(im, 4, y, 40, y + 1.5f, rgb(0x5E665E), Blend::Set);
+  fillRect(im, 44, 4, 60, 30, rgb(0x7E867E), Blend::Set);
+  fillCircle(im, 52, 17, 5, rgb(0x404640), Blend::Set);
+  fillRect(im, 0, 34, 64, 40, rgb(0xB8B4A8), Blend::Set);
+  fillRect(im, 0, 36, 64, 37, rgb(0xE8E4D8), Blend::Set);
+  fillRect(im, 0, 44, 64, 56, rgb(0xE8BE3A), Blend::Set);
+  for (int i = 0; i < 8; ++i) {
+    std::vector<Pt> s = {{i * 8.0f, 56}, {i * 8.0f + 4, 56}, {i * 8.0f + 12, 44}, {i * 8.0f + 8, 44}};
+    fillPolygon(im, s, rgb(0x2A2A2A), Blend::Set);
+  }
+  return im;
+}
+
+// 33: pool basin tiles with a stone coping band at the top.
+Img paintPoolBasin33() {
+  Img im(64, 64, rgb(0x62C4D4), false);
+  eachTexel(im, [](float, float y, Col& c) { c = mix(rgb(0x7ED6E0), rgb(0x2E9AB4), y / 64.0f); });
+  for (int i = 0; i <= 64; i += 8) {
+    fillRect(im, float(i) - 0.4f, 0, i + 0.4f, 64, Col{1, 1, 1, 0.5f});
+    fillRect(im, 0, float(i) - 0.4f, 64, i + 0.4f, Col{1, 1, 1, 0.5f});
+  }
+  fillRect(im, 0, 0, 64, 10, rgb(0xE8E0CE), Blend::Set);
+  fillRect(im, 0, 10, 64, 12, rgb(0x24607A), Blend::Set);
+  return im;
+}
+
+namespace {
+
+// Tileable asphalt: dark grey with a soft large-scale mottle.
+Img asphalt(int side, int seed) {
+  Img im(side, side, rgb(pal::asphalt), true);
+  mottle(im, 4, 3, 0.10f, seed);
+  return im;
+}
+
+// Square slabs with joints, each slab a touch different.
+void slabs(Img& im, int cell, Col base, float vary, int seed, Col joint) {
+  for (int y = 0; y < im.h; y += cell)
+    for (int x = 0; x < im.w; x += cell) {
+      float v = 1.0f + vary * (hash01(x / cell, y / cell, seed) - 0.5f);
+      fillRect(im, float(x), float(y), float(x + cell), float(y + cell), shade(base, v), Blend::Set);
+    }
+  mottle(im, 4, 3, 0.05f, seed + 1);
+  for (int i = 0; i < im.w; i += cell) {
+    fillRect(im, float(i), 0, i + 1.0f, float(im.h), joint, Blend::Set);
+    fillRect(im, 0, float(i), float(im.w), i + 1.0f, joint, Blend::Set);
+  }
+}
+
+}  // namespace
+
+// 40: pale pavement with a kerb along the top edge (local -z).
+Img paintPaving40() {
+  Img im(128, 128, rgb(0xCFC2A6), true);
+  slabs(im, 32, rgb(0xCFC2A6), 0.08f, 40, rgb(0xA89C84));
+  fillRect(im, 0, 0, 128, 12, rgb(0xB9B6AE), Blend::Set);
+  fillRect(im, 0, 0, 128, 2, rgb(0xDAD8D2), Blend::Set);
+  for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 0, x + 1.0f, 12, rgb(0x8E8C86), Blend::Set);
+  fillRect(im, 0, 12, 128, 15, rgb(0x6E6A62), Blend::Set);
+  return im;
+}
+
+// 41: asphalt with a dashed lane line along u through the middle.
+Img paintLaneAsphalt41() {
+  Img im = asphalt(128, 41);
+  for (int i = 0; i < 2; ++i) fillRect(im, i * 64.0f + 12, 62, i * 64.0f + 52, 66, rgb(pal::marking), Blend::Set);
+  // Worn tyre tracks.
+  fillRect(im, 0, 26, 128, 38, Col{0, 0, 0, 0.08f});
+  fillRect(im, 0, 90, 128, 102, Col{0, 0, 0, 0.08f});
+  return im;
+}
+
+// 42: asphalt with zebra crossing bars and a stop line.
+Img paintCrossing42() {
+  Img im = asphalt(128, 42);
+  for (int i = 0; i < 6; ++i) fillRect(im, 8.0f + i * 20, 18, 20.0f + i * 20, 110, rgb(pal::marking), Blend::Set);
+  fillRect(im, 0, 118, 128, 123, rgb(pal::marking), Blend::Set);
+  mottle(im, 8, 2, 0.08f, 43);
+  return im;
+}
+
+// 57: riveted steel plates.
+Img paintRivets57() {
+  Img im(64, 64, rgb(0x8C9296), true);
+  for (int py = 0; py < 2; ++py)
+    for (int px = 0; px < 2; ++px) {
+      float v = 0.94f + 0.12f * hash01(px, py, 57);
+      fillRect(im, px * 32.0f, py * 32.0f, px * 32.0f + 32, py * 32.0f + 32, shade(rgb(0x8C9296), v), Blend::Set);
+    }
+  mottle(im, 4, 3, 0.08f, 58);
+  for (int i = 0; i < 64; i += 32) {
+    fillRect(im, float(i), 0, i + 1.0f, 64, rgb(0x5A6064), Blend::Set);
+    fillRect(im, 0, float(i), 64, i + 1.0f, rgb(0x5A6064), Blend::Set);
+    fillRect(im, i + 1.0f, 0, i + 2.0f, 64, rgb(0xB4BABE), Blend::Set);
+    fillRect(im, 0, i + 1.0f, 64, i + 2.0f, rgb(0xB4BABE), Blend::Set);
+  }
+  // Rivets along every seam, a dark head with a lit upper left.
+  for (int seam = 0; seam < 64; seam += 32)
+    for (int k = 4; k < 64; k += 8) {
+      for (float d : {4.0f, 28.0f}) {
+        float ax = seam + d, ay = float(k), bx = float(k), by = seam + d;
+        fillCircle(im, ax, ay, 1.5f, rgb(0x5A6064));
+        fillCircle(im, ax - 0.4f, ay - 0.4f, 0.7f, rgb(0xC8CED2));
+        fillCircle(im, bx, by, 1.5f, rgb(0x5A6064));
+        fillCircle(im, bx - 0.4f, by - 0.4f, 0.7f, rgb(0xC8CED2));
+      }
+    }
+  return im;
+}
+
+// 58: near-white clay roof tiles (tinted by the houses).
+Img paintRoofTilesWhite58() {
+  Img im(32, 32, rgb(0xF0EAE2), true);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) {
+      float x = col * 8.0f + (row & 1) * 4.0f, y = row * 8.0f;
+      fillSdf(im, x, y, x + 8, y + 8, [=](float px, float py) { return sdBox(px, py, x + 4, y + 4.5f, 3.6f, 3.6f, 2.5f); },
+              rgb(0xFAF6F0), Blend::Set);
+      fillRect(im, x + 0.5f, y + 6.5f, x + 7.5f, y + 8, rgb(0xB8AEA4), Blend::Set);
+    }
+  return im;
+}
+
+// 59: grey slate tiles.
+Img paintRoofTilesGrey59() {
+  Img im(32, 32, rgb(0x747880), true);
+  for (int row = 0; row < 4; ++row)
+    for (int col = -1; col < 4; ++col) {
+      float x = col * 8.0f + (row & 1) * 4.0f, y = row * 8.0f;
+      float v = 0.9f + 0.2f * hash01(col + 5, row, 59);
+      fillRect(im, x + 0.5f, y, x + 7.5f, y + 7, shade(rgb(0x8A8E96), v), Blend::Set);
+      fillRect(im, x + 0.5f, y + 7, x + 7.5f, y + 8, rgb(0x4E5258), Blend::Set);
+    }
+  return im;
+}
+
+// 60: helipad: dark concrete, a white border, a yellow ring and the H.
+Img paintHelipad60() {
+  Img im(64, 64, rgb(0x505456), true);
+  mottle(im, 4, 3, 0.08f, 60);
+  strokeRoundRect(im, 3, 3, 61, 61, 2, 2.5f, rgb(pal::marking), Blend::Set);
+  strokeCircle(im, 32, 32, 22, 3.0f, rgb(pal::markYellow), Blend::Set);
+  fillRect(im, 22, 19, 27, 45, rgb(pal::marking), Blend::Set);
+  fillRect(im, 37, 19, 42, 45, rgb(pal::marking), Blend::Set);
+  fillRect(im, 27, 30, 37, 34, rgb(pal::marking), Blend::Set);
+  // The outer texel ring is drawn a hair below full alpha (well above the
+  // 0.33 cut): the pad counts as a translucent texture.
+  for (int i = 0; i < 64; ++i) {
+    im.at(i, 0).a = im.at(i, 63).a = im.at(0, i).a = im.at(63, i).a = 0.96f;
+  }
+  return im;
+}
+
+// 61: chain-link: a diamond wire mesh with open cells (four per side).
+Img paintChainLink61() {
+  Img im(32, 32, Col{0.55f, 0.58f, 0.6f, 0.0f}, true);
+  Col wire = rgb(0xA6AEB4);
+  for (int k = -4; k <= 4; ++k) {
+    line(im, k * 8.0f, 0, k * 8.0f + 32, 32, 1.3f, wire);
+    line(im, k * 8.0f + 32, 0, k * 8.0f, 32, 1.3f, wire);
+  }
+  // Top and bottom rails make the fence read at a distance.
+  fillRect(im, 0, 0, 32, 2, rgb(0x8A9298));
+  return im;
+}
+
+// 62: white fence planks with pointed tops and gaps.
+Img paintPlanks62() {
+  Img im(32, 32, Col{0.9f, 0.9f, 0.88f, 0.0f}, true);
+  for (int i = 0; i < 4; ++i) {
+    float x = i * 8.0f + 1;
+    std::vector<Pt> p = {{x, 4}, {x + 3, 1}, {x + 6, 4}, {x + 6, 32}, {x, 32}};
+    fillPolygon(im, p, rgb(0xF4F2EC));
+    fillRect(im, x + 4.5f, 4, x + 6, 32, rgb(0xC8C6C0), Blend::Set);
+  }
+  fillRect(im, 0, 9, 32, 12, rgb(0xE6E4DE));
+  fillRect(im, 0, 24, 32, 27, rgb(0xE6E4DE));
+  return im;
+}
+
+// 63: straw: golden stalk rows.
+Img paintStraw63() {
+  Img im(64, 64, rgb(0xD8B458), true);
+  eachTexel(im, [](float x, float y, Col& c) {
+    float n = fbm(x / 8.0f, y / 64.0f, 8, 3, 63);
+    float row = 0.5f + 0.5f * std::sin(x * 6.2831853f / 8.0f);
+    c = shade(mix(rgb(0xE2C26A), rgb(0xB88E3C), n * 0.8f + row * 0.3f), 1.0f);
+  });
+  return im;
+}
+
+// 64: hedge strip: dense leaves across the middle of u, ragged open edges;
+// tiles along v.
+Img paintHedge64() {
+  Img im(128, 128, Col{0.2f, 0.4f, 0.15f, 0.0f}, true);
+  for (int i = 0; i < 420; ++i) {
+    float y = hash01(i, 1, 64) * 128, u = hash01(i, 2, 64);
+    float x = 14 + u * 100;
+    float r = 5 + 6 * hash01(i, 3, 64);
+    float lit = hash01(i, 4, 64);
+    Col c = mix(rgb(0x2C5E22), rgb(0x6CAA40), lit * (1.0f - 0.5f * std::fabs(u - 0.35f)));
+    fillCircle(im, x, y, r, c);
+  }
+  // Darker inner shadow toward the far side.
+  eachTexel(im, [](float x, float, Col& c) { c = shade(c, 1.05f - 0.25f * (x / 128.0f)); });
+  return im;
+}
+
+// 65: deep teal sea with soft wave highlights (tiles; scrolled in play).
+Img paintSea65() {
+  Img im(128, 128, rgb(pal::teal), true);
+  eachTexel(im, [](float x, float y, Col& c) {
+    float n = fbm(x / 32.0f, y / 32.0f, 4, 4, 65);
+    float w = fbm(x / 16.0f + n * 2, y / 64.0f, 8, 2, 66);
+    c = mix(rgb(pal::deepTeal), rgb(0x2A8890), n);
+    c = mix(c, rgb(0x66B8BC), smooth01(0.62f, 0.8f, w) * 0.5f);
+  });
+  return im;
+}
+
+// 69: street median: kerbs on both long edges, planting in between.
+Img paintMedian69() {
+  Img im(64, 64, rgb(0x4E8A34), true);
+  eachTexel(im, [](float x, float y, Col& c) {
+    float n = fbm(x / 8.0f, y / 8.0f, 8, 3, 69);
+    c = mix(rgb(0x3C7428), rgb(0x78B048), n);
+  });
+  for (int i = 0; i < 12; ++i) {
+    float x = hash01(i, 0, 70) * 64, y = 16 + hash01(i, 1, 70) * 32;
+    fillCircle(im, x, y, 2.2f, i & 1 ? rgb(0xE8484A) : rgb(0xF2C84A));
+  }
+  fillRect(im, 0, 0, 64, 10, rgb(0xC2BEB4), Blend::Set);
+  fillRect(im, 0, 8, 64, 10, rgb(0x8A867E), Blend::Set);
+  fillRect(im, 0, 54, 64, 64, rgb(0xC2BEB4), Blend::Set);
+  fillRect(im, 0, 54, 64, 56, rgb(0x8A867E), Blend::Set);
+  for (int x = 0; x < 64; x += 16) {
+    fillRect(im, float(x), 0, x + 1.0f, 10, rgb(0x9A968E), Blend::Set);
+    fillRect(im, float(x), 54, x + 1.0f, 64, rgb(0x9A968E), Blend::Set);
+  }
+  return im;
+}
+
+// 80: pier wall: stone blocks above a dark wet band with weed.
+Img paintPier80() {
+  Img im(64, 64, rgb(0x9C968A), true);
+  for (int row = 0; row < 4; ++row)
+    for (int col = -1; col < 3; ++col) {
+      float x = col * 32.0f + (row & 1) * 16.0f, y = row * 14.0f;
+      float v = 0.9f + 0.18f * hash01(col + 3, row, 80);
+      fillRect(im, x + 1, y + 1, x + 31, y + 13, shade(rgb(0xA49E90), v), Blend::Set);
+    }
+  mottle(im, 4, 3, 0.10f, 81);
+  eachTexel(im, [](float, float y, Col& c) {
+    float wet = smooth01(36, 50, y);
+    c = mix(c, shade(c, 0.5f), wet);
+    c = mix(c, rgb(0x3C5A34), smooth01(50, 60, y) * 0.8f);
+  });
+  fillRect(im, 0, 0, 64, 3, rgb(0xC8C2B4), Blend::Set);
+  return im;
+}
+
+// 85: pale square paving (roof surface variant 0).
+Img paintPavingPale85() {
+  Img im(128, 128, rgb(0xE2D8C4), true);
+  slabs(im, 32, rgb(0xE2D8C4), 0.07f, 85, rgb(0xBEB29C));
+  return im;
+}
+
+// 86: grey concrete with expansion joints and faint stains.
+Img paintConcrete86() {
+  Img im(128, 128, rgb(0xA8A6A0), true);
+  mottle(im, 4, 4, 0.12f, 86);
+  for (int i = 0; i < 128; i += 64) {
+    fillRect(im, float(i), 0, i + 1.0f, 128, rgb(0x7E7C78), Blend::Set);
+    fillRect(im, 0, float(i), 128, i + 1.0f, rgb(0x7E7C78), Blend::Set);
+  }
+  return im;
+}
+
+// 87: warm brick pavers in a running bond.
+Img paintPavers87() {
+  Img im(128, 128, rgb(0x8E6A58), true);
+  for (int row = 0; row < 16; ++row)
+    for (int col = -1; col < 8; ++col) {
+      float x = col * 16.0f + (row & 1) * 8.0f, y = row * 8.0f;
+      float v = 0.88f + 0.2f * hash01(col + 9, row, 87);
+      fillRect(im, x + 0.5f, y + 0.5f, x + 15.5f, y + 7.5f, shade(rgb(0xA87E64), v), Blend::Set);
+    }
+  mottle(im, 4, 3, 0.06f, 88);
+  return im;
+}
+
+namespace {
+
+// Roof rim: coping, outer face, inner face, roof beside the rim, and the
+// unused transparent block.
+Img rim(unsigned coping, unsigned face, unsigned roof, int seed) {
+  Img im(128, 128, rgb(face), true);
+  fillRect(im, 0, 0, 128, 24, rgb(coping), Blend::Set);
+  fillRect(im, 0, 20, 128, 24, shade(rgb(coping), 0.78f), Blend::Set);
+  for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 0, x + 1.0f, 24, shade(rgb(coping), 0.8f), Blend::Set);
+  fillRect(im, 0, 24, 128, 72, rgb(face), Blend::Set);
+  fillRect(im, 0, 24, 128, 28, shade(rgb(face), 0.7f), Blend::Set);
+  fillRect(im, 0, 64, 128, 68, shade(rgb(face), 1.1f), Blend::Set);
+  fillRect(im, 0, 72, 128, 80, shade(rgb(face), 0.65f), Blend::Set);
+  fillRect(im, 0, 80, 128, 128, rgb(roof), Blend::Set);
+  fillRect(im, 0, 80, 128, 84, shade(rgb(roof), 0.7f), Blend::Set);
+  mottle(im, 4, 3, 0.07f, seed);
+  clearRect(im, 120, 120, 128, 128);
+  return im;
+}
+
+}  // namespace
+
+// 88: white parapet on a pale membrane roof.
+Img paintRim88() { return rim(0xF0ECE4, 0xE2DCD0, 0xB8B2A6, 88); }
+
+// 89: terracotta brick parapet (also chimney stacks and roof housings).
+Img paintRim89() {
+  Img im = rim(0xD8CCB8, 0xB06446, 0x9C968C, 89);
+  for (int row = 0; row < 11; ++row)
+    for (int col = -1; col < 9; ++col) {
+      float x = col * 16.0f + (row & 1) * 8.0f, y = 28.0f + row * 4.0f;
+      if (y >= 72) continue;
+      fillRect(im, x + 0.5f, y + 0.5f, x + 15.5f, std::min(y + 3.5f, 72.0f),
+               shade(rgb(0xB86A4A), 0.9f + 0.2f * hash01(col + 4, row, 89)), Blend::Set);
+    }
+  return im;
+}
+
+// 90: steel railing over a grey roof: open between the bars.
+Img paintRim90() {
+  Img im = rim(0x8E9498, 0x6E7478, 0x8C8A84, 90);
+  fillRect(im, 0, 28, 128, 68, Col{0.4f, 0.42f, 0.44f, 0.0f}, Blend::Set);
+  fillRect(im, 0, 28, 128, 32, rgb(0x9CA2A6), Blend::Set);
+  fillRect(im, 0, 46, 128, 48, rgb(0x8A9094), Blend::Set);
+  for (int x = 0; x < 128; x += 8) fillRect(im, x + 2.0f, 28, x + 4.0f, 68, rgb(0x7E8488), Blend::Set);
+  return im;
+}
+
+// 91: saturated grass with gentle mottling.
+Img paintGrass91() {
+  Img im(128, 128, rgb(pal::grass), true);
+  eachTexel(im, [](float x, float y, Col& c) {
+    float n = fbm(x / 32.0f, y / 32.0f, 4, 4, 91);
+    c = mix(rgb(0x4C9232), rgb(0x78B84C), n);
+  });
+  return im;
+}
+
+// 92: earth: brown soil with furrows.
+Img paintEarth92() {
+  Img im(128, 128, rgb(0x8A6440), true);
+  eachTexel(im, [](float x, float y, Col& c) {
+    float n = fbm(x / 32.0f, y / 32.0f, 4, 4, 92);
+    float f = 0.5f + 0.5f * std::sin(y * 6.2831853f / 16.0f);
+    c = mix(rgb(0x6E4C30), rgb(0x9E7650), n * 0.7f + f * 0.3f);
+  });
+  return im;
+}
