@@ -456,8 +456,9 @@ Model mStreetLamp() {
 // Awning over one facade cell, from the wall (z 0) out toward -z; uv within
 // v 0..0.25, the top stripe row.
 Model mAwningModel() {
-  Model m = quad(v3(-5, 3.0f, -2.6f), v3(5, 3.0f, -2.6f), v3(5, 4.2f, 0), v3(-5, 4.2f, 0));
-  m.add(quad(v3(-5, 2.5f, -2.6f), v3(5, 2.5f, -2.6f), v3(5, 3.0f, -2.6f), v3(-5, 3.0f, -2.6f)));
+  // Fronts face up and out, away from the wall.
+  Model m = quad(v3(5, 3.0f, -2.6f), v3(-5, 3.0f, -2.6f), v3(-5, 4.2f, 0), v3(5, 4.2f, 0));
+  m.add(quad(v3(5, 2.5f, -2.6f), v3(-5, 2.5f, -2.6f), v3(-5, 3.0f, -2.6f), v3(5, 3.0f, -2.6f)));
   for (int i = 0; i < m.vertexCount(); i++) {
     m.uv[2 * i] = (m.pos[i].x + 5) / 10;
     m.uv[2 * i + 1] = 0.01f + 0.23f * (4.2f - m.pos[i].y) / 1.7f;
