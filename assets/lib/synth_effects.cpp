@@ -1,0 +1,115 @@
+// Building blocks of the sound effects: loop-periodic sources, swept
+// filters, resonant hits and a formant voice.
+#include <cmath>
+
+#include "assets/lib/synth_kit.h"
+
+namespace synth {
+
+f64 loopHz(f64 approxHz, f64 loopSeconds) {
+  f64 cycles = std::round(approxHz * loopSeconds);
+  if (cycles < 1) cycles = 1;
+  return cycles / loopSeconds;
+}
+
+Signal loopNoise(u32 rate, u32 frames, u32 seed, f64 lowHz, f64 highHz) {
+  Signal n = whiteNoise(rate, frames, seed);
+  if (lowHz > 0) highpass(n, lowHz, 0.7071, true);
+  if (highHz > 0) lowpass(n, highHz, 0.7071, true);
+  return n;
+}
+
+void sweptLowpass(Signal& x, const Envelope& hz, f64 q, bool loop) {
+  Biquad f = Biquad::lowpass(x.rate, hz.at(0), q);
+  const u32 block = 32;
+  for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
+    for (u32 i = 0; i < x.size(); ++i) {
+      if (i % block == 0) f.setLowpass(x.rate, hz.at(f64(i) / x.rate), q);
+      f32 y = f.run(x.s[i]);
+      if (pass == 1) x.s[i] = y;
+    }
+  }
+}
+
+void sweptBandpass(Signal& x, const Envelope& hz, f64 q, bool loop) {
+  Biquad f = Biquad::bandpass(x.rate, hz.at(0), q);
+  const u32 block = 32;
+  for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
+    for (u32 i = 0; i < x.size(); ++i) {
+      if (i % block == 0) f.setBandpass(x.rate, hz.at(f64(i) / x.rate), q);
+      f32 y = f.run(x.s[i]);
+      if (pass == 1) x.s[i] = y;
+    }
+  }
+}
+
+void addPartials(Signal& x, f64 at, f64 baseHz, const std::vector<Partial>& partials, f32 gain) {
+  const f64 dt = 1.0 / x.rate;
+  i64 start = i64(std::llround(at * x.rate));
+  for (i64 i = start < 0 ? 0 : start; i < i64(x.size()); ++i) {
+    f64 t = (i - start) * dt;
+    f64 v = 0, alive = 0;
+    for (const Partial& p : partials) {
+      f64 e = std::exp(-t / p.decay);
+      alive += e * std::fabs(p.amp);
+      v += p.amp * e * std::sin(kTwoPi * baseHz * p.ratio * t + p.phase);
+    }
+    x.s[size_t(i)] += f32(gain * v * std::min(1.0, t / 0.0008));
+    if (alive < 1e-4) break;
+  }
+}
+
+void addNoiseBurst(Signal& x, f64 at, f64 attack, f64 decay, f32 gain, u32 seed, f64 lowHz,
+                   f64 highHz) {
+  u32 len = framesFor(x.rate, attack + decay * 7);
+  Signal n = whiteNoise(x.rate, len, seed);
+  if (lowHz > 0) highpass(n, lowHz);
+  if (highHz > 0) lowpass(n, highHz);
+  for (u32 i = 0; i < len; ++i) n.s[i] *= f32(decayEnv(f64(i) / x.rate, attack, decay));
+  addInto(x, n, std::llround(at * x.rate), gain);
+}
+
+void addThump(Signal& x, f64 at, f64 startHz, f64 endHz, f64 sweep, f64 decay, f32 gain) {
+  const f64 dt = 1.0 / x.rate;
+  i64 start = std::llround(at * x.rate);
+  f64 phase = 0;
+  for (i64 i = start < 0 ? 0 : start; i < i64(x.size()); ++i) {
+    f64 t = (i - start) * dt;
+    if (t > decay * 8) break;
+    phase += kTwoPi * (endHz + (startHz - endHz) * std::exp(-t / sweep)) * dt;
+    x.s[size_t(i)] += f32(gain * decayEnv(t, 0.001, decay) * std::sin(phase));
+  }
+}
+
+Signal formantVoice(u32 rate, f64 seconds, const Envelope& pitchHz, const Envelope& level,
+                    const f64 formants[3], f64 breath, u32 seed) {
+  Signal src(rate, framesFor(rate, seconds));
+  Rng rng(seed);
+  const f64 dt = 1.0 / rate;
+  f64 phase = 0, jitter = 0;
+  Signal noise = whiteNoise(rate, src.size(), seed + 7);
+  for (u32 i = 0; i < src.size(); ++i) {
+    f64 t = i * dt;
+    if (i % 64 == 0) jitter = 0.03 * rng.bipolar();
+    f64 hz = pitchHz.at(t) * (1.0 + jitter);
+    phase += hz * dt;
+    phase -= std::floor(phase);
+    // A glottal pulse: a fast rise and a slower close, rich in harmonics.
+    f64 g = phase < 0.6 ? 0.5 - 0.5 * std::cos(kPi * phase / 0.6) : std::cos(kPi * 0.5 * (phase - 0.6) / 0.4);
+    src.s[i] = f32((g - 0.5) + breath * noise.s[i]);
+  }
+  highpass(src, 80.0);
+  Signal out(rate, src.size());
+  const f64 widths[3] = {8.0, 10.0, 12.0};
+  const f64 gains[3] = {1.0, 0.6, 0.3};
+  for (int k = 0; k < 3; ++k) {
+    Signal band = src;
+    filter(band, Biquad::bandpass(rate, formants[k], widths[k]));
+    filter(band, Biquad::bandpass(rate, formants[k], widths[k] * 0.5));
+    addInto(out, band, 0, f32(gains[k]));
+  }
+  for (u32 i = 0; i < out.size(); ++i) out.s[i] *= f32(level.at(i * dt));
+  return out;
+}
+
+}  // namespace synth

@@ -1,0 +1,213 @@
+#include "engine/sound/mixer.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Glide length for level changes on a sounding voice (about 3 ms).
+constexpr u32 kRampFrames = 128;
+constexpr f64 kFixedOne = 4294967296.0;
+
+i32 clampI32(i32 v, i32 lo, i32 hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+}  // namespace
+
+i32 mixVolumeFromGain(f32 gain) {
+  if (!(gain > 0.0f)) return kMixVolumeSilent;   // 0, negative and NaN: silence
+  f64 v = 500.0 * std::log2(f64(gain));
+  if (v <= f64(kMixVolumeSilent)) return kMixVolumeSilent;
+  if (v >= f64(kMixVolumeFull)) return kMixVolumeFull;
+  return i32(v);
+}
+
+i32 mixPanFromBalance(f32 balance) {
+  if (!(balance == balance)) return 0;
+  f64 p = balance < -1.0f ? -1.0 : balance > 1.0f ? 1.0 : f64(balance);
+  f64 v = p * p * 10000.0;
+  return p < 0 ? -i32(v) : i32(v);
+}
+
+i32 mixFrequency(f32 baseFrequency, f32 pitch) {
+  f32 f = baseFrequency * pitch;
+  if (!(f >= f32(kMixFrequencyMin))) return kMixFrequencyMin;   // also NaN
+  if (f >= f32(kMixFrequencyMax)) return kMixFrequencyMax;
+  return i32(f);
+}
+
+f32 mixAmplitude(i32 volume) {
+  if (volume <= kMixVolumeSilent) return 0.0f;
+  if (volume >= kMixVolumeFull) return 1.0f;
+  return f32(std::pow(10.0, f64(volume) / 2000.0));
+}
+
+void mixChannelAmplitudes(i32 volume, i32 pan, f32* left, f32* right) {
+  f32 a = mixAmplitude(volume);
+  *left = a;
+  *right = a;
+  if (pan > 0) *left = a * mixAmplitude(-pan);
+  if (pan < 0) *right = a * mixAmplitude(pan);
+}
+
+// ---------------------------------------------------------------- voices
+
+void MixVoice::retarget() {
+  mixChannelAmplitudes(volume_, pan_, &targetL_, &targetR_);
+  if (playing_) {
+    rampLeft_ = kRampFrames;
+  } else {
+    gainL_ = targetL_;
+    gainR_ = targetR_;
+    rampLeft_ = 0;
+  }
+}
+
+void MixVoice::play(bool looping) {
+  if (!playing_) {
+    gainL_ = targetL_;
+    gainR_ = targetR_;
+    rampLeft_ = 0;
+  }
+  looping_ = looping;
+  // A one-shot that ran to its end starts again from the top, as a device
+  // buffer's play position does when it stops at the end.
+  if (sample_ && position_ >= (u64(sample_->frames) << 32)) position_ = 0;
+  playing_ = sample_ != nullptr;
+}
+
+void MixVoice::stop() { playing_ = false; }
+
+void MixVoice::setCurrentPosition(u32 frame) {
+  if (!sample_) return;
+  if (frame >= sample_->frames) frame = sample_->frames ? sample_->frames - 1 : 0;
+  position_ = u64(frame) << 32;
+}
+
+void MixVoice::setFrequency(i32 hz) { frequency_ = u32(clampI32(hz, kMixFrequencyMin, kMixFrequencyMax)); }
+
+void MixVoice::setVolume(i32 hundredthsDb) {
+  volume_ = clampI32(hundredthsDb, kMixVolumeSilent, kMixVolumeFull);
+  retarget();
+}
+
+void MixVoice::setPan(i32 hundredthsDb) {
+  pan_ = clampI32(hundredthsDb, kMixPanLeft, kMixPanRight);
+  retarget();
+}
+
+void MixVoice::mixInto(f32* out, u32 frames, u32 outputRate) {
+  const MixSample& s = *sample_;
+  const u32 n = s.frames;
+  const u64 end = u64(n) << 32;
+  const u64 step = (u64(frequency_) << 32) / outputRate;
+  // Faster than the output rate: average a few taps across the step, a box
+  // filter that keeps music pitched up for fast-forward from aliasing badly.
+  const u32 taps = step > (u64(1) << 32) ? u32((step + 0xffffffffu) >> 32) : 1;
+  const u64 tapStep = step / taps;
+  const f32 tapScale = 1.0f / (32768.0f * f32(taps));
+  const i16* pcm = s.pcm.data();
+  const bool stereo = s.channels == 2;
+
+  for (u32 k = 0; k < frames; ++k) {
+    if (position_ >= end) {
+      if (!looping_) {
+        playing_ = false;
+        return;
+      }
+      position_ %= end;
+    }
+    f32 l = 0, r = 0;
+    for (u32 t = 0; t < taps; ++t) {
+      u64 p = position_ + tapStep * t;
+      if (p >= end) {
+        if (!looping_) break;
+        p %= end;
+      }
+      u32 i = u32(p >> 32);
+      f32 frac = f32(f64(p & 0xffffffffu) / kFixedOne);
+      u32 j = i + 1;
+      bool haveNext = true;
+      if (j >= n) {
+        j = 0;
+        haveNext = looping_;   // a one-shot fades to zero after its last frame
+      }
+      if (stereo) {
+        f32 a0 = pcm[2 * i], b0 = pcm[2 * i + 1];
+        f32 a1 = haveNext ? pcm[2 * j] : 0.0f, b1 = haveNext ? pcm[2 * j + 1] : 0.0f;
+        l += a0 + (a1 - a0) * frac;
+        r += b0 + (b1 - b0) * frac;
+      } else {
+        f32 a0 = pcm[i];
+        f32 a1 = haveNext ? pcm[j] : 0.0f;
+        f32 v = a0 + (a1 - a0) * frac;
+        l += v;
+        r += v;
+      }
+    }
+    if (rampLeft_) {
+      gainL_ += (targetL_ - gainL_) / f32(rampLeft_);
+      gainR_ += (targetR_ - gainR_) / f32(rampLeft_);
+      --rampLeft_;
+    }
+    out[2 * k] += l * tapScale * gainL_;
+    out[2 * k + 1] += r * tapScale * gainR_;
+    position_ += step;
+  }
+}
+
+// ---------------------------------------------------------------- mixer
+
+SoundMixer::SoundMixer(u32 outputRate) : outputRate_(outputRate ? outputRate : 44100) {}
+
+MixSample* SoundMixer::createSample(const WavFormat& format, u32 dataBytes, WavError* error) {
+  if (!wavFormatPlayable(format)) {
+    if (error) *error = WavError::UnsupportedFormat;
+    return nullptr;
+  }
+  u32 frames = dataBytes / format.blockAlign;
+  if (frames == 0) {
+    if (error) *error = WavError::EmptyData;
+    return nullptr;
+  }
+  auto s = std::make_unique<MixSample>();
+  s->frames = frames;
+  s->channels = u8(format.channels);
+  s->rate = format.samplesPerSec;
+  s->sourceBits = u8(format.bitsPerSample);
+  s->pcm.assign(size_t(frames) * format.channels, 0);
+  samples_.push_back(std::move(s));
+  return samples_.back().get();
+}
+
+bool SoundMixer::fillSample(MixSample* sample, const u8* data, u32 size) {
+  if (!sample || !data || size == 0) return false;
+  size_t values = sample->pcm.size();
+  if (sample->sourceBits == 8) {
+    if (values > size) values = size;
+    for (size_t i = 0; i < values; ++i) sample->pcm[i] = i16((i32(data[i]) - 128) * 256);
+  } else {
+    if (values > size / 2) values = size / 2;
+    for (size_t i = 0; i < values; ++i) sample->pcm[i] = i16(u16(data[2 * i] | data[2 * i + 1] << 8));
+  }
+  return true;
+}
+
+MixVoice* SoundMixer::duplicate(const MixSample* sample) {
+  if (!sample) return nullptr;
+  auto v = std::make_unique<MixVoice>();
+  v->sample_ = sample;
+  v->frequency_ = sample->rate;
+  v->retarget();
+  voices_.push_back(std::move(v));
+  return voices_.back().get();
+}
+
+void SoundMixer::mix(f32* stereo, u32 frames) {
+  std::memset(stereo, 0, sizeof(f32) * 2 * frames);
+  for (auto& v : voices_)
+    if (v->playing_) v->mixInto(stereo, frames, outputRate_);
+  for (u32 i = 0; i < 2 * frames; ++i) {
+    f32 x = stereo[i];
+    stereo[i] = x > 1.0f ? 1.0f : x < -1.0f ? -1.0f : x;
+  }
+}
