@@ -3,9 +3,11 @@
 
 #include "engine/gfx/texture.h"
 #include "engine/mesh_data.h"
+#include "engine/sound/sound_tools.h"
 
 int main() {
   printMeshManifest();
   printTextureManifest(stdout);
+  printSoundManifest(stdout);
   return 0;
 }

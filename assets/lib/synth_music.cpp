@@ -144,7 +144,7 @@ Signal renderNote(Instrument ins, u32 rate, f64 hz, f64 len, f32 vel, u32 seed) 
     case Instrument::Hat: {
       Signal out = whiteNoise(rate, framesFor(rate, 0.12), seed);
       highpass(out, 4200.0);
-      for (u32 i = 0; i < out.size(); ++i) out[i] *= f32(vel * std::exp(-i * dt / 0.025));
+      for (u32 i = 0; i < out.size(); ++i) out[i] *= f32(vel * std::exp(-f64(i) * dt / 0.025));
       lowpass(out, 7000.0);
       return out;
     }

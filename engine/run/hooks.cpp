@@ -17,10 +17,6 @@ void hookDeleteTextBuffer() {}
 void hookCreateDebugOverlay() {}
 // delete gDebugOverlay.
 void hookDeleteDebugOverlay() {}
-// gSound = new Sound(): opens the device, loads the sample bank (sound).
-void hookCreateSound() {}
-// delete gSound: releases voices and device.
-void hookDeleteSound() {}
 // gRenderer = new Renderer(): scene roots, layers, shadow target (renderer).
 void hookCreateRenderer() {}
 // delete gRenderer.

@@ -14,8 +14,6 @@ void hookCreateTextBuffer();
 void hookDeleteTextBuffer();
 void hookCreateDebugOverlay();
 void hookDeleteDebugOverlay();
-void hookCreateSound();
-void hookDeleteSound();
 void hookCreateRenderer();
 void hookDeleteRenderer();
 

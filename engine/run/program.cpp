@@ -9,8 +9,10 @@
 #include "engine/pool.h"
 #include "engine/run/framestep.h"
 #include "engine/run/hooks.h"
+#include "engine/sound/sound.h"
 #include "menus/app.h"
 #include "platform/platform.h"
+#include "platform/platform_audio.h"
 
 namespace {
 
@@ -220,7 +222,7 @@ void startEngine() {
   hookCreateDebugOverlay();
   gInput = new InputState();
   gPoolTable = new PoolTable();
-  hookCreateSound();
+  gSound = new Sound(platformAudio());
   hookCreateRenderer();
   gApp = new App();
 }
@@ -230,7 +232,8 @@ void stopEngine() {
   delete gPoolTable;
   gPoolTable = nullptr;
   hookDeleteRenderer();
-  hookDeleteSound();
+  delete gSound;
+  gSound = nullptr;
   delete gInput;
   gInput = nullptr;
   hookDeleteTextBuffer();
