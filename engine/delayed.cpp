@@ -2,7 +2,7 @@
 
 #include "engine/globals.h"
 #include "engine/node.h"
-#include "engine/sound_play.h"
+#include "engine/sound/sound.h"
 
 static i32 delayTicks(f32 seconds) { return static_cast<i32>(seconds * 30); }
 
@@ -14,7 +14,8 @@ DelayedSound::DelayedSound(f32 seconds, u32 soundId_, f32 volume_, f32 pitch_)
 void DelayedSound::act() {
   ticksLeft -= 1;
   if (ticksLeft > 0) return;
-  if (GameGlobals::player || evenWithoutPlayer) soundPlay(static_cast<u16>(soundId), volume, pitch);
+  // gSound is null only in tests of the core that run without a sound system.
+  if ((GameGlobals::player || evenWithoutPlayer) && gSound) gSound->play(static_cast<u16>(soundId), volume, pitch);
   Actor::unlink(this);
   poolFree(this);
 }

@@ -2,6 +2,8 @@
 #include "core_test_nodes.h"
 #include "engine/delayed.h"
 #include "engine/observer.h"
+#include "engine/sound/sound.h"
+#include "sound_test_support.h"
 
 namespace {
 
@@ -38,6 +40,27 @@ TEST_F(EventTest, DelayedSoundComesDueOnTheRightTick) {
     EXPECT_EQ(s->soundId, 40u);
     EXPECT_EQ(due(s), c.tick) << c.seconds;
   }
+}
+
+TEST_F(EventTest, DelayedSoundPlaysOnlyWithAPlayerUnlessMeantForTheMenus) {
+  soundtest::FakeOutput::reset();
+  Sound sound(soundtest::FakeOutput::get());
+  gSound = &sound;
+  const u16 id = 2; // the cheat signal's note
+  u16 before = sound.slots[id].sequence;
+  due(playDelayed(0.1f, id, 1.0f, 0.5f));
+  EXPECT_EQ(sound.slots[id].sequence, before); // no mission: dropped
+  DelayedSound* note = playDelayed(0.1f, id, 1.0f, 1.0f);
+  note->evenWithoutPlayer = 1;
+  due(note);
+  EXPECT_NE(sound.slots[id].sequence, before);
+  before = sound.slots[id].sequence;
+  Node player;
+  GameGlobals::player = reinterpret_cast<Chopper*>(&player);
+  due(playDelayed(0.5f, id, 1.0f, 2.0f));
+  EXPECT_NE(sound.slots[id].sequence, before);
+  GameGlobals::player = nullptr;
+  gSound = nullptr;
 }
 
 TEST_F(EventTest, DelayedBlastReachesTheWorldOnlyWithAPlayer) {
