@@ -1,0 +1,121 @@
+#include "engine/gfx/genmesh.h"
+
+#include <GL/gl.h>
+
+#include "engine/collision.h"
+#include "engine/globals.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/renderer.h"
+
+namespace {
+const GLfloat kDefaultAmbient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+const GLfloat kDefaultDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+void restoreMaterial() {
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kDefaultAmbient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDefaultDiffuse);
+}
+}  // namespace
+
+GenMesh::GenMesh(const Placement* p, const Mesh* mesh_, TextureId texture_, u32 kinds_)
+    : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll),
+      kinds(kinds_),
+      mesh(mesh_),
+      texture((u16)texture_) {
+  if (kinds & CollisionKind::Solid) enableCollide();
+}
+
+void GenMesh::onTransformed() {
+  Box local;
+  meshBounds(&local, mesh);
+  boxTransform(&local, &box, &world);
+  sphereFromBox(&sphere, &box);
+}
+
+void GenMesh::drawPlain() {
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  gRenderer->bindTexture((TextureId)texture, repeat != 0);
+  meshDraw(mesh);
+  glPopMatrix();
+}
+
+void GenMesh::draw() { drawPlain(); }
+
+// The renderer has bound the shadow texture and loaded the texture matrix;
+// local positions carried through world and that matrix give the lookup.
+void GenMesh::drawProjected() {
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  meshDrawProjected(mesh);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+void GenMesh::collide(CollisionQuery* query) {
+  Box local;
+  meshBounds(&local, mesh);
+  collideLocalBox(query, this, &local, kinds);
+}
+
+void GenMeshShadow::drawShadow() { drawProjected(); }
+
+GenMeshShadowCol::GenMeshShadowCol(const Placement* p, const Mesh* mesh_, TextureId texture_, u32 kinds_,
+                                   f32 r, f32 g, f32 b)
+    : GenMeshShadow(p, mesh_, texture_, kinds_), colour{r, g, b, 1.0f} {}
+
+void GenMeshShadowCol::setMaterial() const {
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
+}
+
+void GenMeshShadowCol::draw() {
+  setMaterial();
+  drawPlain();
+  restoreMaterial();
+}
+
+GenMeshShadowColScale::GenMeshShadowColScale(const Placement* p, const Mesh* mesh_, TextureId texture_,
+                                             u32 kinds_, f32 r, f32 g, f32 b, f32 sx, f32 sy, f32 sz)
+    : GenMeshShadowCol(p, mesh_, texture_, kinds_, r, g, b), scale{sx, sy, sz} {}
+
+void GenMeshShadowColScale::onTransformed() {
+  Box local;
+  meshBounds(&local, mesh);
+  for (int i = 0; i < 3; i++) {
+    local.min[i] *= scale[i];
+    local.max[i] *= scale[i];
+  }
+  boxTransform(&local, &box, &world);
+  sphereFromBox(&sphere, &box);
+}
+
+void GenMeshShadowColScale::draw() {
+  setMaterial();
+  glEnable(GL_NORMALIZE);
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  gRenderer->bindTexture((TextureId)texture, repeat != 0);
+  glScalef(scale[0], scale[1], scale[2]);
+  meshDraw(mesh);
+  glPopMatrix();
+  glDisable(GL_NORMALIZE);
+  restoreMaterial();
+}
+
+void GenMeshShadowLOD::draw() {
+  if ((GameGlobals::frame & 7) == 0) {
+    Vec3 local;
+    transformPoint(&local, &inverseWorld, &gRenderer->eyePosition);
+    const u8 farNow = local.y > 40.0 ? 1 : 0;
+    if (farNow != far) {
+      far = farNow;
+      mesh = far ? farMesh : nearMesh;
+    }
+  }
+  drawPlain();
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The one 3-D renderer: camera and culling volume, the passes of a frame
+// (opaque, projected shadow, translucent, sorted by height), the texture bind
+// cache every draw goes through, the helicopter's shadow render target, lens
+// flares and the full-screen fade. Fixed-function GL with client arrays.
+#include "engine/math.h"
+#include "engine/types.h"
+#include "engine/gfx/texture.h"
+
+class Node;
+struct Mesh;
+
+// The caster of the projected shadow (the player's helicopter) draws its
+// silhouette into the bound shadow target through this interface.
+class ShadowBaker {
+public:
+  virtual void bakeShadow() = 0;
+};
+
+// Angle of the direction (a, b) in degrees from +b toward +a, in (-180, 180];
+// piecewise linear between the multiples of 45 degrees, exact at them.
+f32 fastAtan2Deg(f32 a, f32 b);
+
+struct SortedEntry {
+  Node* node;
+  f32 key;
+};
+
+// A flare queued for this frame, in the 2-D space turned like the projection.
+struct LensFlare {
+  f32 x, y;   // eye-space x, y divided by w
+  f32 w;      // eye-space depth in units of the focal length
+  f32 alpha;  // 0.005 .. 1
+  f32 size;
+};
+
+struct LensFlareElement {
+  f32 offset;      // along the line from the screen centre: 1 at the flare, -1 mirrored
+  f32 size;        // half size in 2-D units; <= 0: the flare's size / w
+  f32 brightness;
+  u32 texture;     // TextureId
+  u32 tint;        // 0 blue, 1 white, 2 warm
+};
+
+constexpr int kLensFlareElementCount = 14;
+constexpr int kMaxLensFlares = 10;
+constexpr int kSortedCapacity = 256;
+constexpr int kShadowTargetSize = 256;
+
+extern const LensFlareElement lensFlareElements[kLensFlareElementCount];
+extern u32 shadowBakeTick;           // tick of the last shadow bake
+extern f32 eyeModelview[16];         // modelview of the eye drawn last (for the flares)
+extern LensFlare lensFlares[kMaxLensFlares];
+extern i32 lensFlareCount;
+
+// Dimming of flare element i at the given flare alpha: min(k, 1) with
+// k = 14 alpha - i, or 0 when the element is not drawn (k <= 0).
+f32 lensFlareElementDim(f32 alpha, int element);
+
+class Renderer {
+public:
+  u32 shadowTexture = 0;
+  u32 shadowFramebuffer = 0;
+  u32 shadowDepthBuffer = 0;
+  u8 shadowReady = 0;
+  f32 focalLength = 0;
+  f32 viewRotation[12] = {};   // Mat3 columns, then three zeros
+  u8 clearColour = 1;
+  f32 eyeOffset = 0;
+  f32 projectionScale = 1.0f;
+  i32 boundTexture = -1;
+  u8 boundRepeat = 0;
+  SortedEntry sorted[kSortedCapacity] = {};
+  i32 sortedCount = 0;
+  f32 eyeSeparation = 0.525f;
+  f32 cameraAngles[3] = {};    // pitch, yaw, roll relative to baseAngles
+  Vec3 eyePosition = {};
+  f32 baseAngles[3] = {};      // pitch, yaw, roll of the followed object
+  Frustum frustum = {};
+  Cone shadowVolume = {};
+  f32 fadeAlpha = 0;
+  f32 fadeColour[3] = {};
+
+  Renderer();
+
+  void setFocalLength(f32 focal);
+  void setCamera(const f32 angles[3], const Placement* base);
+  void setupEye(int eye, f32 tiltDegrees, f32 offset);
+  void resetMaterial();
+  void renderFrame();
+  void renderPasses();
+
+  void pushSorted(Node* node, f32 key);
+  void popSorted();
+
+  void bindTexture(TextureId id, bool repeat);
+  void bindTextureNearest(TextureId id);
+  void bindTextureClamped(TextureId id);
+
+  void drawMeshReflective(const Node* node, const Mesh* mesh);
+
+  void renderShadowMap(ShadowBaker* baker);
+  void addLensFlare(Vec3 position, f32 intensity, f32 size);
+  void drawLensFlares();
+  void drawFade(const f32 rgb[3], f32 alpha);
+
+private:
+  void buildRenderTarget();
+};
+
+extern Renderer* gRenderer;
