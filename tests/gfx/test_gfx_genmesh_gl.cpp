@@ -84,6 +84,7 @@ TEST_F(GenMeshTest, TintedDrawsRestoreTheMaterial) {
   attach<GenMeshShadowColScale>(GameGlobals::unitsLayer, &beside, &box.mesh, (TextureId)kWhite, 0u, 0.9f,
                                 0.1f, 0.1f, 1.0f, 1.0f, 1.0f);
   lookFrom({1, 2, 15}, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   gRenderer->setupEye(0, 0, 0);
   const GLfloat odd[4] = {0.1f, 0.7f, 0.2f, 1.0f};
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, odd);

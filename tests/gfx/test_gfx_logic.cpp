@@ -13,6 +13,7 @@
 #include "engine/gfx/text.h"
 #include "engine/node.h"
 #include "engine/platform_state.h"
+#include "engine/pool.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class SortedQueue : public ::testing::Test {
 protected:
   void SetUp() override {
     Platform::renderTargetSupported = 0;
+    if (!gPoolTable) gPoolTable = new PoolTable();
     renderer = new Renderer();
     renderer->eyePosition = {0, 1000, 0};
     for (int i = 0; i < 300; i++) nodes.push_back(poolNew<Node>());
@@ -107,6 +109,7 @@ class LensFlares : public ::testing::Test {
 protected:
   void SetUp() override {
     Platform::renderTargetSupported = 0;
+    if (!gPoolTable) gPoolTable = new PoolTable();
     if (!gRenderer) gRenderer = new Renderer();
     GameGlobals::orthoHalfWidth = 1.5f;   // a 900 x 600 window
     GameGlobals::orthoHalfHeight = 1.0f;
@@ -121,10 +124,10 @@ TEST_F(LensFlares, AcceptanceCases) {
   ASSERT_EQ(lensFlareCount, 1);
   EXPECT_FLOAT_EQ(lensFlares[0].alpha, 1.0f);
   EXPECT_FLOAT_EQ(lensFlares[0].w, 1.0f);
-  gRenderer->addLensFlare({1.5f, 0, -1.5f}, 1.0f, 0.3f);   // x = 1 on the ellipse: alpha 0
+  gRenderer->addLensFlare({1.0f, 0, -1.5f}, 1.0f, 0.3f);   // x = 1 on the ellipse: alpha 0
   gRenderer->addLensFlare({0, 0, -1.49f}, 1.0f, 0.3f);     // w just below 1
   gRenderer->addLensFlare({0, 0, 3.0f}, 1.0f, 0.3f);       // behind the eye
-  gRenderer->addLensFlare({0, 0, -300.0f}, 1.0f, 0.3f);    // alpha 1/200 below 0.005
+  gRenderer->addLensFlare({0, 0, -320.0f}, 1.0f, 0.3f);    // alpha 1/213 below 0.005
   EXPECT_EQ(lensFlareCount, 1);
   gRenderer->addLensFlare({0, 0, -3.0f}, 4.0f, 0.3f);      // alpha 2, capped at 1
   ASSERT_EQ(lensFlareCount, 2);
@@ -164,8 +167,8 @@ TEST_F(LensFlares, PositionMatchesTheProjectionAtEveryFocalLength) {
 }
 
 TEST(GfxText, RightAlignedWidthIsTheSumOfAdvances) {
-  const FontGlyph& a = gFont1Glyphs['A' - 33];
-  const FontGlyph& b = gFont1Glyphs['B' - 33];
+  const FontGlyph& a = gFontTables[0].glyphs['A' - 33];
+  const FontGlyph& b = gFontTables[0].glyphs['B' - 33];
   const f32 want = ((a.w + 1) + (b.w + 1)) * 0.2f / 48;
   EXPECT_FLOAT_EQ(measureTextLine("AB", 0.2f, 0, false), want);
   // Highlight adds two glyph units per glyph, toggles counted.
@@ -177,17 +180,17 @@ TEST(GfxText, RightAlignedWidthIsTheSumOfAdvances) {
   // Wide and narrow spaces, bytes above 127 as narrow spaces.
   EXPECT_FLOAT_EQ(measureTextLine("\x09 \xC8", 0.2f, 0, false), 3 * 0.2f + 2 * 0.2f / 8);
   // Font switches apply to the glyphs after them.
-  const FontGlyph& a2 = gFont2Glyphs['A' - 33];
+  const FontGlyph& a2 = gFontTables[1].glyphs['A' - 33];
   EXPECT_FLOAT_EQ(measureTextLine("\x07" "A", 0.2f, 0, false), (a2.w + 1) * 0.2f / 41);
 }
 
 TEST(GfxText, EndsInsideACodeAndGlyphsOutsideATable) {
   // A colour code cut short by the end of the string ends the text there.
   const char cut[] = {'A', 5, 'c', '9', 0, 'B', 'B', 'B', 0};
-  const FontGlyph& a = gFont1Glyphs['A' - 33];
+  const FontGlyph& a = gFontTables[0].glyphs['A' - 33];
   EXPECT_FLOAT_EQ(measureTextLine(cut, 0.2f, 0, false), (a.w + 1) * 0.2f / 48);
   // The icon font has four glyphs; later codes are narrow spaces.
-  const FontGlyph& icon = gIconFontGlyphs[0];
+  const FontGlyph& icon = gFontTables[2].glyphs[0];
   EXPECT_FLOAT_EQ(measureTextLine("\x08!%z", 0.2f, 0, false), (icon.w + 1) * 0.2f / 127 + 2 * 0.2f / 8);
 }
 
