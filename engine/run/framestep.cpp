@@ -2,6 +2,8 @@
 
 #include "engine/actor.h"
 #include "engine/globals.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/text.h"
 #include "engine/input.h"
 #include "engine/run/hooks.h"
 #include "menus/app.h"
@@ -10,9 +12,9 @@
 namespace {
 
 void drawOverlays() {
-  hookDrawDebugOverlay();
-  hookDrawLensFlares();
-  hookDrawTextBuffer();
+  drawDebugOverlay();
+  gRenderer->drawLensFlares();
+  drawTextBuffer();
   if (GameGlobals::player) hookDrawHud(GameGlobals::player);
 }
 
@@ -21,11 +23,11 @@ bool pausedFrame(App& app, u32 nowMs) {
   app.tickAtLastDraw = GameGlobals::tick;
   app.lastStepMs = nowMs;
   gInput->tick();
-  hookRenderFrame();
+  gRenderer->renderFrame();
   drawOverlays();
   // Only the governor pauses the game; without one there is no menu to draw.
   if (GameGlobals::governor) GameGlobals::governor->drawPauseMenu();
-  if (hookFadeActive()) hookDrawFade();
+  if (gRenderer->fadeAlpha > 0) gRenderer->drawFade(gRenderer->fadeColour, gRenderer->fadeAlpha);
   return true;
 }
 
@@ -38,15 +40,14 @@ void drawFrame(App& app) {
   GameGlobals::frame += 1;
 
   if (GameGlobals::player) hookRenderShadowMap(GameGlobals::player);
-  hookRenderFrame();
+  gRenderer->renderFrame();
   drawOverlays();
   if (GameGlobals::governor) GameGlobals::governor->drawOverlay();
-  if (hookFadeActive()) hookDrawFade();
+  if (gRenderer->fadeAlpha > 0) gRenderer->drawFade(gRenderer->fadeColour, gRenderer->fadeAlpha);
   if (GameGlobals::cheatMode && (GameGlobals::tick & 16) == 0) {
-    hookForgetBoundTexture();
-    const u32 shadowRim = 0x10;
-    hookDrawText(-GameGlobals::orthoHalfWidth, static_cast<f32>(0.2 - GameGlobals::orthoHalfHeight), 0.2f,
-                 shadowRim, 1.0f, 0.0f, 0.0f, 1.0f, "CHEAT MODE");
+    gRenderer->boundTexture = -1;
+    drawText(-GameGlobals::orthoHalfWidth, static_cast<f32>(0.2 - GameGlobals::orthoHalfHeight), 0.2f,
+             TextFlags::Shadow, 1.0f, 0.0f, 0.0f, 1.0f, "CHEAT MODE");
   }
 }
 
@@ -77,7 +78,9 @@ bool frameStep(u32 nowMs) {
     app.tick(gInput->pointerDown != 0);
     // Debug output written by the actors of the last tick before a draw is
     // what that frame shows.
-    hookClearDebugText();
+    gDebugOverlay->lineCount = 0;
+    gDebugOverlay->pointCount = 0;
+    gTextBuffer->text[0] = 0;
     // The walk survives actors releasing themselves or their neighbours
     // (Actor::unlink moves the cursor); new actors first act next tick.
     runActors();

@@ -4,6 +4,8 @@
 #include <GL/glu.h>
 
 #include "engine/globals.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/text.h"
 #include "engine/input.h"
 #include "engine/platform_state.h"
 #include "engine/pool.h"
@@ -218,12 +220,12 @@ void startEngine() {
   Platform::timerFrequency = platformCounterFrequency();
 
   hookCreateTextureBank();
-  hookCreateTextBuffer();
-  hookCreateDebugOverlay();
+  gTextBuffer = new TextBuffer();
+  gDebugOverlay = new DebugOverlay();
   gInput = new InputState();
   gPoolTable = new PoolTable();
   gSound = new Sound(platformAudio());
-  hookCreateRenderer();
+  gRenderer = new Renderer();
   gApp = new App();
 }
 
@@ -231,13 +233,16 @@ void stopEngine() {
   // The pool's blocks are never handed back; the App lives to the end.
   delete gPoolTable;
   gPoolTable = nullptr;
-  hookDeleteRenderer();
+  delete gRenderer;
+  gRenderer = nullptr;
   delete gSound;
   gSound = nullptr;
   delete gInput;
   gInput = nullptr;
-  hookDeleteTextBuffer();
-  hookDeleteDebugOverlay();
+  delete gTextBuffer;
+  gTextBuffer = nullptr;
+  delete gDebugOverlay;
+  gDebugOverlay = nullptr;
   hookDeleteTextureBank();
 }
 
@@ -246,7 +251,7 @@ bool appFrame() {
   u32 now = static_cast<u32>(platformCounter() / perMs);
   if (!shell.firstFrameDone) {
     gApp->lastStepMs = now;
-    hookClearFade();
+    gRenderer->fadeAlpha = 0;
     hookSwitchScreen(0);
     shell.firstFrameDone = true;
   }
