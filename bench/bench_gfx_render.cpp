@@ -18,6 +18,7 @@
 #include "engine/node.h"
 #include "engine/platform_state.h"
 #include "engine/pool.h"
+#include "engine/run/program.h"
 #include "platform/platform.h"
 
 namespace {
@@ -127,19 +128,10 @@ Stats timeFrames(F&& frame) {
 }  // namespace
 
 int main() {
-  if (!platformCreateWindow("bench", kWidth, kHeight)) return 1;
+  // The program's own start-up: window, GL state, engine, 900 x 600 metrics.
+  if (!createGLWindow()) return 1;
   platformMakeCurrent();
-  fetchFramebufferEntryPoints(platformGetProcAddress);
-  gPoolTable = new PoolTable();
-  GameGlobals::screenWidth = kWidth;
-  GameGlobals::screenHeight = kHeight;
-  GameGlobals::portrait = 0;
-  GameGlobals::orthoHalfWidth = 1.5f;
-  GameGlobals::orthoHalfHeight = 1.0f;
-  glViewport(0, 0, kWidth, kHeight);
   glEnable(GL_TEXTURE_2D);
-  gTextureBank = new TextureBank();
-  gRenderer = new Renderer();
 
   StackMesh stack;
   const int trianglesPerBox = stack.mesh.indexCount / 3;

@@ -58,6 +58,14 @@ f32 fastAtan2Deg(f32 a, f32 b) {
   return -(180 - (45 - 45 * (a - b) / (-a - b)));
 }
 
+void loadScreenProjection(bool turned) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-GameGlobals::orthoHalfWidth, GameGlobals::orthoHalfWidth, -GameGlobals::orthoHalfHeight,
+          GameGlobals::orthoHalfHeight, -1, 1);
+  if (turned) glRotatef(90, 0, 0, 1);
+}
+
 f32 lensFlareElementDim(f32 alpha, int element) {
   f32 k = 14 * alpha - (f32)element;
   if (k <= 0) return 0;
@@ -483,11 +491,7 @@ void Renderer::drawLensFlares() {
 
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-GameGlobals::orthoHalfWidth, GameGlobals::orthoHalfWidth, -GameGlobals::orthoHalfHeight,
-          GameGlobals::orthoHalfHeight, -1, 1);
-  glRotatef(90, 0, 0, 1);
+  loadScreenProjection(true);
   glMatrixMode(GL_MODELVIEW);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -53,6 +53,11 @@ extern f32 eyeModelview[16];         // modelview of the eye drawn last (for the
 extern LensFlare lensFlares[kMaxLensFlares];
 extern i32 lensFlareCount;
 
+// Projection of the 2-D drawing space (x +-orthoHalfWidth, y
+// +-orthoHalfHeight), turned by 90 degrees about Z like the 3-D projection
+// when asked; leaves the matrix mode on the projection.
+void loadScreenProjection(bool turned);
+
 // Dimming of flare element i at the given flare alpha: min(k, 1) with
 // k = 14 alpha - i, or 0 when the element is not drawn (k <= 0).
 f32 lensFlareElementDim(f32 alpha, int element);

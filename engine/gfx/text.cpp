@@ -5,6 +5,7 @@
 
 #include "assets/font_data.h"
 #include "engine/globals.h"
+#include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
 
 TextBuffer* gTextBuffer = nullptr;
@@ -53,54 +54,39 @@ struct GlyphQuad {
   }
 };
 
+// A colour code is five bytes; true when all four after the code are there
+// (a string that ends inside the code ends at its terminator).
+bool colourCodeComplete(const u8* p) { return p[1] != 0 && p[2] != 0 && p[3] != 0 && p[4] != 0; }
+
+// Advance of a byte that moves the cursor (a glyph, a wide or narrow
+// space) in the current font; *glyph is its box, or null for a space.
+f32 advanceOf(u8 c, const FontTable& font, f32 size, bool highlight, const FontGlyph** glyph) {
+  *glyph = nullptr;
+  if (c == TextCode::WideSpace) return 3 * size;
+  const FontGlyph* g = glyphOf(font, c);
+  if (!g) return size / 8;  // also glyphs the font's table lacks
+  *glyph = g;
+  const f32 unit = size / font.height;
+  return g->w * size / font.height + unit + (highlight ? 2 * unit : 0);
+}
+
 }  // namespace
 
 f32 measureTextLine(const char* text, f32 size, int font, bool highlight) {
   f32 width = 0;
-  const u8* p = reinterpret_cast<const u8*>(text);
-  for (; *p != 0 && *p != TextCode::NewLine; p++) {
+  for (const u8* p = reinterpret_cast<const u8*>(text); *p != 0 && *p != TextCode::NewLine; p++) {
     const u8 c = *p;
-    switch (c) {
-      case TextCode::Highlight:
-        highlight = !highlight;
-        continue;
-      case TextCode::Italic:
-      case TextCode::Shadow:
-      case TextCode::DropShadow:
-        continue;
-      case TextCode::Colour: {
-        // A string that ends inside the code ends here.
-        int skipped = 0;
-        while (skipped < 4 && p[1] != 0) {
-          p++;
-          skipped++;
-        }
-        if (skipped < 4) return width;
-        continue;
+    if (c >= TextCode::Highlight && c <= TextCode::IconFont) {
+      if (c == TextCode::Highlight) highlight = !highlight;
+      if (c == TextCode::Colour) {
+        if (!colourCodeComplete(p)) break;
+        p += 4;
       }
-      case TextCode::Font1:
-        font = kFont1;
-        continue;
-      case TextCode::Font2:
-        font = kFont2;
-        continue;
-      case TextCode::IconFont:
-        font = kIconFont;
-        continue;
-      case TextCode::WideSpace:
-        width += 3 * size;
-        continue;
-      default:
-        break;
-    }
-    const FontTable& f = kFonts[font];
-    const FontGlyph* glyph = glyphOf(f, c);
-    if (!glyph) {
-      width += size / 8;
+      if (c >= TextCode::Font1) font = c - TextCode::Font1;
       continue;
     }
-    width += (glyph->w + 1) * size / f.height;
-    if (highlight) width += 2 * size / f.height;
+    const FontGlyph* glyph;
+    width += advanceOf(c, kFonts[font], size, highlight, &glyph);
   }
   return width;
 }
@@ -119,10 +105,7 @@ void drawText(f32 x, f32 y, f32 size, u32 flags, f32 r, f32 g, f32 b, f32 alpha,
   glLoadIdentity();
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-GameGlobals::orthoHalfWidth, GameGlobals::orthoHalfWidth, -GameGlobals::orthoHalfHeight,
-          GameGlobals::orthoHalfHeight, -1, 1);
+  loadScreenProjection(false);  // the matrix mode stays on the projection
 
   GlyphQuad quad;
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -139,8 +122,7 @@ void drawText(f32 x, f32 y, f32 size, u32 flags, f32 r, f32 g, f32 b, f32 alpha,
 
   f32 cursorX = x, cursorY = y;
   bool lineStart = true;
-  const u8* p = reinterpret_cast<const u8*>(text);
-  for (; *p != 0; p++) {
+  for (const u8* p = reinterpret_cast<const u8*>(text); *p != 0; p++) {
     if (lineStart) {
       lineStart = false;
       if (alignment != 0) {
@@ -149,51 +131,34 @@ void drawText(f32 x, f32 y, f32 size, u32 flags, f32 r, f32 g, f32 b, f32 alpha,
       }
     }
     const u8 c = *p;
-    switch (c) {
-      case TextCode::Highlight:
-        highlight = !highlight;
-        continue;
-      case TextCode::Italic:
-        italic = !italic;
-        continue;
-      case TextCode::Shadow:
-        rim = !rim;
-        continue;
-      case TextCode::DropShadow:
-        dropShadow = !dropShadow;
-        continue;
-      case TextCode::Colour: {
-        // Code, one skipped byte, three digits; a string that ends inside
-        // the code ends there.
-        if (p[1] == 0 || p[2] == 0 || p[3] == 0 || p[4] == 0) goto done;
-        colour[0] = (p[2] - '0') / 9.0f * r;
-        colour[1] = (p[3] - '0') / 9.0f * g;
-        colour[2] = (p[4] - '0') / 9.0f * b;
+    if (c >= TextCode::Highlight && c <= TextCode::NewLine && c != TextCode::WideSpace) {
+      if (c == TextCode::Highlight) highlight = !highlight;
+      if (c == TextCode::Italic) italic = !italic;
+      if (c == TextCode::Shadow) rim = !rim;
+      if (c == TextCode::DropShadow) dropShadow = !dropShadow;
+      if (c == TextCode::Colour) {
+        // The code, one skipped byte, three digits.
+        if (!colourCodeComplete(p)) break;
+        for (int i = 0; i < 3; i++) colour[i] = (p[2 + i] - '0') / 9.0f * (i == 0 ? r : i == 1 ? g : b);
         glColor4f(colour[0], colour[1], colour[2], alpha);
         p += 4;
-        continue;
       }
-      case TextCode::Font1:
-      case TextCode::Font2:
-      case TextCode::IconFont:
-        font = c == TextCode::Font1 ? kFont1 : c == TextCode::Font2 ? kFont2 : kIconFont;
+      if (c >= TextCode::Font1 && c <= TextCode::IconFont) {
+        font = c - TextCode::Font1;
         bindFontPage(font);
-        continue;
-      case TextCode::WideSpace:
-        cursorX += 3 * size;
-        continue;
-      case TextCode::NewLine:
+      }
+      if (c == TextCode::NewLine) {
         cursorX = x;
         cursorY -= size;
         lineStart = true;
-        continue;
-      default:
-        break;
+      }
+      continue;
     }
     const FontTable& f = kFonts[font];
-    const FontGlyph* glyph = glyphOf(f, c);
+    const FontGlyph* glyph;
+    const f32 step = advanceOf(c, f, size, highlight, &glyph);
     if (!glyph) {
-      cursorX += size / 8;
+      cursorX += step;
       continue;
     }
     const f32 gx = glyph->x, gy = glyph->y, gw = glyph->w, gh = (f32)f.height;
@@ -230,10 +195,8 @@ void drawText(f32 x, f32 y, f32 size, u32 flags, f32 r, f32 g, f32 b, f32 alpha,
       quad.draw(unit, 0);
       quad.draw(2 * unit, 0);
     }
-    cursorX += advance + unit;
-    if (highlight) cursorX += 2 * unit;
+    cursorX += step;
   }
-done:
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_LIGHTING);
@@ -251,7 +214,7 @@ void drawDebugOverlay() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(-1.5, 1.5, -1, 1, -1, 1);
-  glRotatef(90, 0, 0, 1);
+  glRotatef(90, 0, 0, 1);  // the portrait layout turned onto the landscape screen
   glMatrixMode(GL_MODELVIEW);
 
   glEnableClientState(GL_VERTEX_ARRAY);

@@ -21,6 +21,7 @@
 #include "engine/platform_state.h"
 #include "engine/pool.h"
 #include "engine/png.h"
+#include "engine/run/program.h"
 #include "platform/platform.h"
 
 namespace gfxtest {
@@ -152,26 +153,13 @@ inline BoxMesh groundMesh(f32 half) { return BoxMesh({-half, -1, -half}, {half, 
 
 class GlScene : public ::testing::Test {
 protected:
+  // The program's own start-up: window, GL state, engine singletons and
+  // the 900 x 600 screen metrics.
   static void SetUpTestSuite() {
-    ASSERT_TRUE(platformCreateWindow("gfx test", kWidth, kHeight));
+    ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();
-    fetchFramebufferEntryPoints(platformGetProcAddress);
-    if (!gPoolTable) gPoolTable = new PoolTable();
-    GameGlobals::screenWidth = kWidth;
-    GameGlobals::screenHeight = kHeight;
-    GameGlobals::portrait = 0;
-    GameGlobals::orthoHalfWidth = 1.5f;
-    GameGlobals::orthoHalfHeight = 1.0f;
-    glViewport(0, 0, kWidth, kHeight);
     glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    gTextureBank = new TextureBank();
-    gTextBuffer = new TextBuffer();
-    gDebugOverlay = new DebugOverlay();
-    gRenderer = new Renderer();
+    if (!gTextureBank) gTextureBank = new TextureBank();
     const u8 colours[4][4] = {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
     for (int i = 0; i < 4; i++) {
       GLuint name;
