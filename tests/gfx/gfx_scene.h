@@ -159,7 +159,6 @@ protected:
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();
     glEnable(GL_TEXTURE_2D);
-    if (!gTextureBank) gTextureBank = new TextureBank();
     const u8 colours[4][4] = {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
     for (int i = 0; i < 4; i++) {
       GLuint name;

@@ -69,10 +69,9 @@ TEST_F(TextTest, CentredLinesAreMeasuredSeparately) {
 TEST_F(TextTest, ColourCodesScaleTheCallColour) {
   Frame f = draw(-1.2f, 0.5f, 0.3f, 0, "\x05" "c900Blood!\x05" "c999", 1, 1, 1);
   f.save("gfx_text_colour");
-  const Region red = findRegion(f, [](Rgb c) { return c.r > 120 && c.g < 20 && c.b < 20; });
-  const Region any = findRegion(f, lit);
-  ASSERT_FALSE(red.empty());
-  EXPECT_EQ(red.count, any.count);  // every lit pixel is red: the codes draw nothing
+  // Every lit pixel is red: the codes draw nothing.
+  EXPECT_FALSE(findRegion(f, [](Rgb c) { return c.r > 200 && c.g < 10 && c.b < 10; }).empty());
+  EXPECT_TRUE(findRegion(f, [](Rgb c) { return c.g > 10 || c.b > 10; }).empty());
   // Digits scale the call's colour by digit / 9: "c090" full green, "c050" 5/9 of it.
   Frame g = draw(-1.2f, 0.5f, 0.3f, 0, "\x05" "c090II\x05" "c050II", 0, 1, 0);
   const int split = (int)toPixelX(-1.2f + measureTextLine("II", 0.3f, 0, false));
@@ -89,47 +88,58 @@ TEST_F(TextTest, ColourCodesScaleTheCallColour) {
 }
 
 TEST_F(TextTest, StylesRimDropShadowHighlightItalic) {
-  const f32 size = 0.5f;
+  // Edges are compared at half coverage: a glyph on black is lit above 128,
+  // a black copy on white is dark below 128 (the glyph drawn over it adds
+  // its own coverage back, so the dark ring is what lies outside the glyph).
+  const f32 size = 0.8f;
   const f32 unit = unitOf(0, size);
-  const f32 grey = 0.5f;
-  auto dark = [](Rgb c) { return c.r < 60; };
-  Frame plain = draw(-0.5f, 0.5f, size, 0, "I", 1, 1, 1, grey);
+  const double unitPx = unit * kPixelsPerUnit;
+  auto covered = [](Rgb c) { return c.r > 128; };
+  auto dark = [](Rgb c) { return c.r < 128; };
+  Frame plain = draw(-0.5f, 0.5f, size, 0, "I");
   plain.save("gfx_text_plain");
-  EXPECT_TRUE(findRegion(plain, dark).empty());
-  const Region glyph = findRegion(plain, [](Rgb c) { return c.r > 200; });
+  const Region glyph = findRegion(plain, covered);
   ASSERT_FALSE(glyph.empty());
+  EXPECT_TRUE(findRegion(draw(-0.5f, 0.5f, size, 0, "I", 1, 1, 1, 1.0f), dark).empty());
 
-  // Rim: black on all four sides, one unit out.
-  Frame rim = draw(-0.5f, 0.5f, size, TextFlags::Shadow, "I", 1, 1, 1, grey);
+  // Rim: black one unit out on all four sides.
+  Frame rim = draw(-0.5f, 0.5f, size, TextFlags::Shadow, "I", 1, 1, 1, 1.0f);
   rim.save("gfx_text_rim");
   const Region r = findRegion(rim, dark);
   ASSERT_FALSE(r.empty());
-  EXPECT_NEAR(glyph.minX - r.minX, unit * kPixelsPerUnit, 2);
-  EXPECT_NEAR(r.maxX - glyph.maxX, unit * kPixelsPerUnit, 2);
-  EXPECT_NEAR(glyph.minY - r.minY, unit * kPixelsPerUnit, 2);
+  EXPECT_NEAR(glyph.minX - r.minX, unitPx, 1.5);
+  EXPECT_NEAR(r.maxX - glyph.maxX, unitPx, 1.5);
+  EXPECT_NEAR(glyph.minY - r.minY, unitPx, 1.5);
+  EXPECT_NEAR(r.maxY - glyph.maxY, unitPx, 1.5);
+  // Two units left and right while highlighted; the glyph's own copies at
+  // +1 and +2 units cover the right one.
+  const Region rb = findRegion(draw(-0.5f, 0.5f, size, TextFlags::Shadow | TextFlags::Highlight, "I", 1, 1, 1, 1.0f), dark);
+  EXPECT_NEAR(glyph.minX - rb.minX, 2 * unitPx, 1.5);
+  EXPECT_LE(rb.maxX, glyph.maxX + 2 * unitPx + 1);
+  EXPECT_NEAR(glyph.minY - rb.minY, unitPx, 1.5);
 
   // Drop shadow: black three units right and two down only.
-  Frame drop = draw(-0.5f, 0.5f, size, TextFlags::DropShadow, "I", 1, 1, 1, grey);
+  Frame drop = draw(-0.5f, 0.5f, size, TextFlags::DropShadow, "I", 1, 1, 1, 1.0f);
   drop.save("gfx_text_drop");
   const Region d = findRegion(drop, dark);
   ASSERT_FALSE(d.empty());
-  EXPECT_NEAR(d.maxX - glyph.maxX, 3 * unit * kPixelsPerUnit, 2);
-  EXPECT_NEAR(d.maxY - glyph.maxY, 2 * unit * kPixelsPerUnit, 2);
+  EXPECT_NEAR(d.maxX - glyph.maxX, 3 * unitPx, 1.5);
+  EXPECT_NEAR(d.maxY - glyph.maxY, 2 * unitPx, 1.5);
   EXPECT_GE(d.minX, glyph.minX);
+  EXPECT_GE(d.minY, glyph.minY);
 
-  // Code 3 and code 4 toggle the same styles mid-string.
-  Frame coded = draw(-0.5f, 0.5f, size, 0, "\x03I", 1, 1, 1, grey);
-  EXPECT_EQ(findRegion(coded, dark).count, r.count);
-  Frame coded2 = draw(-0.5f, 0.5f, size, TextFlags::DropShadow, "\x04I", 1, 1, 1, grey);
-  EXPECT_TRUE(findRegion(coded2, dark).empty());
+  // Codes 3 and 4 toggle the same styles mid-string.
+  EXPECT_EQ(findRegion(draw(-0.5f, 0.5f, size, 0, "\x03I", 1, 1, 1, 1.0f), dark).count, r.count);
+  EXPECT_EQ(findRegion(draw(-0.5f, 0.5f, size, 0, "\x04I", 1, 1, 1, 1.0f), dark).count, d.count);
+  EXPECT_TRUE(findRegion(draw(-0.5f, 0.5f, size, TextFlags::DropShadow, "\x04I", 1, 1, 1, 1.0f), dark).empty());
 
   // Highlight: two units wider; code 1 toggles it.
   Frame bold = draw(-0.5f, 0.5f, size, TextFlags::Highlight, "I");
   bold.save("gfx_text_highlight");
-  const Region b = findRegion(bold, [](Rgb c) { return c.r > 200; });
-  EXPECT_NEAR(b.width() - glyph.width(), 2 * unit * kPixelsPerUnit, 2);
-  Frame bold2 = draw(-0.5f, 0.5f, size, 0, "\x01I");
-  EXPECT_EQ(findRegion(bold2, [](Rgb c) { return c.r > 200; }).width(), b.width());
+  const Region b = findRegion(bold, covered);
+  EXPECT_EQ(b.minX, glyph.minX);
+  EXPECT_NEAR(b.width() - glyph.width(), 2 * unitPx, 1.5);
+  EXPECT_EQ(findRegion(draw(-0.5f, 0.5f, size, 0, "\x01I"), covered).width(), b.width());
 
   // Italic: the top row leans right of the bottom row by eight units.
   Frame italic = draw(-0.5f, 0.5f, size, TextFlags::Italic, "I");
@@ -137,7 +147,7 @@ TEST_F(TextTest, StylesRimDropShadowHighlightItalic) {
   const int topY = glyph.minY + 2, bottomY = glyph.maxY - 2;
   const Region top = findRegion(italic, lit, 0, topY, kWidth, topY + 1);
   const Region bottom = findRegion(italic, lit, 0, bottomY, kWidth, bottomY + 1);
-  const Region plainTop = findRegion(plain, [](Rgb c) { return c.r > 150; }, 0, topY, kWidth, topY + 1);
+  const Region plainTop = findRegion(plain, lit, 0, topY, kWidth, topY + 1);
   ASSERT_FALSE(top.empty());
   ASSERT_FALSE(bottom.empty());
   ASSERT_FALSE(plainTop.empty());
@@ -196,7 +206,7 @@ TEST_F(TextTest, CutCodesAndGlyphsOutsideTheTableStaySafe) {
   // Icon font codes past its four glyphs are narrow spaces.
   const Region icons = findRegion(draw(-1.0f, 0.5f, size, 0, "\x08!zz!"), lit);
   const Region iconPair = findRegion(draw(-1.0f, 0.5f, size, 0, "\x08!!"), lit);
-  EXPECT_EQ(icons.count, iconPair.count);
+  EXPECT_NEAR(icons.count, iconPair.count, iconPair.count / 50);  // the same glyphs, shifted
   EXPECT_NEAR(icons.maxX - iconPair.maxX, 2 * size / 8 * kPixelsPerUnit, 1.5);
 }
 
@@ -209,8 +219,9 @@ TEST_F(TextTest, TextBufferAndDebugOverlayDraw) {
   f.save("gfx_text_buffer");
   const Region yellow = findRegion(f, [](Rgb c) { return c.r > 150 && c.g > 150 && c.b < 40; });
   ASSERT_FALSE(yellow.empty());
-  EXPECT_LT(yellow.minX, 10);  // top left corner
-  EXPECT_LT(yellow.minY, 10);
+  EXPECT_LT(yellow.minX, 15);  // top left corner, 0.2 high
+  EXPECT_LT(yellow.minY, 30);
+  EXPECT_LT(yellow.maxY, 60);
   gTextBuffer->text[0] = 0;
 
   // One magenta line across the overlay's space (-1.5..1.5 by -1..1, turned).
