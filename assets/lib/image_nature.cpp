@@ -48,8 +48,19 @@ Img rotorDisc(unsigned tint, float baseAlpha, int blades, unsigned tip, int seed
 
 }  // namespace
 
-// 10: the player's spinning rotor disc.
-Img paintRotorDisc10() { return rotorDisc(0x24262A, 0.22f, 4, 0xE8E4D8, 10); }
+// 10: the player's spinning rotor disc. One blade ghost pointing to the top
+// is near solid: the blade models sample it when they are drawn or baked
+// with this texture bound.
+Img paintRotorDisc10() {
+  Img im = rotorDisc(0x24262A, 0.22f, 4, 0xE8E4D8, 10);
+  const TexRect& g = kRotorBladeGhost;
+  fillSdf(im, float(g.x0), float(g.y0), float(g.x1), float(g.y1),
+          [&](float x, float y) { return sdBox(x, y, 64, (g.y0 + g.y1) * 0.5f, (g.x1 - g.x0) * 0.5f - 1.5f, (g.y1 - g.y0) * 0.5f, 3); },
+          Col{0.16f, 0.17f, 0.19f, 0.94f}, Blend::Set, 2.0f);
+  fillCircle(im, 64, 64, kRotorHubRadius, rgb(0x2A2C30), Blend::Set);
+  fillCircle(im, 63, 63, 4, rgb(0x7A8088), Blend::Set);
+  return im;
+}
 
 // 11: slow rotor: four blades with a short blur behind each.
 Img paintRotorSlow11() {

@@ -22,162 +22,196 @@ void roundShade(Img& im, const TexRect& r, float edge, bool vertical) {
 
 }  // namespace
 
-// 13: the player's helicopter: graphite paint with an orange stripe.
+// 13: the player's helicopter, in the model's layout: top view (u 0-0.5,
+// nose at v 0, +x side at u 0.5), side view from +x (u 0.5-1, v 0-0.5, nose
+// at u 1, top at v 0), chips paint, dark metal, glass, red (v 0.5-1).
+// Graphite with an orange stripe and a white pinstripe.
 Img paintHeli13() {
   Img im(128, 128, rgb(0x2E3642));
-  Col paint = rgb(0x2E3642), stripe = rgb(0xE8701E);
-  rectOf(im, kHeliSide, paint);
-  fillRect(im, 0, 20, 128, 30, stripe, Blend::Set);
-  fillRect(im, 0, 31, 128, 33, rgb(0xF0ECE4), Blend::Set);
-  for (int x = 16; x < 128; x += 24) fillRect(im, float(x), 2, x + 0.8f, 46, shade(paint, 0.75f), Blend::Set);
-  fillRoundRect(im, 70, 6, 90, 16, 2, rgb(0x1A1E24));
-  for (float x = 96; x < 124; x += 4) fillRect(im, x, 8, x + 2, 14, rgb(0x1A1E24), Blend::Set);
-  roundShade(im, kHeliSide, 0.35f, true);
-  // Top: engine deck and intakes.
-  rectOf(im, kHeliTop, shade(paint, 1.05f));
-  fillRoundRect(im, 8, 56, 56, 88, 4, rgb(0x3A424E));
-  for (float y = 60; y < 86; y += 3) fillRect(im, 12, y, 52, y + 1.5f, rgb(0x1C2028), Blend::Set);
-  fillRect(im, 30, 48, 34, 96, stripe, Blend::Set);
-  // Belly: lighter grey.
-  rectOf(im, kHeliBelly, rgb(0x8C929A));
-  for (int y = 56; y < 96; y += 12) fillRect(im, 64, float(y), 128, y + 0.8f, rgb(0x6C727A), Blend::Set);
-  rectOf(im, kHeliMetal, rgb(0x5A5E62));
-  roundShade(im, kHeliMetal, 0.5f, true);
-  rectOf(im, kHeliAccent, stripe);
-  roundShade(im, kHeliAccent, 0.3f, true);
-  rectOf(im, kHeliBlack, rgb(0x15181C));
+  const Col paint = rgb(0x2E3642), stripe = rgb(0xEC7420), dark = rgb(0x1A1E24), pin = rgb(0xF0ECE4);
+  // Box of the body: x -1..1, y 0.5..2.831, z -3.3..5.9.
+  auto topRow = [](float z) { return (z + 3.3f) / 9.2f * 128.0f; };
+  auto topCol = [](float x) { return (x + 1.0f) / 2.0f * 64.0f; };
+  auto sideX = [](float z) { return 64.0f + 64.0f * (1.0f - (z + 3.3f) / 9.2f); };
+  auto sideRow = [](float y) { return (2.831f - y) / 2.331f * 64.0f; };
+  // Top view: spine stripe, engine deck with intakes, tail band.
+  fillRect(im, 0, 0, 64, 128, paint, Blend::Set);
+  eachTexel(im, [&](float x, float y, Col& c) {
+    if (x >= 64) return;
+    float k = 1.08f - 0.35f * std::pow(std::fabs(x - 32) / 32.0f, 2.0f);
+    c = shade(c, k);
+  });
+  fillRect(im, topCol(-0.55f), topRow(-0.9f), topCol(0.55f), topRow(1.4f), rgb(0x39424F), Blend::Set);
+  for (float z = -0.7f; z < 1.2f; z += 0.18f) {
+    fillRect(im, topCol(-0.48f), topRow(z), topCol(-0.12f), topRow(z + 0.09f), dark, Blend::Set);
+    fillRect(im, topCol(0.12f), topRow(z), topCol(0.48f), topRow(z + 0.09f), dark, Blend::Set);
+  }
+  fillRect(im, topCol(-0.07f), 0, topCol(0.07f), 128, stripe, Blend::Set);
+  fillRect(im, 0, topRow(4.3f), 64, topRow(4.6f), stripe, Blend::Set);
+  fillCircle(im, topCol(0), topRow(0.1f), 4.5f, rgb(0x5A6068));
+  // Side view: stripe along the body, pinstripe, door seam, tail code.
+  fillRect(im, 64, 0, 128, 64, paint, Blend::Set);
+  eachTexel(im, [&](float x, float y, Col& c) {
+    if (x < 64 || y >= 64) return;
+    c = shade(c, 1.12f - 0.3f * (y / 64.0f));
+  });
+  fillRect(im, 64, sideRow(1.45f), 128, sideRow(1.2f), stripe, Blend::Set);
+  fillRect(im, 64, sideRow(1.16f), 128, sideRow(1.1f), pin, Blend::Set);
+  fillRect(im, sideX(1.4f), sideRow(2.45f), sideX(-0.9f), sideRow(1.9f), rgb(0x39424F), Blend::Set);
+  for (float z = -0.7f; z < 1.2f; z += 0.3f) fillRect(im, sideX(z + 0.15f), sideRow(2.35f), sideX(z), sideRow(2.0f), dark, Blend::Set);
+  fillCircle(im, sideX(1.5f), sideRow(2.2f), 2.5f, rgb(0x101214));
+  line(im, sideX(0.3f), sideRow(2.0f), sideX(0.3f), sideRow(0.6f), 0.8f, shade(paint, 0.6f));
+  line(im, sideX(-1.0f), sideRow(2.0f), sideX(-1.0f), sideRow(0.6f), 0.8f, shade(paint, 0.6f));
+  TextStyle tail{"DejaVuSansCondensed-Bold.ttf", 6.5f, 0.2f};
+  drawText(im, tail, sideX(4.4f), sideRow(1.5f) - 1, "QD-7", pin);
+  // Chips.
+  fillRect(im, 64, 64, 96, 96, paint, Blend::Set);
+  fillRect(im, 96, 64, 128, 96, rgb(0x4E5358), Blend::Set);
+  fillRect(im, 64, 96, 96, 128, rgb(0x1E3440), Blend::Set);
+  fillRect(im, 96, 96, 128, 128, rgb(0xC8302A), Blend::Set);
   return im;
 }
 
-// 25: the props atlas: colour chips, stripes, panels, lamps, cut-outs.
+namespace {
+
+// 4 x 4 chips of 16 texels (the models sample each chip's middle half).
+void chip16(Img& im, int k, Col c) {
+  float x = (k % 4) * 16.0f, y = (k / 4) * 16.0f;
+  fillRect(im, x, y, x + 16, y + 16, c, Blend::Set);
+}
+void stripes16(Img& im, int k, Col a, Col b) {
+  int x0 = (k % 4) * 16, y0 = (k / 4) * 16;
+  for (int y = y0; y < y0 + 16; ++y)
+    for (int x = x0; x < x0 + 16; ++x) im.at(x, y) = ((x / 2) & 1) ? a : b;
+}
+void boards16(Img& im, int k, Col c, int seed) {
+  int x0 = (k % 4) * 16, y0 = (k / 4) * 16;
+  for (int y = y0; y < y0 + 16; ++y)
+    for (int x = x0; x < x0 + 16; ++x) {
+      float g = fbm(x / 16.0f, y / 2.0f, 0, 2, seed);
+      Col v = shade(c, 0.85f + 0.3f * g);
+      if ((y - y0) % 4 == 3) v = shade(c, 0.6f);
+      im.at(x, y) = v;
+    }
+}
+
+}  // namespace
+
+// 25: the props atlas: 16 chips (see PropChip in model_uv_layout.h).
 Img paintProps25() {
   Img im(64, 64, rgb(0xFFFFFF));
-  auto chip = [&](int row, int col, Col c) {
-    fillRect(im, col * 8.0f, row * 8.0f, col * 8.0f + 8, row * 8.0f + 8, c, Blend::Set);
-  };
-  const unsigned rows[3][8] = {
-      {0xF4F2EC, 0xC8C6C0, 0x8E8C88, 0x4E4E50, 0x1C1C1E, 0xB8C0C8, 0xC89C68, 0x7A5232},
-      {0xD63A32, 0xEC7A24, 0xF2C63A, 0x4CA03C, 0x2A9A98, 0x2E62B4, 0x7A4AA6, 0xE86AA0},
-      {0xC2623C, 0xD9C4A0, 0xEEE0BE, 0x6E7A3E, 0x26344C, 0x6E4A30, 0xC8A048, 0xB8703E},
-  };
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 8; ++c) chip(r, c, rgb(rows[r][c]));
-  // Chrome and wood chips get a gradient.
-  for (int y = 0; y < 8; ++y)
-    for (int x = 40; x < 48; ++x) im.at(x, y) = mix(rgb(0xE8EEF4), rgb(0x7A8490), y / 8.0f);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 48; x < 64; ++x) im.at(x, y) = shade(im.at(x, y), 0.9f + 0.2f * ((x + y * 3) % 4 == 0));
-  const unsigned stripe[8] = {0xD63A32, 0x1C1C1E, 0x2E62B4, 0x4CA03C, 0xEC7A24, 0x2A9A98, 0x8E8C88, 0x1C1C1E};
-  const unsigned stripeB[8] = {0xF4F2EC, 0xF2C63A, 0xF4F2EC, 0xF4F2EC, 0xF4F2EC, 0xF4F2EC, 0xF4F2EC, 0xF4F2EC};
-  for (int c = 0; c < 8; ++c)
-    for (int y = 24; y < 32; ++y)
-      for (int x = c * 8; x < c * 8 + 8; ++x) im.at(x, y) = rgb(((x / 2) & 1) ? stripe[c] : stripeB[c]);
-  // Row 4: panels and lamps.
-  chip(4, 0, rgb(0x8C9296));
-  fillCircle(im, 2, 34, 0.8f, rgb(0x5A6064));
-  fillCircle(im, 6, 38, 0.8f, rgb(0x5A6064));
-  chip(4, 1, rgb(0x6E7478));
-  for (int y = 33; y < 40; y += 2) fillRect(im, 8, float(y), 16, y + 1.0f, rgb(0x34383C), Blend::Set);
-  chip(4, 2, rgb(0x2A2C30));
-  for (int x = 17; x < 24; x += 2) fillRect(im, float(x), 32, x + 1.0f, 40, rgb(0x505458), Blend::Set);
-  for (int y = 32; y < 40; ++y)
-    for (int x = 24; x < 32; ++x) im.at(x, y) = mix(rgb(0x5A84A8), rgb(0x22344A), (y - 32) / 8.0f);
-  chip(4, 4, rgb(0xFFE0A0));
-  chip(4, 5, rgb(0xFFFFF4));
-  chip(4, 6, rgb(0x3AD2C8));
-  chip(4, 7, rgb(0x222224));
-  const unsigned row5[8] = {0xD8D4CA, 0x8A6A3A, 0x3A8EB8, 0x5FA43F, 0x8A6440, 0xB0ACA4, 0xB06446, 0xC05A38};
-  for (int c = 0; c < 8; ++c) chip(5, c, rgb(row5[c]));
-  const unsigned row6[8] = {0xF6F4EE, 0xE04A3E, 0x3A6EC4, 0xF4CE48, 0x58AE4A, 0xF08A34, 0x36AAA6, 0xF08AB4};
-  for (int c = 0; c < 8; ++c) chip(6, c, rgb(row6[c]));
-  // Row 7: transparent chips, railing and grating with holes.
-  clearRect(im, 0, 56, 32, 64);
-  fillRect(im, 32, 56, 48, 64, Col{0.3f, 0.3f, 0.3f, 0.0f}, Blend::Set);
-  fillRect(im, 32, 56, 48, 57.5f, rgb(0x6E7478), Blend::Set);
-  for (int x = 32; x < 48; x += 3) fillRect(im, float(x), 56, x + 1.0f, 64, rgb(0x6E7478), Blend::Set);
-  fillRect(im, 48, 56, 64, 64, Col{0.3f, 0.3f, 0.3f, 0.0f}, Blend::Set);
-  for (int x = 48; x < 64; x += 2) fillRect(im, float(x), 56, x + 1.0f, 64, rgb(0x505458), Blend::Set);
-  for (int y = 56; y < 64; y += 2) fillRect(im, 48, float(y), 64, y + 1.0f, rgb(0x505458), Blend::Set);
+  chip16(im, 0, rgb(0xF2F0EA));
+  chip16(im, 1, rgb(0xC4C6C8));
+  chip16(im, 2, rgb(0x55585C));
+  chip16(im, 3, rgb(0x1C1C1E));
+  chip16(im, 4, rgb(0xC2623C));
+  chip16(im, 5, rgb(0xD9C4A0));
+  boards16(im, 6, rgb(0x8A5A34), 25);
+  chip16(im, 7, rgb(0x4C9A3C));
+  stripes16(im, 8, rgb(0xD63A32), rgb(0xF6F4EE));
+  stripes16(im, 9, rgb(0x2E62B4), rgb(0xF6F4EE));
+  stripes16(im, 10, rgb(0xF2C63A), rgb(0xF6F4EE));
+  boards16(im, 11, rgb(0x9A2E24), 26);
+  chip16(im, 12, rgb(0xF2C63A));
+  chip16(im, 13, rgb(0x6E7A3E));
+  chip16(im, 14, rgb(0x2E62B4));
+  // Glass: dark blue with a glint, a touch under full alpha (drawn solid).
+  for (int y = 48; y < 64; ++y)
+    for (int x = 48; x < 64; ++x) im.at(x, y) = withA(mix(rgb(0x4A7098), rgb(0x1E3450), (y - 48) / 16.0f), 0.92f);
   return im;
 }
 
 namespace {
 
 struct CarLook {
-  Col paint;
-  Col glass;
+  Col paint, paint2, glass;
   bool police;
 };
 
-// The shared vehicle layout: top view (front up), side (front left), front,
-// rear, tyre, underside, cut-out.
-Img vehicle(const CarLook& look) {
-  Img im(128, 128, look.paint);
-  Col paint = look.paint;
-  Col dark = rgb(0x18191C);
+// Vehicle layout (model_uv_layout.h): top view x 0-64 (nose at row 0),
+// side view from +x x 64-128 rows 0-64 (nose at the right), front 64-96 and
+// back 96-128 in rows 64-96, chips of 8 x 32 in rows 96-128.
+void vehicleChips(Img& im, const CarLook& k) {
+  const Col chips[8] = {k.paint, k.glass, rgb(0x1A1A1C), rgb(0x9AA0A6), rgb(0xD8281E), rgb(0xF0A020), rgb(0x101010), k.paint2};
+  for (int c = 0; c < 8; ++c) fillRect(im, 64.0f + c * 8, 96, 72.0f + c * 8, 128, chips[c], Blend::Set);
+  for (int y = 96; y < 128; ++y)
+    for (int x = 72; x < 80; ++x) im.at(x, y).a = 0.92f;  // glass chip, drawn solid
+}
+
+Img vehicle(const CarLook& k) {
+  Img im(128, 128, k.paint);
+  const Col dark = rgb(0x18191C), light = rgb(0xFFF4D0), red = rgb(0xD02A22);
   // Top view.
-  rectOf(im, kCarTop, shade(paint, 0.9f));
-  fillRoundRect(im, 4, 4, 60, 124, 10, paint);
-  fillRoundRect(im, 8, 30, 56, 48, 4, look.glass);   // windscreen
-  fillRoundRect(im, 10, 48, 54, 92, 4, shade(paint, 1.06f));  // roof
-  fillRoundRect(im, 9, 92, 55, 104, 4, look.glass);  // rear window
-  line(im, 12, 52, 12, 88, 1.5f, Col{1, 1, 1, 0.5f});
-  fillRect(im, 8, 4, 18, 8, rgb(0xFFF4D0), Blend::Set);
-  fillRect(im, 46, 4, 56, 8, rgb(0xFFF4D0), Blend::Set);
-  fillRect(im, 8, 120, 18, 124, rgb(0xD02A22), Blend::Set);
-  fillRect(im, 46, 120, 56, 124, rgb(0xD02A22), Blend::Set);
-  if (look.police) {
-    fillRect(im, 4, 62, 60, 70, dark, Blend::Set);
-    fillRect(im, 10, 63, 31, 69, rgb(0x2E6AE8), Blend::Set);
-    fillRect(im, 33, 63, 54, 69, rgb(0xE83A32), Blend::Set);
-    fillRect(im, 4, 14, 60, 26, rgb(0x1E3A8A), Blend::Set);
+  eachTexel(im, [&](float x, float, Col& c) {
+    if (x >= 64) return;
+    c = shade(k.paint, 1.04f - 0.22f * std::pow(std::fabs(x - 32) / 32.0f, 3.0f));
+  });
+  fillRoundRect(im, 5, 36, 59, 56, 3, k.glass);       // windscreen
+  fillRoundRect(im, 6, 104, 58, 113, 3, k.glass);     // rear window
+  fillRect(im, 2, 40, 5, 100, k.glass, Blend::Set);   // side windows seen from above
+  fillRect(im, 59, 40, 62, 100, k.glass, Blend::Set);
+  line(im, 10, 60, 10, 100, 1.5f, Col{1, 1, 1, 0.35f});
+  line(im, 32, 4, 32, 34, 0.8f, Col{0, 0, 0, 0.18f});  // bonnet crease
+  fillRoundRect(im, 6, 1, 17, 5, 1.5f, light);
+  fillRoundRect(im, 47, 1, 58, 5, 1.5f, light);
+  fillRoundRect(im, 6, 123, 17, 127, 1.5f, red);
+  fillRoundRect(im, 47, 123, 58, 127, 1.5f, red);
+  if (k.police) {
+    fillRoundRect(im, 10, 74, 54, 82, 2, dark);
+    fillRect(im, 12, 75, 31, 81, rgb(0x2E6AE8), Blend::Set);
+    fillRect(im, 33, 75, 52, 81, rgb(0xE83A32), Blend::Set);
+    fillRect(im, 4, 8, 60, 20, k.paint2, Blend::Set);
+    TextStyle st{"DejaVuSansCondensed-Bold.ttf", 8.0f, 0.5f};
+    drawTextCentred(im, st, 32, 17, "POLICE", rgb(0xFFFFFF));
   }
-  // Side view, front to the left.
-  rectOf(im, kCarSide, shade(paint, 0.92f));
-  fillRoundRect(im, 66, 22, 126, 48, 5, paint);
-  std::vector<Pt> cabin = {{80, 22}, {86, 8}, {110, 8}, {118, 22}};
-  fillPolygon(im, cabin, paint);
-  std::vector<Pt> win = {{83, 21}, {88, 11}, {97, 11}, {97, 21}};
-  std::vector<Pt> win2 = {{99, 21}, {99, 11}, {108, 11}, {114, 21}};
-  fillPolygon(im, win, look.glass);
-  fillPolygon(im, win2, look.glass);
-  line(im, 98, 22, 98, 46, 0.8f, shade(paint, 0.6f));
-  fillRect(im, 66, 34, 126, 35, shade(paint, 0.75f), Blend::Set);
-  if (look.police) {
-    fillRect(im, 66, 30, 126, 38, rgb(0x1E3A8A), Blend::Set);
+  // Side view (nose at the right).
+  fillRect(im, 64, 0, 128, 64, k.paint, Blend::Set);
+  eachTexel(im, [&](float x, float y, Col& c) {
+    if (x < 64 || y >= 64) return;
+    c = shade(c, 1.1f - 0.3f * (y / 64.0f));
+  });
+  std::vector<Pt> win = {{80, 25}, {84, 4}, {101, 4}, {101, 25}};
+  std::vector<Pt> win2 = {{103, 25}, {103, 4}, {112, 4}, {119, 25}};
+  fillPolygon(im, win, k.glass);
+  fillPolygon(im, win2, k.glass);
+  line(im, 102, 26, 102, 50, 0.8f, shade(k.paint, 0.55f));
+  line(im, 82, 27, 82, 50, 0.8f, shade(k.paint, 0.55f));
+  fillRect(im, 64, 33, 128, 34, shade(k.paint, 0.7f), Blend::Set);
+  if (k.police) {
+    fillRect(im, 68, 34, 124, 42, k.paint2, Blend::Set);
     TextStyle st{"DejaVuSansCondensed-Bold.ttf", 7.0f, 0.3f};
-    drawTextCentred(im, st, 96, 37, "POLICE", rgb(0xFFFFFF));
+    drawTextCentred(im, st, 96, 41, "POLICE", rgb(0xFFFFFF));
   }
-  for (float wx : {78.0f, 114.0f}) {
-    fillCircle(im, wx, 48, 9, shade(paint, 0.35f));
-    fillCircle(im, wx, 48, 7, dark);
-    fillCircle(im, wx, 48, 3.5f, rgb(0xA8AEB4));
+  fillRect(im, 124, 28, 128, 34, light, Blend::Set);
+  fillRect(im, 64, 28, 67, 34, red, Blend::Set);
+  for (float wx : {76.0f, 115.0f}) {
+    fillCircle(im, wx, 47, 14, shade(k.paint, 0.3f));
+    fillCircle(im, wx, 47, 12, dark);
+    fillCircle(im, wx, 47, 6, rgb(0xA8AEB4));
+    fillCircle(im, wx, 47, 2, rgb(0x505458));
   }
-  fillRect(im, 64, 56, 128, 64, shade(paint, 0.92f), Blend::Set);
-  roundShade(im, kCarSide, 0.2f, true);
-  // Front and rear.
-  rectOf(im, kCarFront, paint);
-  fillRect(im, 66, 76, 94, 86, rgb(0x2A2C30), Blend::Set);
-  for (float y = 77; y < 86; y += 2) fillRect(im, 68, y, 92, y + 0.8f, rgb(0x6A6E74), Blend::Set);
-  fillRoundRect(im, 66, 70, 74, 76, 1.5f, rgb(0xFFF4D0));
-  fillRoundRect(im, 86, 70, 94, 76, 1.5f, rgb(0xFFF4D0));
-  fillRect(im, 66, 64, 94, 69, look.glass, Blend::Set);
-  rectOf(im, kCarRear, paint);
-  fillRect(im, 98, 64, 126, 69, look.glass, Blend::Set);
-  fillRoundRect(im, 98, 72, 106, 78, 1.5f, rgb(0xD02A22));
-  fillRoundRect(im, 118, 72, 126, 78, 1.5f, rgb(0xD02A22));
-  fillRect(im, 104, 82, 120, 88, rgb(0xE8E4D8), Blend::Set);
-  // Tyre tread and underside.
-  rectOf(im, kCarTyre, dark);
-  for (int y = 96; y < 128; y += 4) fillRect(im, 64, float(y), 96, y + 2.0f, rgb(0x2A2C30), Blend::Set);
-  rectOf(im, kCarUnder, rgb(0x2C2E32));
-  clearRect(im, kCarCutout.x0, kCarCutout.y0, kCarCutout.x1, kCarCutout.y1);
+  fillRect(im, 64, 60, 128, 64, dark, Blend::Set);
+  // Front (+x side at the left) and back.
+  fillRect(im, 64, 64, 96, 96, k.paint, Blend::Set);
+  fillRect(im, 66, 64, 94, 75, k.glass, Blend::Set);
+  fillRect(im, 68, 84, 92, 90, rgb(0x2A2C30), Blend::Set);
+  for (float x = 69; x < 92; x += 2) fillRect(im, x, 84, x + 0.8f, 90, rgb(0x6A6E74), Blend::Set);
+  fillRoundRect(im, 65, 79, 72, 83, 1.5f, light);
+  fillRoundRect(im, 88, 79, 95, 83, 1.5f, light);
+  fillRect(im, 64, 92, 96, 96, dark, Blend::Set);
+  fillRect(im, 96, 64, 128, 96, k.paint, Blend::Set);
+  fillRect(im, 98, 64, 126, 74, k.glass, Blend::Set);
+  fillRoundRect(im, 97, 79, 104, 84, 1.5f, red);
+  fillRoundRect(im, 120, 79, 127, 84, 1.5f, red);
+  fillRect(im, 106, 85, 118, 90, rgb(0xE8E4D8), Blend::Set);
+  fillRect(im, 96, 92, 128, 96, dark, Blend::Set);
+  vehicleChips(im, k);
   return im;
 }
 
-// The tank layout fills the same rects: hull top (front up), track side,
-// front and rear plates, track links, dark metal.
-Img tank(unsigned base, unsigned camo, unsigned camo2, int seed, bool cayuse) {
+// Tanks fill the same layout: hull and turret deck from above, tracks and
+// road wheels from the side, front and rear plates.
+Img tank(unsigned base, unsigned camo, unsigned camo2, int seed) {
   Img im(128, 128, rgb(base));
   eachTexel(im, [&](float x, float y, Col& c) {
     float n = fbm(x / 24.0f, y / 24.0f, 0, 3, seed);
@@ -186,59 +220,75 @@ Img tank(unsigned base, unsigned camo, unsigned camo2, int seed, bool cayuse) {
     if (n > 0.58f) c = rgb(camo);
     if (m > 0.62f) c = rgb(camo2);
   });
-  // Top: engine deck louvres at the rear, hatch at the front.
-  fillRoundRect(im, 6, 4, 58, 124, 4, Col{0, 0, 0, 0.25f});
-  for (float y = 92; y < 118; y += 4) fillRect(im, 14, y, 50, y + 2, Col{0, 0, 0, 0.45f});
-  strokeCircle(im, 32, 56, 16, 2.0f, Col{0, 0, 0, 0.4f});
-  fillCircle(im, 38, 52, 5, Col{0, 0, 0, 0.35f});
-  // Side: tracks and road wheels.
-  fillRect(im, 64, 30, 128, 62, rgb(0x2A2A28), Blend::Set);
-  for (float x = 64; x < 128; x += 4) fillRect(im, x, 30, x + 2, 34, rgb(0x4A4A46), Blend::Set);
-  for (float x = 64; x < 128; x += 4) fillRect(im, x, 58, x + 2, 62, rgb(0x4A4A46), Blend::Set);
-  for (int i = 0; i < 6; ++i) {
-    float wx = 70 + i * 10.6f;
-    fillCircle(im, wx, 46, 5.5f, rgb(0x3E3E3A));
-    fillCircle(im, wx, 46, 2.0f, rgb(0x7A7A70));
+  const Col shadow = Col{0, 0, 0, 0.45f};
+  // Top (x ±1.85 over 64, z -4..4 over 128): track covers at the edges,
+  // engine louvres at the rear, the turret ring and hatches in the middle.
+  fillRect(im, 0, 0, 12, 128, Col{0, 0, 0, 0.3f});
+  fillRect(im, 52, 0, 64, 128, Col{0, 0, 0, 0.3f});
+  for (float y = 104; y < 124; y += 3.5f) fillRect(im, 16, y, 48, y + 1.8f, shadow);
+  strokeCircle(im, 32, 60, 22, 1.6f, Col{0, 0, 0, 0.35f});
+  fillCircle(im, 24, 52, 5, Col{0, 0, 0, 0.3f});
+  strokeCircle(im, 24, 52, 5, 1.2f, Col{1, 1, 1, 0.15f});
+  fillCircle(im, 40, 66, 3.5f, Col{0, 0, 0, 0.3f});
+  // Side (z -4..4 across x 64..128, nose at the right; y 0..2.99 over 64).
+  auto sx = [](float z) { return 64.0f + 64.0f * (1.0f - (z + 4.0f) / 8.0f); };
+  auto sy = [](float y) { return (2.99f - y) / 2.99f * 64.0f; };
+  fillRect(im, 64, sy(1.5f), 128, sy(0.15f), rgb(0x2C2C2A), Blend::Set);
+  for (float x = 64; x < 128; x += 3) {
+    fillRect(im, x, sy(1.5f), x + 1.6f, sy(1.35f), rgb(0x4C4C48), Blend::Set);
+    fillRect(im, x, sy(0.32f), x + 1.6f, sy(0.15f), rgb(0x4C4C48), Blend::Set);
   }
-  // Tyre rect: track links; underside: dark metal.
-  rectOf(im, kCarTyre, rgb(0x2A2A28));
-  for (int y = 96; y < 128; y += 4) fillRect(im, 64, float(y), 96, y + 2.0f, rgb(0x4A4A46), Blend::Set);
-  rectOf(im, kCarUnder, cayuse ? rgb(0x1E2220) : rgb(0x3A3C36));
-  if (cayuse)
-    for (int y = 96; y < 120; ++y)
-      for (int x = 96; x < 128; ++x) im.at(x, y) = mix(rgb(0x3A423E), rgb(0x121614), (y - 96) / 24.0f);
-  // Front and rear plates with lights.
-  fillRoundRect(im, 66, 70, 72, 74, 1, rgb(0xFFF0C8));
-  fillRoundRect(im, 88, 70, 94, 74, 1, rgb(0xFFF0C8));
-  fillRect(im, 100, 80, 124, 90, Col{0, 0, 0, 0.4f});
-  clearRect(im, kCarCutout.x0, kCarCutout.y0, kCarCutout.x1, kCarCutout.y1);
+  for (int i = 0; i < 5; ++i) {
+    float wx = sx(-2.8f + 1.4f * i);
+    fillCircle(im, wx, sy(0.45f), 8.5f, rgb(0x3E3E3A));
+    strokeCircle(im, wx, sy(0.45f), 6.0f, 1.0f, rgb(0x5A5A54));
+    fillCircle(im, wx, sy(0.45f), 2.0f, rgb(0x7A7A70));
+  }
+  fillRect(im, 64, sy(2.0f), 128, sy(1.92f), shadow);
+  fillRect(im, 64, sy(2.99f), 128, sy(2.92f), Col{1, 1, 1, 0.15f});
+  fillRect(im, 64, sy(-0.01f), 128, 64, rgb(0x2C2C2A), Blend::Set);
+  // Front and rear plates.
+  fillRoundRect(im, 66, 76, 71, 80, 1, rgb(0xFFF0C8));
+  fillRoundRect(im, 89, 76, 94, 80, 1, rgb(0xFFF0C8));
+  fillRect(im, 64, 86, 96, 96, rgb(0x2C2C2A), Blend::Set);
+  fillRect(im, 100, 72, 124, 82, shadow);
+  fillRect(im, 96, 86, 128, 96, rgb(0x2C2C2A), Blend::Set);
+  CarLook chips{rgb(base), rgb(0x26302A), rgb(camo2), false};
+  chips.paint2 = rgb(camo);
+  vehicleChips(im, chips);
   return im;
 }
 
 }  // namespace
 
 // 34: small car (tinted: near-white paint).
-Img paintCarSmall34() { return vehicle({rgb(0xF0F0EE), rgb(0x2C3A48), false}); }
+Img paintCarSmall34() { return vehicle({rgb(0xF0F0EE), rgb(0xC8CACC), rgb(0x2C3A48), false}); }
 // 35: white vehicle paint (large car, truck, motorcycle, farm machines).
-Img paintCarWhite35() { return vehicle({rgb(0xF4F4F2), rgb(0x26323E), false}); }
+Img paintCarWhite35() { return vehicle({rgb(0xF4F4F2), rgb(0xB8BABC), rgb(0x26323E), false}); }
 // 36: police car.
-Img paintCarPolice36() { return vehicle({rgb(0xF6F6F6), rgb(0x1E2832), true}); }
-// 37: olive tank (also the small helicopter's dark paint in the underside rect).
-Img paintTank37() { return tank(0x5A6438, 0x3E4826, 0x7A7A50, 37, true); }
+Img paintCarPolice36() { return vehicle({rgb(0xF6F6F6), rgb(0x1E3A8A), rgb(0x1E2832), true}); }
+// 37: olive tank (its paint chips also skin the small enemy helicopter).
+Img paintTank37() { return tank(0x5A6438, 0x3E4826, 0x7A7A50, 37); }
 // 38: desert tank.
-Img paintTank38() { return tank(0xB89E6A, 0x8E7446, 0xD2BC8A, 38, false); }
+Img paintTank38() { return tank(0xB89E6A, 0x8E7446, 0xD2BC8A, 38); }
 
 namespace {
 
+// Crates: the whole image is the lid; the bottom quarter (v 0.75-1) is
+// also the band that wraps the sides.
 Img crate(unsigned wood, int seed) {
   Img im(64, 64, rgb(wood));
   eachTexel(im, [&](float x, float y, Col& c) {
     float grain = fbm(x / 32.0f, y / 4.0f, 0, 3, seed);
     c = shade(rgb(wood), 0.85f + 0.3f * grain);
   });
-  for (int y = 0; y < 64; y += 16) fillRect(im, 0, float(y), 64, y + 1.0f, shade(rgb(wood), 0.55f), Blend::Set);
-  strokeRoundRect(im, 2, 2, 62, 62, 1, 4, shade(rgb(wood), 0.7f), Blend::Set);
-  line(im, 4, 4, 60, 60, 4, shade(rgb(wood), 0.78f));
+  for (int y = 0; y < 48; y += 12) fillRect(im, 0, float(y), 64, y + 1.0f, shade(rgb(wood), 0.55f), Blend::Set);
+  strokeRoundRect(im, 2, 2, 62, 46, 1, 4, shade(rgb(wood), 0.7f), Blend::Set);
+  // Side band: planks with a stencil stripe.
+  fillRect(im, 0, 48, 64, 64, shade(rgb(wood), 0.92f), Blend::Set);
+  for (int y = 48; y < 64; y += 5) fillRect(im, 0, float(y), 64, y + 0.8f, shade(rgb(wood), 0.55f), Blend::Set);
+  fillRect(im, 0, 48, 3, 64, shade(rgb(wood), 0.6f), Blend::Set);
+  fillRect(im, 61, 48, 64, 64, shade(rgb(wood), 0.6f), Blend::Set);
   return im;
 }
 
@@ -248,96 +298,107 @@ Img crate(unsigned wood, int seed) {
 Img paintCrateRifle47() {
   Img im = crate(0x6E7640, 47);
   Col stencil = rgb(0xF2E6A8);
-  fillRect(im, 8, 26, 50, 31, stencil);
-  fillRect(im, 48, 25, 58, 29, stencil);
-  std::vector<Pt> stock = {{8, 26}, {2, 28}, {2, 36}, {12, 31}};
-  fillPolygon(im, stock, stencil);
-  fillRect(im, 26, 31, 30, 40, stencil);
-  fillRect(im, 20, 31, 24, 36, stencil);
+  fillRect(im, 10, 20, 50, 25, stencil);
+  fillRect(im, 48, 19, 58, 23, stencil);
+  fillPolygon(im, {{10, 20}, {3, 22}, {3, 30}, {14, 25}}, stencil);
+  fillRect(im, 28, 25, 32, 34, stencil);
+  fillRect(im, 22, 25, 26, 30, stencil);
+  TextStyle st{"DejaVuSansCondensed-Bold.ttf", 9.0f, 1.0f};
+  drawTextCentred(im, st, 32, 60, "RIFLE", stencil);
   return im;
 }
 
-// 48: cartridges on an olive crate (also the oil can).
+// 48: cartridges on an olive crate (its middle also wraps the oil can).
 Img paintCrateAmmo48() {
   Img im = crate(0x5E6A3A, 48);
   for (int i = 0; i < 4; ++i) {
     float x = 14 + i * 11.0f;
-    fillRoundRect(im, x - 3.5f, 24, x + 3.5f, 48, 1, rgb(0xD8A848));
-    fillSdf(im, x - 4, 12, x + 4, 26, [=](float px, float py) { return std::min(sdCircle(px, py, x, 18, 3.5f), sdBox(px, py, x, 22, 3.5f, 4)); },
+    fillRoundRect(im, x - 3.5f, 18, x + 3.5f, 40, 1, rgb(0xD8A848));
+    fillSdf(im, x - 4, 6, x + 4, 20,
+            [=](float px, float py) { return std::min(sdCircle(px, py, x, 12, 3.5f), sdBox(px, py, x, 16, 3.5f, 4)); },
             rgb(0xB87A3A));
-    fillRect(im, x - 3.5f, 44, x + 3.5f, 48, rgb(0xA07A30), Blend::Set);
-    line(im, x - 1.8f, 26, x - 1.8f, 44, 1.0f, Col{1, 1, 1, 0.4f});
+    fillRect(im, x - 3.5f, 37, x + 3.5f, 40, rgb(0xA07A30), Blend::Set);
+    line(im, x - 1.8f, 20, x - 1.8f, 37, 1.0f, Col{1, 1, 1, 0.4f});
   }
+  TextStyle st{"DejaVuSansCondensed-Bold.ttf", 9.0f, 1.0f};
+  drawTextCentred(im, st, 32, 60, "AMMO", rgb(0xF2E6A8));
   return im;
 }
 
-// 49: a red fuel can with yellow labels.
+// 49: a red fuel can with a yellow label (lid and wrap-around band).
 Img paintCrateFuel49() {
   Img im(64, 64, rgb(0xC8302A));
   eachTexel(im, [](float x, float, Col& c) { c = shade(c, 0.85f + 0.3f * std::sin(x / 64.0f * kPi)); });
-  fillRoundRect(im, 12, 16, 52, 48, 3, rgb(0xF2C63A));
-  std::vector<Pt> drop = {{32, 20}, {40, 34}, {38, 40}, {32, 43}, {26, 40}, {24, 34}};
-  fillPolygon(im, drop, rgb(0x1C1C1E));
-  fillRect(im, 0, 4, 64, 7, rgb(0xF2C63A), Blend::Set);
-  fillRect(im, 0, 57, 64, 60, rgb(0xF2C63A), Blend::Set);
+  fillRoundRect(im, 12, 8, 52, 40, 3, rgb(0xF2C63A));
+  fillPolygon(im, {{32, 12}, {40, 26}, {38, 32}, {32, 35}, {26, 32}, {24, 26}}, rgb(0x1C1C1E));
+  fillRect(im, 0, 2, 64, 4, rgb(0xF2C63A), Blend::Set);
+  fillRect(im, 0, 48, 64, 64, rgb(0xB02A24), Blend::Set);
+  fillRect(im, 0, 52, 64, 60, rgb(0xF2C63A), Blend::Set);
+  TextStyle st{"DejaVuSansCondensed-Bold.ttf", 8.0f, 1.5f};
+  drawTextCentred(im, st, 32, 59, "FUEL", rgb(0x1C1C1E));
   return im;
 }
 
 namespace {
 
-Img ship(unsigned hull, unsigned boot, unsigned deck, unsigned cabin, unsigned funnel, unsigned band, int seed) {
+// Ship liveries: 16 chips (see ShipChip in model_uv_layout.h).
+Img ship(unsigned hull, unsigned deck, unsigned super, unsigned funnel, unsigned band, int seed) {
   Img im(64, 64, rgb(hull));
-  rectOf(im, kShipHull, rgb(hull));
-  mottle(im, 4, 2, 0.06f, seed);
-  fillRect(im, 0, 0, 64, 4, rgb(0xF0EEE8), Blend::Set);
-  fillRect(im, 0, 24, 64, 32, rgb(boot), Blend::Set);
-  fillRect(im, 0, 23, 64, 24, rgb(0xE8E6E0), Blend::Set);
-  for (int x = 6; x < 64; x += 12) fillCircle(im, float(x), 9, 1.4f, rgb(0x1A1C20));
-  rectOf(im, kShipDeck, rgb(deck));
-  for (int y = 32; y < 48; y += 2) fillRect(im, 0, float(y), 32, y + 0.5f, shade(rgb(deck), 0.8f), Blend::Set);
-  rectOf(im, kShipCabin, rgb(cabin));
-  for (int x = 34; x < 64; x += 5) fillRect(im, float(x), 36, x + 3.0f, 41, rgb(0x26323E), Blend::Set);
-  fillRect(im, 32, 46, 64, 48, shade(rgb(cabin), 0.7f), Blend::Set);
-  rectOf(im, kShipFunnel, rgb(funnel));
-  fillRect(im, 0, 52, 32, 57, rgb(band), Blend::Set);
-  fillRect(im, 0, 48, 32, 50, rgb(0x1A1A1A), Blend::Set);
-  roundShade(im, kShipFunnel, 0.4f, false);
-  rectOf(im, kShipMetal, rgb(0x9CA2A6));
-  for (int y = 48; y < 64; y += 4) fillRect(im, 32, float(y), 64, y + 0.7f, rgb(0x7A8084), Blend::Set);
+  chip16(im, 0, rgb(hull));
+  chip16(im, 1, rgb(0xA8322A));
+  boards16(im, 2, rgb(deck), seed);
+  chip16(im, 3, rgb(super));
+  chip16(im, 4, rgb(super));
+  for (int x = 16; x < 32; x += 4) fillRect(im, x + 0.5f, 22, x + 3.0f, 26, rgb(0x22303C), Blend::Set);
+  chip16(im, 5, rgb(funnel));
+  chip16(im, 6, rgb(band));
+  chip16(im, 7, rgb(0x3E4246));
+  chip16(im, 8, rgb(0xB4B8BC));
+  chip16(im, 9, rgb(0x2A4A62));
+  chip16(im, 10, rgb(0x141414));
+  chip16(im, 11, rgb(0x8A4A2A));
+  eachTexel(im, [&](float x, float y, Col& c) {
+    if (x >= 48 && x < 64 && y >= 32 && y < 48) c = shade(c, 0.8f + 0.4f * fbm(x / 4.0f, y / 4.0f, 0, 2, seed + 3));
+  });
+  chip16(im, 12, rgb(0x848C92));
+  chip16(im, 13, rgb(0x5E666C));
+  chip16(im, 14, rgb(0x7C848A));
+  for (int k = 0; k < 16; k += 5) {
+    fillRect(im, 32, 48.0f + k, 48, 48.5f + k, rgb(0x4E5458), Blend::Set);
+    fillRect(im, 32.0f + k, 48, 32.5f + k, 64, rgb(0x4E5458), Blend::Set);
+  }
+  chip16(im, 15, rgb(0xC8302A));
   return im;
 }
 
 }  // namespace
 
-// 66: merchant livery: navy hull, red boot-top, teak deck, red funnel.
-Img paintShipA66() { return ship(0x243650, 0xA8322A, 0xB08A5A, 0xF2F0EA, 0xC83A2E, 0xF2F0EA, 66); }
+// 66: merchant livery: navy hull, teak deck, red funnel with a white band.
+Img paintShipA66() { return ship(0x243650, 0xB08A5A, 0xF2F0EA, 0xC83A2E, 0xF2F0EA, 66); }
 // 67: warship grey (also the gun emplacement and the jet).
-Img paintShipWar67() {
-  Img im = ship(0x7C848A, 0x4A5054, 0x5E6468, 0x9AA2A8, 0x7C848A, 0x3A3E42, 67);
-  TextStyle st{"DejaVuSansCondensed-Bold.ttf", 10.0f, 0.0f};
-  drawText(im, st, 40, 19, "27", rgb(0xF0F0F0));
-  return im;
-}
+Img paintShipWar67() { return ship(0x7C848A, 0x6A7074, 0xA2AAB0, 0x7C848A, 0x3A3E42, 67); }
 // 68: second merchant livery: teal-green hull, orange funnel.
-Img paintShipB68() { return ship(0x1E5A56, 0x8E2A24, 0x8A8E84, 0xF4F0E4, 0xE8801E, 0x1E2A3A, 68); }
+Img paintShipB68() { return ship(0x1E5A56, 0x8A8E84, 0xF4F0E4, 0xE8801E, 0x1E2A3A, 68); }
 
-// 70: container: near white corrugated steel for tinting.
+// 70: container: corrugated sides (rows 0-32), roof (rows 32-48), doors at
+// the right (u 0.75-1, rows 32-64); near white for tinting.
 Img paintContainer70() {
   Img im(64, 64, rgb(0xE8E8E4));
-  for (int x = 0; x < 64; ++x) {
-    float k = 0.84f + 0.16f * (0.5f + 0.5f * std::cos(x * 2 * kPi / 4.0f));
-    for (int y = 0; y < 40; ++y) im.at(x, y) = shade(rgb(0xEAEAE6), k);
-  }
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float k = 0.84f + 0.16f * (0.5f + 0.5f * std::cos(x * 2 * kPi / 4.0f));
+      im.at(x, y) = shade(rgb(0xEAEAE6), k);
+    }
   fillRect(im, 0, 0, 64, 2, rgb(0x9A9A96), Blend::Set);
-  fillRect(im, 0, 38, 64, 40, rgb(0x9A9A96), Blend::Set);
-  rectOf(im, kContainerDoor, rgb(0xDEDED8));
-  fillRect(im, 31.5f, 40, 32.5f, 56, rgb(0x7A7A76), Blend::Set);
-  for (float x : {10.0f, 24.0f, 40.0f, 54.0f}) fillRect(im, x, 41, x + 1.5f, 55, rgb(0x6E6E6A), Blend::Set);
-  for (int y = 56; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) im.at(x, y) = shade(rgb(0xE4E4E0), 0.9f + 0.1f * ((x / 8) & 1));
+  fillRect(im, 0, 30, 64, 32, rgb(0x9A9A96), Blend::Set);
+  for (int y = 32; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) im.at(x, y) = shade(rgb(0xE4E4E0), 0.9f + 0.1f * ((x / 6) & 1));
+  fillRect(im, 48, 32, 64, 64, rgb(0xDEDED8), Blend::Set);
+  fillRect(im, 55.5f, 32, 56.5f, 64, rgb(0x7A7A76), Blend::Set);
+  for (float x : {50.0f, 53.0f, 59.0f, 62.0f}) fillRect(im, x, 33, x + 1.0f, 63, rgb(0x6E6E6A), Blend::Set);
+  strokeRoundRect(im, 48.5f, 32.5f, 63.5f, 63.5f, 0, 1, rgb(0x8A8A86), Blend::Set);
   return im;
 }
-
 // 71: four awning stripes (tinted), one above the other: wide stripes,
 // narrow stripes, plain with a border, two-tone; each ends in a scalloped
 // valance and is shaded darker toward its outer edge.
@@ -414,32 +475,49 @@ const Look kLooks[8] = {
 
 }  // namespace
 
-// 74: people atlas: 4 x 2 looks of 16 x 32.
+// 74: people atlas: 4 x 2 looks of 16 x 32. The models map a front view into
+// each cell: the front on the left half, the back (mirrored) on the right,
+// head at the top; x -0.4..0.4 across a half, y 1.95 (row 0) to 0 (row 32).
 Img paintPeople74() {
   Img im(64, 64, rgb(0x808080));
   for (int L = 0; L < 8; ++L) {
     const Look& k = kLooks[L];
-    float x0 = (L & 3) * 16.0f, y0 = (L >> 2) * 32.0f;
-    fillRect(im, x0, y0, x0 + 16, y0 + 32, rgb(k.skin), Blend::Set);
-    fillRect(im, x0, y0 + kPeopleHairRow, x0 + 16, y0 + kPeopleFaceRow, rgb(k.hair), Blend::Set);
-    fillRect(im, x0, y0 + 3, x0 + 3, y0 + 6, rgb(k.hair), Blend::Set);
-    fillRect(im, x0 + 13, y0 + 3, x0 + 16, y0 + 6, rgb(k.hair), Blend::Set);
-    fillRect(im, x0 + 5, y0 + 5, x0 + 6, y0 + 6, rgb(0x202020), Blend::Set);
-    fillRect(im, x0 + 10, y0 + 5, x0 + 11, y0 + 6, rgb(0x202020), Blend::Set);
-    fillRect(im, x0, y0 + kPeopleShirtRow, x0 + 16, y0 + kPeopleLegsRow, rgb(k.shirt), Blend::Set);
-    if (L == 4) fillRect(im, x0, y0 + 8, x0 + 16, y0 + 18, rgb(k.skin), Blend::Set);
-    if (L == 5) {
-      fillRect(im, x0 + 6, y0 + 8, x0 + 10, y0 + 12, rgb(0xF0F0EC), Blend::Set);
-      fillRect(im, x0 + 7, y0 + 8, x0 + 9, y0 + 14, rgb(0xB02A2A), Blend::Set);
-    }
-    fillRect(im, x0, y0 + 17, x0 + 16, y0 + 18, shade(rgb(k.shirt), 0.6f), Blend::Set);
-    if (k.bareLegs) {
-      fillRect(im, x0, y0 + 18, x0 + 16, y0 + 23, rgb(k.legs), Blend::Set);
-      fillRect(im, x0, y0 + 23, x0 + 16, y0 + 28, rgb(k.skin), Blend::Set);
-    } else {
-      fillRect(im, x0, y0 + 18, x0 + 16, y0 + 28, rgb(k.legs), Blend::Set);
-    }
-    fillRect(im, x0, y0 + kPeopleShoesRow, x0 + 16, y0 + 32, rgb(k.shoes), Blend::Set);
+    int x0 = (L & 3) * 16, y0 = (L >> 2) * 32;
+    for (int half = 0; half < 2; ++half)
+      for (int row = 0; row < 32; ++row)
+        for (int col = 0; col < 8; ++col) {
+          // World point of this texel on the front view.
+          float fx = (col + 0.5f) / 8.0f;
+          if (half) fx = 1.0f - fx;
+          float x = -0.4f + 0.8f * fx, y = 1.95f - 1.95f * (row + 0.5f) / 32.0f;
+          float ax = std::fabs(x);
+          Col c = rgb(k.shirt);
+          if (y > 1.66f) {  // head
+            bool hair = half ? true : (y > 1.86f || ax > 0.12f);
+            c = hair ? rgb(k.hair) : rgb(k.skin);
+            if (!half && y > 1.76f && y < 1.8f && ax > 0.03f && ax < 0.09f) c = rgb(0x201810);
+            if (!half && y > 1.69f && y < 1.71f && ax < 0.05f) c = shade(rgb(k.skin), 0.7f);
+          } else if (y > 1.56f) {
+            c = rgb(k.skin);  // neck
+          } else if (ax > 0.3f) {  // arms
+            c = y < 1.0f ? rgb(k.skin) : (L == 4 ? rgb(k.skin) : rgb(k.shirt));
+            if (y > 1.2f) c = shade(c, 0.92f);
+          } else if (y > 0.9f) {  // torso
+            c = L == 4 ? rgb(k.skin) : rgb(k.shirt);
+            if (L == 5 && !half && ax < 0.08f && y > 1.2f) c = ax < 0.03f ? rgb(0xB02A2A) : rgb(0xF0F0EC);
+            if (L == 6 && y > 1.45f && !half && ax < 0.12f) c = rgb(0xF2F2EE);  // sailor collar
+            if (y < 0.97f) c = shade(rgb(k.legs), 0.7f);                          // belt
+          } else if (y > 0.08f) {  // legs
+            bool bare = k.bareLegs && y < 0.62f;
+            c = bare ? rgb(k.skin) : rgb(k.legs);
+            if (ax < 0.04f) c = shade(c, 0.6f);
+          } else {
+            c = rgb(k.shoes);
+          }
+          // Soft side shading: the edges of each body part turn away.
+          c = shade(c, 1.04f - 0.1f * std::pow(std::fabs(2 * fx - 1), 2.0f));
+          im.at(x0 + half * 8 + col, y0 + row) = c;
+        }
   }
   return im;
 }
@@ -484,28 +562,88 @@ Img paintFarPeople75() {
   return im;
 }
 
-// 83: end-scene figures: a 4 x 4 grid of materials.
+// 83: end-scene figures in four quarters (front views on the left half of
+// each, backs mirrored on the right): the three figures' lower bodies and
+// figure A's upper body; the bowing upper bodies of B and C; A's head; A's
+// hat. A (x 0.28) wears charcoal, B (x -0.75) cream, C (x 1.3) navy pinstripe.
+namespace {
+
+struct FigureSuit {
+  float cx;
+  unsigned suit, trousers;
+  bool pinstripe;
+};
+const FigureSuit kFigures[3] = {{0.28f, 0x2E3034, 0x26282C, false},
+                                {-0.75f, 0xE8DCC0, 0xD8CCB0, false},
+                                {1.3f, 0x2A3448, 0x222A3A, true}};
+
+Col figureColour(float x, float y, bool back) {
+  const FigureSuit* f = &kFigures[0];
+  for (const FigureSuit& g : kFigures)
+    if (std::fabs(x - g.cx) < std::fabs(x - f->cx)) f = &g;
+  float dx = x - f->cx, ax = std::fabs(dx);
+  const Col skin = rgb(0xE0AC84), hair = rgb(0x2A1C14);
+  Col suit = rgb(f->suit);
+  if (f->pinstripe && int(std::floor(dx * 40.0f + 100)) % 3 == 0) suit = shade(suit, 1.35f);
+  if (y > 1.97f) {  // head
+    bool isHair = back || y > 2.27f || ax > 0.13f;
+    Col c = isHair ? hair : skin;
+    if (!back) {
+      if (y > 2.14f && y < 2.17f && ax > 0.03f && ax < 0.1f) c = rgb(0x1A1210);  // eyes
+      if (y > 2.18f && y < 2.2f && ax > 0.025f && ax < 0.11f) c = rgb(0x3A2618);  // brows
+      if (y > 2.03f && y < 2.05f && ax < 0.05f) c = rgb(0x8A4A3A);                // mouth
+      if (y > 2.07f && y < 2.13f && ax < 0.02f) c = shade(skin, 0.85f);            // nose
+    }
+    return c;
+  }
+  if (y > 1.92f) return skin;                    // neck
+  if (ax > 0.36f) return y < 1.2f ? rgb(0xF6F6F2) : suit;  // sleeves, white gloves
+  if (y > 1.0f) {                                // jacket
+    if (!back && ax < 0.1f && y > 1.55f) {
+      if (ax < 0.03f) return rgb(0xB8262A);      // tie
+      return rgb(0xF4F2EC);                      // shirt
+    }
+    if (!back && ax < 0.015f) return shade(suit, 0.6f);  // button line
+    return suit;
+  }
+  if (y < 0.08f) return rgb(0x121214);          // shoes
+  Col t = rgb(f->trousers);
+  return ax < 0.05f ? shade(t, 0.6f) : t;
+}
+
+// Fill one quarter by the world rectangle its front view covers.
+void figureQuarter(Img& im, int qx, int qy, float x0, float x1, float y0, float y1,
+                   Col (*colourAt)(float, float, bool)) {
+  for (int row = 0; row < 128; ++row)
+    for (int col = 0; col < 128; ++col) {
+      bool back = col >= 64;
+      float fx = ((col & 63) + 0.5f) / 64.0f;
+      if (back) fx = 1.0f - fx;
+      float x = x0 + (x1 - x0) * fx, y = y1 - (y1 - y0) * (row + 0.5f) / 128.0f;
+      Col c = colourAt(x, y, back);
+      c = shade(c, back ? 0.85f : 1.0f);
+      im.at(qx + col, qy + row) = c;
+    }
+}
+
+Col hatColour(float x, float y, bool back) {
+  (void)back;
+  float ax = std::fabs(x - 0.28f);
+  Col felt = rgb(0x2E2826);
+  if (y < 2.1f) return shade(felt, 0.8f);             // brim
+  if (y < 2.16f) return rgb(0x8A2A22);                // band
+  Col c = shade(felt, 1.0f + 0.25f * (0.18f - ax));
+  if (y > 2.3f) c = shade(c, 1.1f);
+  return c;
+}
+
+}  // namespace
+
 Img paintEndFigures83() {
   Img im(256, 256, rgb(0x808080));
-  const unsigned cells[16] = {0xE0AC84, 0xE0AC84, 0x2E3034, 0xF4F2EC, 0xB8262A, 0x3A3230, 0xB89A5A, 0x1A1614,
-                              0x141416, 0xE8DCC0, 0xD8B04A, 0x0E0E10, 0x34363E, 0x8A5A34, 0xC89C48, 0xF6F6F2};
-  for (int i = 0; i < 16; ++i) {
-    TexRect r{(i & 3) * 64, (i >> 2) * 64, (i & 3) * 64 + 64, (i >> 2) * 64 + 64};
-    rectOf(im, r, rgb(cells[i]));
-    roundShade(im, r, 0.25f, false);
-  }
-  // Face cell: brows, eyes, nose shadow, mouth.
-  fillRoundRect(im, 78, 20, 94, 23, 1.5f, rgb(0x3A2618));
-  fillRoundRect(im, 98, 20, 114, 23, 1.5f, rgb(0x3A2618));
-  fillCircle(im, 86, 28, 3, rgb(0xFFFFFF));
-  fillCircle(im, 106, 28, 3, rgb(0xFFFFFF));
-  fillCircle(im, 86, 28, 1.6f, rgb(0x2A1A10));
-  fillCircle(im, 106, 28, 1.6f, rgb(0x2A1A10));
-  fillRoundRect(im, 93, 30, 99, 42, 2, shade(rgb(0xE0AC84), 0.82f));
-  fillRoundRect(im, 86, 47, 106, 50, 1.5f, rgb(0x8A4A3A));
-  // Pinstripes.
-  for (int x = 0; x < 64; x += 6) fillRect(im, float(x), 192, x + 0.8f, 256, rgb(0x6A6C74), Blend::Set);
-  // Wood grain.
-  for (int y = 192; y < 256; y += 5) fillRect(im, 64, float(y), 128, y + 1.0f, rgb(0x6E4628), Blend::Set);
+  figureQuarter(im, 0, 0, -1.2f, 1.8f, 0.0f, 2.4f, figureColour);
+  figureQuarter(im, 128, 0, -1.2f, 1.8f, 1.0f, 2.4f, figureColour);
+  figureQuarter(im, 0, 128, 0.1f, 0.46f, 1.9f, 2.2f, figureColour);
+  figureQuarter(im, 128, 128, -0.02f, 0.58f, 2.05f, 2.35f, hatColour);
   return im;
 }

@@ -103,6 +103,8 @@ Img paintWall1() {
   fillRect(im, 0, 0, 1.5f, 40, rgb(0x2E3430), Blend::Set);
   fillRect(im, 62.5f, 0, 64, 40, rgb(0x2E3430), Blend::Set);
   fillRect(im, 0, 38, 64, 41, rgb(0x2A2E2A), Blend::Set);
+  // A solid transom along the top (the gunship samples this corner).
+  fillRect(im, 0, 0, 64, 4, rgb(0x2E3430), Blend::Set);
   // Spandrel panels with seams.
   for (int i = 0; i < 4; ++i) fillRect(im, i * 16 + 0.5f, 42, i * 16 + 15.5f, 62, rgb(0x566052), Blend::Set);
   fillRect(im, 0, 62, 64, 64, rgb(0x2E3430), Blend::Set);
@@ -299,7 +301,7 @@ Img paintFan24() {
       float t = k / 8.0f, r = 5 + 20 * t, aa = a + 0.7f * t + 0.55f;
       blade.push_back({32 + r * std::cos(aa), 32 + r * std::sin(aa)});
     }
-    fillPolygon(im, blade, rgb(0x9CA2A8), Blend::Set);
+    fillPolygon(im, blade, rgb(0x848A90), Blend::Set);
   }
   fillCircle(im, 32, 32, 6, rgb(0x6A7076), Blend::Set);
   fillCircle(im, 30.5f, 30.5f, 2.5f, rgb(0xB8BEC4), Blend::Set);
@@ -334,8 +336,11 @@ Img paintPoolBasin33() {
     fillRect(im, float(i) - 0.4f, 0, i + 0.4f, 64, Col{1, 1, 1, 0.5f});
     fillRect(im, 0, float(i) - 0.4f, 64, i + 0.4f, Col{1, 1, 1, 0.5f});
   }
-  fillRect(im, 0, 0, 64, 10, rgb(0xE8E0CE), Blend::Set);
-  fillRect(im, 0, 10, 64, 12, rgb(0x24607A), Blend::Set);
+  // Coping stones on the rim (v 0-0.25), a dark waterline band below.
+  fillRect(im, 0, 0, 64, 16, rgb(0xE8E0CE), Blend::Set);
+  for (int x = 0; x < 64; x += 16) fillRect(im, float(x), 0, x + 1.0f, 16, rgb(0xC8C0AE), Blend::Set);
+  fillRect(im, 0, 14, 64, 16, rgb(0xB8B0A0), Blend::Set);
+  fillRect(im, 0, 16, 64, 20, rgb(0x24607A), Blend::Set);
   return im;
 }
 
@@ -423,29 +428,42 @@ Img paintRivets57() {
   return im;
 }
 
+namespace {
+
+// Roof tiles fill v 0-0.75; v 0.75-1 is plain plaster for the house walls.
+void plasterBand(Img& im, Col plaster) {
+  fillRect(im, 0, 24, 32, 32, plaster, Blend::Set);
+  fillRect(im, 0, 24, 32, 25, shade(plaster, 0.75f), Blend::Set);
+  mottle(im, 4, 2, 0.03f, 58);
+}
+
+}  // namespace
+
 // 58: near-white clay roof tiles (tinted by the houses).
 Img paintRoofTilesWhite58() {
   Img im(32, 32, rgb(0xF0EAE2), true);
-  for (int row = 0; row < 4; ++row)
+  for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 4; ++col) {
       float x = col * 8.0f + (row & 1) * 4.0f, y = row * 8.0f;
       fillSdf(im, x, y, x + 8, y + 8, [=](float px, float py) { return sdBox(px, py, x + 4, y + 4.5f, 3.6f, 3.6f, 2.5f); },
               rgb(0xFAF6F0), Blend::Set);
       fillRect(im, x + 0.5f, y + 6.5f, x + 7.5f, y + 8, rgb(0xB8AEA4), Blend::Set);
     }
+  plasterBand(im, rgb(0xF4F0EA));
   return im;
 }
 
 // 59: grey slate tiles.
 Img paintRoofTilesGrey59() {
   Img im(32, 32, rgb(0x747880), true);
-  for (int row = 0; row < 4; ++row)
+  for (int row = 0; row < 3; ++row)
     for (int col = -1; col < 4; ++col) {
       float x = col * 8.0f + (row & 1) * 4.0f, y = row * 8.0f;
       float v = 0.9f + 0.2f * hash01(col + 5, row, 59);
       fillRect(im, x + 0.5f, y, x + 7.5f, y + 7, shade(rgb(0x8A8E96), v), Blend::Set);
       fillRect(im, x + 0.5f, y + 7, x + 7.5f, y + 8, rgb(0x4E5258), Blend::Set);
     }
+  plasterBand(im, rgb(0xE8E4DC));
   return im;
 }
 
@@ -607,49 +625,73 @@ Img paintPavers87() {
 
 namespace {
 
-// Roof rim: coping, outer face, inner face, roof beside the rim, and the
-// unused transparent block.
-Img rim(unsigned coping, unsigned face, unsigned roof, int seed) {
+// Roof rim, in the models' layout: rows 0-32 the parapet's outer face (top
+// edge at row 0; also the walls of chimneys and stair housings), 32-48 the
+// coping on top, 48-64 the inner face, 64-128 the roof beside the rim (row
+// 64 at the parapet, row 128 ten units in).
+Img rim(unsigned face, unsigned coping, unsigned roof, int seed) {
   Img im(128, 128, rgb(face), true);
-  fillRect(im, 0, 0, 128, 24, rgb(coping), Blend::Set);
-  fillRect(im, 0, 20, 128, 24, shade(rgb(coping), 0.78f), Blend::Set);
-  for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 0, x + 1.0f, 24, shade(rgb(coping), 0.8f), Blend::Set);
-  fillRect(im, 0, 24, 128, 72, rgb(face), Blend::Set);
-  fillRect(im, 0, 24, 128, 28, shade(rgb(face), 0.7f), Blend::Set);
-  fillRect(im, 0, 64, 128, 68, shade(rgb(face), 1.1f), Blend::Set);
-  fillRect(im, 0, 72, 128, 80, shade(rgb(face), 0.65f), Blend::Set);
-  fillRect(im, 0, 80, 128, 128, rgb(roof), Blend::Set);
-  fillRect(im, 0, 80, 128, 84, shade(rgb(roof), 0.7f), Blend::Set);
-  mottle(im, 4, 3, 0.07f, seed);
-  clearRect(im, 120, 120, 128, 128);
+  fillRect(im, 0, 0, 128, 32, rgb(face), Blend::Set);
+  fillRect(im, 0, 0, 128, 3, shade(rgb(face), 1.12f), Blend::Set);   // drip edge under the coping
+  fillRect(im, 0, 3, 128, 5, shade(rgb(face), 0.7f), Blend::Set);
+  fillRect(im, 0, 28, 128, 32, shade(rgb(face), 0.8f), Blend::Set);  // plinth band
+  fillRect(im, 0, 32, 128, 48, rgb(coping), Blend::Set);
+  for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 32, x + 1.0f, 48, shade(rgb(coping), 0.78f), Blend::Set);
+  fillRect(im, 0, 48, 128, 64, shade(rgb(face), 0.82f), Blend::Set);
+  // Roof beside the parapet: a shadowed gutter, then the membrane.
+  eachTexel(im, [&](float x, float y, Col& c) {
+    if (y < 64) return;
+    float t = (y - 64) / 64.0f;
+    c = shade(rgb(roof), 0.72f + 0.28f * smooth01(0.0f, 0.25f, t));
+    (void)x;
+  });
+  fillRect(im, 0, 64, 128, 67, shade(rgb(roof), 0.55f), Blend::Set);
+  mottle(im, 4, 3, 0.06f, seed);
   return im;
+}
+
+// The far roof rows a hair under full alpha (drawn solid in the opaque
+// pass), so the rim counts as translucent like its railing sibling.
+void softFarRows(Img& im) {
+  for (int y = 124; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) im.at(x, y).a = 0.97f;
 }
 
 }  // namespace
 
-// 88: white parapet on a pale membrane roof.
-Img paintRim88() { return rim(0xF0ECE4, 0xE2DCD0, 0xB8B2A6, 88); }
-
-// 89: terracotta brick parapet (also chimney stacks and roof housings).
-Img paintRim89() {
-  Img im = rim(0xD8CCB8, 0xB06446, 0x9C968C, 89);
-  for (int row = 0; row < 11; ++row)
-    for (int col = -1; col < 9; ++col) {
-      float x = col * 16.0f + (row & 1) * 8.0f, y = 28.0f + row * 4.0f;
-      if (y >= 72) continue;
-      fillRect(im, x + 0.5f, y + 0.5f, x + 15.5f, std::min(y + 3.5f, 72.0f),
-               shade(rgb(0xB86A4A), 0.9f + 0.2f * hash01(col + 4, row, 89)), Blend::Set);
-    }
+// 88: white rendered parapet with pale stone coping on a pale roof.
+Img paintRim88() {
+  Img im = rim(0xE6E0D4, 0xF2EEE6, 0xBEB8AC, 88);
+  softFarRows(im);
   return im;
 }
 
-// 90: steel railing over a grey roof: open between the bars.
+// 89: terracotta brick parapet (also chimney stacks and roof housings).
+Img paintRim89() {
+  Img im = rim(0xB06446, 0xD8CCB8, 0x9E988E, 89);
+  for (int row = 0; row < 8; ++row)
+    for (int col = -1; col < 9; ++col) {
+      float x = col * 16.0f + (row & 1) * 8.0f, y = 5.0f + row * 3.0f;
+      if (y + 3 > 28) continue;
+      fillRect(im, x + 0.5f, y + 0.5f, x + 15.5f, y + 2.6f, shade(rgb(0xB86A4A), 0.88f + 0.22f * hash01(col + 4, row, 89)),
+               Blend::Set);
+    }
+  softFarRows(im);
+  return im;
+}
+
+// 90: steel railing: open between the bars on both faces.
 Img paintRim90() {
-  Img im = rim(0x8E9498, 0x6E7478, 0x8C8A84, 90);
-  fillRect(im, 0, 28, 128, 68, Col{0.4f, 0.42f, 0.44f, 0.0f}, Blend::Set);
-  fillRect(im, 0, 28, 128, 32, rgb(0x9CA2A6), Blend::Set);
-  fillRect(im, 0, 46, 128, 48, rgb(0x8A9094), Blend::Set);
-  for (int x = 0; x < 128; x += 8) fillRect(im, x + 2.0f, 28, x + 4.0f, 68, rgb(0x7E8488), Blend::Set);
+  Img im = rim(0x6E7478, 0x9CA2A6, 0x8C8A84, 90);
+  const Col hole = Col{0.4f, 0.42f, 0.44f, 0.0f}, bar = rgb(0x7E8488), rail = rgb(0x9CA2A6);
+  for (int band : {0, 48}) {
+    int h = band == 0 ? 28 : 16;
+    fillRect(im, 0, float(band), 128, float(band + h), hole, Blend::Set);
+    fillRect(im, 0, float(band), 128, band + 3.0f, rail, Blend::Set);
+    fillRect(im, 0, band + h * 0.55f, 128, band + h * 0.55f + 1.5f, bar, Blend::Set);
+    for (int x = 0; x < 128; x += 8) fillRect(im, x + 3.0f, float(band), x + 4.5f, float(band + h), bar, Blend::Set);
+  }
+  fillRect(im, 0, 28, 128, 32, rgb(0x5A6064), Blend::Set);
   return im;
 }
 
