@@ -1,54 +1,102 @@
 #pragma once
-// Named spots on the shared pictures for the model generator, taken from the
-// layouts the images follow (assets/texture_layouts.h). Each is a rectangle
-// in u, v (0..1, v 0 at the top of the picture).
-#include "assets/texture_layouts.h"
+// Where the models sample the shared pictures. The image generator paints
+// these regions; the model generator maps faces onto them. u, v in 0..1 with
+// v 0 at the first stored row (the top of the picture).
+//
+// Props atlas (texture 25, 64 x 64) and ship liveries (66, 67, 68, 64 x 64):
+// a 4 x 4 grid of 16-texel colour chips, chip k at column k % 4, row k / 4.
+// Flat faces sample the middle half of one chip, so each chip only needs to
+// be a clean colour (or the small pattern named below) with a 2-texel margin.
+//
+// Vehicle pictures (34 small car, 35 white paint, 36 police, 37/38 tank):
+//   top view    u 0..0.5,   v 0..1     nose (-z) at v 0, the vehicle's +x side at u 0.5
+//   side view   u 0.5..1,   v 0..0.5   seen from +x: nose at u 1, roof at v 0
+//   front view  u 0.5..0.75, v 0.5..0.75  seen from the front: the vehicle's +x side at u 0.5
+//   back view   u 0.75..1,  v 0.5..0.75   seen from behind: the vehicle's -x side at u 0.75
+//   chips       v 0.75..1, eight chips of 16 x 32 texels from u 0.5: paint, glass, tyre,
+//               metal, red light, amber light, black, second paint
+//   Each view spans the model's whole box, so paint the views to fill them.
+//   The roof quad (the far model of every vehicle) shows the whole top view.
+//
+// Roof rims (88, 89, 90, 128 x 128; 89 also chimneys and stair housings):
+//   u runs along the rim, one picture per 10 units.
+//   v 0..0.25 parapet outer face (top edge at v 0), v 0.25..0.375 coping (top of the
+//   parapet), v 0.375..0.5 parapet inner face, v 0.5..1 roof surface by the rim
+//   (v 0.5 at the parapet, v 1 ten units in).
+//
+// Roof tiles (58, 59, 32 x 32, tinted): v 0..0.75 tiles; v 0.75..1 plain plaster
+// for walls (houses, farmhouse, site huts).
+//
+// People (74: 4 x 2 cells of 16 x 32 texels): a person is mapped into cell 0
+// (u 0..0.25, v 0..0.5) seen from the front, head at the top; the code moves
+// the texture to the other looks. Front half of the cell: face and shirt front
+// (u 0..0.125); back half (u 0.125..0.25): back of the head and the shirt's back.
+// The end-scene figures (83, 256 x 256) use the same idea in four quarters:
+// figures u 0..0.5 v 0..0.5 (front), bowing part u 0.5..1 v 0..0.5, head
+// u 0..0.5 v 0.5..1, hat u 0.5..1 v 0.5..1.
+//
+// Helicopter body (13, 128 x 128): top view u 0..0.5 (nose at v 0), side view
+// u 0.5..1 v 0..0.5 from +x (nose at u 1), chips v 0.5..1 u 0.5..1 as a 2 x 2 grid
+// (paint, dark metal, glass, red).
 #include "engine/types.h"
 
 struct UvChip {
   f32 u0, v0, u1, v1;
 };
 
-constexpr UvChip uvOf(TexRect r, int side) {
-  return UvChip{(f32)r.x0 / side, (f32)r.y0 / side, (f32)r.x1 / side, (f32)r.y1 / side};
+constexpr UvChip uvGrid4(int k) {
+  return UvChip{(k % 4) * 0.25f, (k / 4) * 0.25f, (k % 4) * 0.25f + 0.25f, (k / 4) * 0.25f + 0.25f};
 }
 
-// Texture 25: 8 x 8 colour chips, value = row x 8 + column.
+// Texture 25 chips.
 enum class PropChip : u8 {
-  White = 0, LightGrey = 1, MidGrey = 2, DarkGrey = 3, Black = 4, Chrome = 5, LightWood = 6, Wood = 7,
-  Red = 8, Orange = 9, Yellow = 10, Green = 11, Teal = 12, Blue = 13,
-  Terracotta = 16, Sandstone = 17, Cream = 18, Olive = 19, Navy = 20, Brown = 21, Brass = 22,
-  StripeRed = 24, StripeYellow = 25, StripeBlue = 26, StripeGreen = 27, StripeOrange = 28,
-  Panel = 32, Vent = 33, Grille = 34, Glass = 35, WarmLamp = 36, WhiteLamp = 37, Tyre = 39,
-  PaleStone = 40, Bronze = 41, Concrete = 45, Brick = 46, RoofTile = 47,
-  ClothWhite = 48, ClothRed = 49, ClothBlue = 50,
-  BarnRed = 8
+  White = 0,      // off-white paint
+  LightGrey,      // light metal
+  DarkGrey,       // dark metal
+  Black,          // rubber, dark openings
+  Terracotta,     // red-brown roofing
+  Sandstone,      // warm stone
+  Wood,           // brown boards
+  Green,          // painted green / foliage
+  StripeRed,      // red and white canvas stripes (vertical)
+  StripeBlue,     // blue and white stripes
+  StripeYellow,   // yellow and white stripes
+  BarnRed,        // barn boards
+  Yellow,         // warning yellow
+  Olive,          // army olive
+  Blue,           // bright blue paint
+  Glass           // dark blue glass
 };
-constexpr UvChip uvProp(PropChip c) {
-  return UvChip{((int)c % kPropsChip) / 8.f, ((int)c / kPropsChip) / 8.f, ((int)c % kPropsChip + 1) / 8.f,
-                ((int)c / kPropsChip + 1) / 8.f};
-}
 
-// Textures 66-68 (and 67 for the gun emplacement and the jet), 64 texels.
-enum class ShipChip : u8 { Hull, Boot, Deck, Super, Windows, FunnelBody, FunnelBand, Metal, Glass };
-constexpr UvChip uvShip(ShipChip c) {
-  constexpr TexRect r[] = {{0, 6, 64, 22},  {0, 25, 64, 31}, kShipDeck, {33, 32, 63, 35}, kShipCabin,
-                           {1, 58, 31, 63}, {1, 52, 31, 57}, kShipMetal, {34, 36, 62, 41}};
-  return uvOf(r[(int)c], 64);
-}
-
-// Textures 34-38 (128 texels): spots for models that are not box-projected.
-enum class VehicleChip : u8 { Paint, Glass, Tyre, Dark, Paint2 };
-constexpr UvChip uvVehicle(VehicleChip c) {
-  constexpr TexRect r[] = {{24, 56, 40, 72}, {20, 34, 44, 42}, {72, 104, 88, 120}, {100, 100, 124, 116},
-                           {70, 70, 90, 90}};
-  return uvOf(r[(int)c], 128);
-}
-
-// Texture 83 (256 texels): 4 x 4 cells of 64.
-enum class FigureChip : u8 {
-  Skin, Face, Suit, Shirt, Tie, HatFelt, HatBand, Hair, Shoes, CreamSuit, Gold, Sunglasses, Pinstripe, Wood, Brass, Glove
+// Textures 66, 67, 68 chips.
+enum class ShipChip : u8 {
+  Hull = 0,       // main hull paint (differs per livery)
+  Boot,           // below the waterline (red)
+  Deck,           // deck planks / grey deck
+  Super,          // superstructure white
+  Windows,        // white with a band of dark windows across the chip's middle
+  FunnelBody,     // funnel colour
+  FunnelBand,     // funnel band / logo colour
+  DarkMetal,
+  LightGrey,
+  Glass,
+  Black,
+  Rust,
+  Camo1,          // warship / gun / jet grey
+  Camo2,          // darker grey
+  Camo3,          // panel lines
+  Red             // warning red
 };
-constexpr UvChip uvFigure(FigureChip c) {
-  return UvChip{((int)c % 4) * 0.25f, ((int)c / 4) * 0.25f, ((int)c % 4) * 0.25f + 0.25f, ((int)c / 4) * 0.25f + 0.25f};
+
+// Vehicle picture chips (textures 34-38), v 0.75..1.
+enum class VehicleChip : u8 { Paint = 0, Glass, Tyre, Metal, RedLight, Amber, Black, Paint2 };
+constexpr UvChip uvVehicleChip(VehicleChip c) {
+  return UvChip{0.5f + 0.0625f * (int)c, 0.75f, 0.5625f + 0.0625f * (int)c, 1.0f};
+}
+
+// Helicopter body chips (texture 13), v 0.5..1, u 0.5..1.
+enum class ChopperChip : u8 { Paint = 0, DarkMetal, Glass, Red };
+constexpr UvChip uvChopperChip(ChopperChip c) {
+  return UvChip{0.5f + 0.25f * ((int)c % 2), 0.5f + 0.25f * ((int)c / 2), 0.75f + 0.25f * ((int)c % 2),
+                0.75f + 0.25f * ((int)c / 2)};
 }

@@ -125,7 +125,7 @@ static Model parasol(int sides, f32 radius, f32 height, PropChip canopy) {
 }
 Model mParasolA() { return parasol(8, 2.2f, 2.3f, PropChip::StripeRed); }
 Model mParasolB() { return parasol(4, 2.4f, 2.2f, PropChip::StripeBlue); }
-Model mParasolC() { return parasol(6, 2.0f, 2.4f, PropChip::StripeGreen); }
+Model mParasolC() { return parasol(6, 2.0f, 2.4f, PropChip::StripeYellow); }
 
 // Palm: 17 vertices in the wobble groups (0-3 base, 4-7 mid trunk, 8-11 top
 // trunk, 12 crown tip, 13-16 crown corners), 22 triangles.
@@ -137,14 +137,13 @@ Model mPalmModel() {
     for (int i = 0; i < 4; i++) {
       f32 a = kPi / 4 + i * kPi / 2;
       V3 n = v3(std::cos(a), 0.1f, std::sin(a));
-      // The trunk samples the frond knot in the middle of the picture.
-      m.vertex(v3(lean[r] + ring[r][0] * std::cos(a), ring[r][1], ring[r][0] * std::sin(a)), 0.49f + 0.02f * (i % 2),
-               0.51f - 0.01f * r, n);
+      m.vertex(v3(lean[r] + ring[r][0] * std::cos(a), ring[r][1], ring[r][0] * std::sin(a)), 0.06f + 0.04f * (i % 2),
+               0.97f - 0.04f * r, n);
     }
   m.vertex(v3(0.6f, 10, 0), 0.5f, 0.5f, v3(0, 1, 0));
   const f32 cx[4] = {5, -5, -5, 5}, cz[4] = {-5, -5, 5, 5};
   for (int i = 0; i < 4; i++)
-    m.vertex(v3(cx[i], 9, cz[i]), cx[i] > 0 ? 1.f : 0.f, cz[i] > 0 ? 1.f : 0.f,
+    m.vertex(v3(cx[i], 9, cz[i]), cx[i] > 0 ? 1.f : 0.f, cz[i] > 0 ? 0.82f : 0.f,
              v3(cx[i] * 0.04f, 1, cz[i] * 0.04f));
   // Trunk: base -> mid -> top, four sides each.
   for (int r = 0; r < 2; r++)
@@ -179,10 +178,10 @@ Model mPoolBasin() {
   m.add(box(v3(-x, 0, z - w), v3(x, 0.3f, z), ALL & ~NY));
   m.add(box(v3(-x, 0, -z + w), v3(-x + w, 0.3f, z - w), PX | NX | PY));
   m.add(box(v3(x - w, 0, -z + w), v3(x, 0.3f, z - w), PX | NX | PY));
-  m.map({0, 0, 1, 0.12f});
+  m.map({0, 0, 1, 0.25f});
   // The basin inside: walls facing inward and the floor.
   Model in = box(v3(-x + w, d, -z + w), v3(x - w, 0, z - w), ALL & ~PY).flipFaces();
-  in.map({0, 0.2f, 1, 1});
+  in.map({0, 0.25f, 1, 1});
   (void)tile;
   return m.add(in);
 }
@@ -232,28 +231,28 @@ static void rimUv(Model& m, f32 v0, f32 v1, f32 a0, f32 a1, int axis) {
 static Model rimStrip(f32 xa, f32 xb) {
   Model m;
   Model outer = quad(v3(xb, 0, -5), v3(xa, 0, -5), v3(xa, 1.8f, -5), v3(xb, 1.8f, -5));
-  rimUv(outer, 0.5625f, 0.1875f, 0, 1.8f, 1);
+  rimUv(outer, 0.25f, 0.02f, 0, 1.8f, 1);
   Model chamfer = quad(v3(xb, 1.8f, -5), v3(xa, 1.8f, -5), v3(xa, 2, -4.8f), v3(xb, 2, -4.8f));
-  rimUv(chamfer, 0.1875f, 0.15f, -5, -4.8f, 2);
+  rimUv(chamfer, 0.25f, 0.3f, -5, -4.8f, 2);
   Model top = quad(v3(xa, 2, -4.4f), v3(xb, 2, -4.4f), v3(xb, 2, -4.8f), v3(xa, 2, -4.8f));
-  rimUv(top, 0.02f, 0.15f, -4.4f, -4.8f, 2);
+  rimUv(top, 0.375f, 0.3f, -4.4f, -4.8f, 2);
   Model inner = quad(v3(xa, 0, -4.4f), v3(xb, 0, -4.4f), v3(xb, 2, -4.4f), v3(xa, 2, -4.4f));
-  rimUv(inner, 0.625f, 0.5625f, 0, 2, 1);
+  rimUv(inner, 0.5f, 0.375f, 0, 2, 1);
   return m.add(outer).add(chamfer).add(top).add(inner);
 }
 
 Model mRoofEdge() {
   Model m = rimStrip(-5, 5);
   Model roof = quad(v3(-5, 0, 5), v3(5, 0, 5), v3(5, 0, -4.4f), v3(-5, 0, -4.4f));
-  rimUv(roof, 0.625f, 0.9375f, -4.4f, 5, 2);
+  rimUv(roof, 0.5f, 1, -4.4f, 5, 2);
   return m.add(roof).padTo(22);
 }
 
 Model mRoofEdge_Lo() {
   Model band = quad(v3(-5, 0, -4.4f), v3(5, 0, -4.4f), v3(5, 0, -5), v3(-5, 0, -5));
-  rimUv(band, 0.02f, 0.15f, -4.4f, -5, 2);
+  rimUv(band, 0.375f, 0.3f, -4.4f, -5, 2);
   Model roof = quad(v3(-5, 0, 5), v3(5, 0, 5), v3(5, 0, -4.4f), v3(-5, 0, -4.4f));
-  rimUv(roof, 0.625f, 0.9375f, -4.4f, 5, 2);
+  rimUv(roof, 0.5f, 1, -4.4f, 5, 2);
   return band.add(roof);
 }
 
@@ -262,9 +261,9 @@ static Model cornerRoof(bool flat) {
   Model m;
   if (flat) {
     Model band = quad(v3(-5, 0, -4.4f), v3(5, 0, -4.4f), v3(5, 0, -5), v3(-5, 0, -5));
-    rimUv(band, 0.02f, 0.15f, -4.4f, -5, 2);
+    rimUv(band, 0.375f, 0.3f, -4.4f, -5, 2);
     Model side = quad(v3(-5, 0, -4.4f), v3(4.4f, 0, -4.4f), v3(4.4f, 0, -5), v3(-5, 0, -5));
-    rimUv(side, 0.02f, 0.15f, -4.4f, -5, 2);
+    rimUv(side, 0.375f, 0.3f, -4.4f, -5, 2);
     side.transform(rotY(90));
     m.add(band).add(side);
   } else {
@@ -273,7 +272,7 @@ static Model cornerRoof(bool flat) {
     m.add(rimStrip(-5, 5)).add(side);
   }
   Model roof = quad(v3(-5, 0, 5), v3(4.4f, 0, 5), v3(4.4f, 0, -4.4f), v3(-5, 0, -4.4f));
-  rimUv(roof, 0.625f, 0.9375f, -4.4f, 5, 2);
+  rimUv(roof, 0.5f, 1, -4.4f, 5, 2);
   m.add(roof);
   return snap(m, v3(-5, 0, -5), v3(5, 2, 5));
 }
@@ -358,7 +357,7 @@ Model mRoofExitModel() {
     V3 p = m.pos[i], n = m.nrm[i];
     bool roof = n.y > 0.5f;
     m.uv[2 * i] = (std::fabs(n.x) > 0.5f ? p.z : p.x) / 4.5f + 0.5f;
-    m.uv[2 * i + 1] = roof ? 0.08f + 0.05f * (p.z / 2.25f) : 0.1875f + 0.375f * (1 - p.y / 3.0f);
+    m.uv[2 * i + 1] = roof ? 0.3f + 0.05f * (p.z / 2.25f) : 0.25f * (1 - p.y / 3.0f);
   }
   return m;
 }
@@ -380,7 +379,7 @@ Model mChimney() {
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i], n = m.nrm[i];
     m.uv[2 * i] = (std::fabs(n.x) > 0.5f ? p.z : p.x) / 4 + 0.5f;
-    m.uv[2 * i + 1] = n.y > 0.5f ? 0.08f : 0.1875f + 0.375f * (1 - p.y / 5);
+    m.uv[2 * i + 1] = n.y > 0.5f ? 0.33f : 0.25f * (1 - p.y / 5);
   }
   return snap(m, v3(-2, 0, -1), v3(2, 5, 1));
 }

@@ -153,19 +153,6 @@ Model& Model::compact() {
   return *this;
 }
 
-Model keepFaces(const Model& m, const std::function<bool(V3, V3)>& keep) {
-  Model out;
-  out.pos = m.pos;
-  out.nrm = m.nrm;
-  out.uv = m.uv;
-  for (size_t t = 0; t + 2 < m.idx.size(); t += 3) {
-    V3 c = (m.pos[m.idx[t]] + m.pos[m.idx[t + 1]] + m.pos[m.idx[t + 2]]) * (1.f / 3);
-    if (keep(c, m.nrm[m.idx[t]]))
-      for (int k = 0; k < 3; k++) out.idx.push_back(m.idx[t + k]);
-  }
-  return out.compact();
-}
-
 Model& Model::padTo(int n) {
   if (vertexCount() > n) {
     std::fprintf(stderr, "model has %d vertices, more than the %d it must have\n", vertexCount(), n);
@@ -471,8 +458,12 @@ Model& projectPlanar(Model& m, int axis, V3 mn, V3 mx, UvRect r, bool flipU) {
   return m;
 }
 
-// The vehicle pictures: top view nose up, side view nose left, front and rear.
-const VehicleLayout kVehicleViews = {tex(kCarTop, 128), tex(kCarSide, 128), tex(kCarFront, 128), tex(kCarRear, 128)};
+const VehicleLayout kVehicleViews = {
+    {0.0f, 0.0f, 0.5f, 1.0f},     // top: nose (-z) at v 0, +x at u 0.5
+    {0.5f, 0.0f, 1.0f, 0.5f},     // side from +x: nose at u 1
+    {0.5f, 0.5f, 0.75f, 0.75f},   // front from -z: +x at u 0.5
+    {0.75f, 0.5f, 1.0f, 0.75f},   // back from +z: -x at u 0.75
+};
 
 Model& projectVehicle(Model& m, V3 mn, V3 mx, const VehicleLayout& L) {
   auto lerp = [](f32 a, f32 b, f32 t) { return a + (b - a) * t; };
@@ -482,10 +473,9 @@ Model& projectVehicle(Model& m, V3 mn, V3 mx, const VehicleLayout& L) {
     f32 ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
     f32 u, v;
     if (ay >= ax && ay >= az) {
-      const UvRect& t = (n.y < 0 && L.bottom.u1 > L.bottom.u0) ? L.bottom : L.top;
-      u = lerp(t.u0, t.u1, fx); v = lerp(t.v0, t.v1, fz);
+      u = lerp(L.top.u0, L.top.u1, fx); v = lerp(L.top.v0, L.top.v1, fz);
     } else if (ax >= az) {
-      u = lerp(L.side.u0, L.side.u1, fz); v = lerp(L.side.v0, L.side.v1, 1 - fy);
+      u = lerp(L.side.u0, L.side.u1, 1 - fz); v = lerp(L.side.v0, L.side.v1, 1 - fy);
     } else if (n.z < 0) {
       u = lerp(L.front.u0, L.front.u1, 1 - fx); v = lerp(L.front.v0, L.front.v1, 1 - fy);
     } else {

@@ -2,7 +2,6 @@
 // A small modelling kit for the model generator: flat-shaded faces, boxes,
 // extrusions, cylinders and lathes, with transforms, mirroring and merging.
 // Every face is wound counter-clockwise seen from the side its normal faces.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,10 +72,6 @@ struct Model {
   void bounds(V3* mn, V3* mx) const;
 };
 
-// The triangles whose centre and first normal pass the test, without the
-// vertices no longer used.
-Model keepFaces(const Model& m, const std::function<bool(V3 centre, V3 normal)>& keep);
-
 // ---- primitives (uv 0..1 per face unless stated) ----
 // Flat polygon from a ring of points; `out` says which side is the front (the
 // ring may be given either way round). uv: planar, 0..1 over the face.
@@ -114,7 +109,6 @@ Model& projectPlanar(Model& m, int axis, V3 mn, V3 mx, UvRect r, bool flipU = fa
 // vehicle's box, plus a row of colour chips.
 struct VehicleLayout {
   UvRect top, side, front, back;
-  UvRect bottom = {0, 0, 0, 0};  // empty: the top view
 };
 extern const VehicleLayout kVehicleViews;
 Model& projectVehicle(Model& m, V3 mn, V3 mx, const VehicleLayout& layout = kVehicleViews);
@@ -133,12 +127,9 @@ Model& snap(Model& m, V3 mn, V3 mx);
 
 #include "assets/model_uv_layout.h"
 inline UvRect uvr(UvChip c) { return UvRect{c.u0, c.v0, c.u1, c.v1}; }
-inline UvRect prop(PropChip c) { return uvr(uvProp(c)); }
-inline UvRect ship(ShipChip c) { return uvr(uvShip(c)); }
-inline UvRect vchip(VehicleChip c) { return uvr(uvVehicle(c)); }
-inline UvRect figure(FigureChip c) { return uvr(uvFigure(c)); }
-inline UvRect tex(TexRect r, int side) { return uvr(uvOf(r, side)); }
-
+inline UvRect prop(PropChip c) { return uvr(uvGrid4((int)c)); }
+inline UvRect ship(ShipChip c) { return uvr(uvGrid4((int)c)); }
+inline UvRect vchip(VehicleChip c) { return uvr(uvVehicleChip(c)); }
 // Forms for temporaries.
 inline Model fit(Model&& m, V3 mn, V3 mx) { return fit(m, mn, mx); }
 inline Model snap(Model&& m, V3 mn, V3 mx) { return snap(m, mn, mx); }

@@ -33,18 +33,18 @@ Model mRocket() {
 
 Model mBomb() {
   Model m = alongZ(lathe({{0, -0.5f}, {0.1f, -0.45f}, {0.18f, -0.2f}, {0.18f, 0.15f}, {0.1f, 0.4f}, {0, 0.45f}}, 10));
-  m.chip(tex({0, 0, 64, 64}, 64));
+  m.chip(uvr(uvGrid4(5)));
   for (int i = 0; i < 4; i++) {
     Model fin = extrudeX({{0.35f, 0}, {0.55f, 0}, {0.55f, 0.22f}, {0.4f, 0.22f}}, -0.012f, 0.012f);
-    m.add(fin.transform(rotZ(45 + 90.f * i)).chip(tex({0, 0, 64, 64}, 64)));
+    m.add(fin.transform(rotZ(45 + 90.f * i)).chip(uvr(uvGrid4(9))));
   }
   return m;
 }
 
 Model mMine() {
   Model m = lathe({{0, -0.06f}, {0.16f, -0.06f}, {0.175f, 0}, {0.16f, 0.05f}, {0.06f, 0.08f}, {0, 0.09f}}, 10, false);
-  m.chip(tex({0, 0, 64, 64}, 64));
-  return m.add(cylinder(0.02f, 0.08f, 0.15f, 4, true, false, false).chip(tex({0, 0, 64, 64}, 64)));
+  m.chip(uvr(uvGrid4(6)));
+  return m.add(cylinder(0.02f, 0.08f, 0.15f, 4, true, false, false).chip(uvr(uvGrid4(15))));
 }
 
 Model mGasGrenade() {
@@ -83,7 +83,7 @@ static Model crate(V3 mn, V3 mx) {
       V3 p = m.pos[i], n = m.nrm[i];
       f32 a = std::fabs(n.x) > 0.5f ? (p.z - mn.z) / (mx.z - mn.z) : (p.x - mn.x) / (mx.x - mn.x);
       m.uv[2 * i] = a;
-      m.uv[2 * i + 1] = (mx.y - p.y) / (mx.y - mn.y);
+      m.uv[2 * i + 1] = 0.75f + 0.25f * (mx.y - p.y) / (mx.y - mn.y);
     }
   return m;
 }
@@ -111,9 +111,7 @@ Model mRepairKit() {
 
 static Model gableHouse(f32 w, f32 wallH, f32 roofH, f32 d, UvRect wall, UvRect roof, f32 overhang = 0.4f) {
   Model m = box(v3(-w / 2, 0, -d / 2), v3(w / 2, wallH, d / 2), ALL & ~NY & ~PY).chip(wall);
-  // Gable ends only: the sloping sides would fight with the roof planes.
-  Model gable = extrudeZ({{-w / 2, wallH}, {w / 2, wallH}, {0, wallH + roofH}}, -d / 2, d / 2, true);
-  m.add(keepFaces(gable, [](V3, V3 n) { return std::fabs(n.z) > 0.9f; }).chip(wall));
+  m.add(extrudeZ({{-w / 2, wallH}, {w / 2, wallH}, {0, wallH + roofH}}, -d / 2, d / 2, true).chip(wall));
   f32 o = overhang;
   Model r1 = quad(v3(-w / 2 - o, wallH - o * roofH / (w / 2), d / 2 + o), v3(0, wallH + roofH, d / 2 + o),
                   v3(0, wallH + roofH, -d / 2 - o), v3(-w / 2 - o, wallH - o * roofH / (w / 2), -d / 2 - o));
@@ -173,9 +171,9 @@ Model mHayStack() {
   return fit(m, v3(-6.7f, 0, -6.5f), v3(6.7f, 2.6f, 6.5f));
 }
 
-// Roof tiles (58, 59): the walls take the pale top band of a tile row.
-static const UvRect kTiles = {0, 0, 1, 1};
-static const UvRect kPlaster = {0.1f, 0.02f, 0.9f, 0.09f};
+// Roof tiles (58, 59): tiles in v 0..0.75, plain wall below.
+static const UvRect kTiles = {0.05f, 0.05f, 0.95f, 0.7f};
+static const UvRect kPlaster = {0.3f, 0.8f, 0.7f, 0.95f};
 
 // Hut with a flat roof; stilts reach down to y -5 (hidden under estate lawns).
 Model mSiteBlock() {
@@ -212,7 +210,7 @@ Model mHouseSquare() {
 // Helipad: x, z -10..10, y 0.06..0.48; the surface picture repeats twice.
 Model mHelipad() {
   Model m = taperBox(v3(-10, 0.06f, -10), v3(10, 0.48f, 10), 0.4f, 0.4f, ALL & ~NY);
-  projectPlanar(m, 1, v3(-10, 0, -10), v3(10, 0, 10), {0, 0, 1, 1});
+  projectPlanar(m, 1, v3(-10, 0, -10), v3(10, 0, 10), {0, 0, 2, 2});
   return m;
 }
 
@@ -266,7 +264,7 @@ Model mTractor() {
   Model m = box(v3(-0.7f, 0.6f, -2.2f), v3(0.7f, 1.5f, 0.4f)).chip(vchip(VehicleChip::Paint));
   m.add(taperBox(v3(-0.9f, 1.0f, 0.2f), v3(0.9f, 2.9f, 1.8f), 0.1f, 0.1f).chip(vchip(VehicleChip::Glass)));
   m.add(box(v3(-1.0f, 2.8f, 0.1f), v3(1.0f, 3.0f, 1.9f)).chip(vchip(VehicleChip::Paint)));
-  m.add(cylinder(0.08f, 1.5f, 2.4f, 5, true, false, false).transform(move(0.4f, 0, -1.6f)).chip(vchip(VehicleChip::Dark)));
+  m.add(cylinder(0.08f, 1.5f, 2.4f, 5, true, false, false).transform(move(0.4f, 0, -1.6f)).chip(vchip(VehicleChip::Black)));
   m.add(wheel(0.55f, 0.35f, -1.3f, 0.55f, -1.6f)).add(wheel(0.55f, 0.35f, 1.3f, 0.55f, -1.6f));
   m.add(wheel(0.9f, 0.45f, -1.25f, 0.9f, 1.0f)).add(wheel(0.9f, 0.45f, 1.25f, 0.9f, 1.0f));
   return fit(m, v3(-1.5f, 0, -2.2f), v3(1.5f, 3, 2.2f));
@@ -276,8 +274,8 @@ Model mCombine() {
   Model m = box(v3(-2.2f, 1.2f, -2.5f), v3(2.2f, 4.0f, 4.8f)).chip(vchip(VehicleChip::Paint));
   m.add(taperBox(v3(-1.2f, 4.0f, -2.4f), v3(1.2f, 5.6f, 0.2f), 0.1f, 0.1f).chip(vchip(VehicleChip::Glass)));
   m.add(box(v3(-4.4f, 0.3f, -5.15f), v3(4.4f, 1.5f, -3.2f)).chip(vchip(VehicleChip::Paint2)));
-  m.add(box(v3(-0.6f, 1.0f, -3.3f), v3(0.6f, 2.2f, -2.4f)).chip(vchip(VehicleChip::Dark)));
-  m.add(box(v3(1.8f, 3.6f, 3.0f), v3(2.4f, 4.2f, 5.15f)).chip(vchip(VehicleChip::Dark)));
+  m.add(box(v3(-0.6f, 1.0f, -3.3f), v3(0.6f, 2.2f, -2.4f)).chip(vchip(VehicleChip::Metal)));
+  m.add(box(v3(1.8f, 3.6f, 3.0f), v3(2.4f, 4.2f, 5.15f)).chip(vchip(VehicleChip::Metal)));
   m.add(wheel(1.3f, 0.8f, -2.5f, 1.3f, -1.4f)).add(wheel(1.3f, 0.8f, 2.5f, 1.3f, -1.4f));
   m.add(wheel(0.8f, 0.5f, -2.3f, 0.8f, 3.6f)).add(wheel(0.8f, 0.5f, 2.3f, 0.8f, 3.6f));
   return fit(m, v3(-4.4f, 0, -5.15f), v3(4.4f, 5.6f, 5.15f));
@@ -308,44 +306,6 @@ Model mRoadEdge() {
 // Hull pieces: 8 wide, 10 long, deck at y 3.113; the bow toward +z.
 static const f32 kDeck = 3.113f;
 
-// Hull sides take the livery band from the deck line (v 0) down to the
-// waterline (its red boot); decks take the deck planks.
-static void hullUv(Model& m) {
-  UvRect h = tex(kShipHull, 64), d = tex(kShipDeck, 64);
-  for (int i = 0; i < m.vertexCount(); i++) {
-    V3 p = m.pos[i], n = m.nrm[i];
-    f32 u, v;
-    if (std::fabs(n.y) > 0.7f) {
-      u = d.u0 + (d.u1 - d.u0) * (p.x + 4) / 8;
-      v = d.v0 + (d.v1 - d.v0) * (p.z + 5) / 10;
-    } else {
-      f32 along = std::fabs(n.x) > std::fabs(n.z) ? (p.z + 5) / 10 : (p.x + 4) / 8;
-      u = h.u0 + (h.u1 - h.u0) * along;
-      v = h.v0 + (h.v1 - h.v0) * std::fmin(1.f, std::fmax(0.f, (kDeck - p.y) / kDeck));
-    }
-    m.uv[2 * i] = u;
-    m.uv[2 * i + 1] = v;
-  }
-}
-
-// Walls of a ship's house: the cabin picture (window row) from the top edge
-// at y1 down to y0; roofs the grey metal.
-static Model& cabinUv(Model& m, f32 y0, f32 y1, f32 len) {
-  UvRect c = tex(kShipCabin, 64), r = inset(tex(kShipMetal, 64));
-  for (int i = 0; i < m.vertexCount(); i++) {
-    V3 p = m.pos[i], n = m.nrm[i];
-    if (n.y > 0.7f || n.y < -0.7f) {
-      m.uv[2 * i] = r.u0 + (r.u1 - r.u0) * 0.5f;
-      m.uv[2 * i + 1] = r.v0 + (r.v1 - r.v0) * 0.5f;
-      continue;
-    }
-    f32 along = (std::fabs(n.x) > 0.5f ? p.z : p.x) / len + 0.5f;
-    m.uv[2 * i] = c.u0 + (c.u1 - c.u0) * along;
-    m.uv[2 * i + 1] = c.v0 + (c.v1 - c.v0) * (y1 - p.y) / (y1 - y0);
-  }
-  return m;
-}
-
 static Model hullSection(const std::vector<P2>& plan) {
   // Plan outline (a = x, b = z) at deck level; the boot band below y 1.
   Model m = extrudeY(plan, 1.0f, kDeck, false, false).chip(ship(ShipChip::Hull));
@@ -357,9 +317,7 @@ static Model hullSection(const std::vector<P2>& plan) {
     for (P2 p : plan) r.push_back(v3(p.a, kDeck, p.b));
     return r;
   }(), v3(0, 1, 0)).chip(ship(ShipChip::Deck));
-  m.add(boot).add(deck);
-  hullUv(m);
-  return m;
+  return m.add(boot).add(deck);
 }
 
 Model mHullMid() { return hullSection({{-4, -5}, {4, -5}, {4, 5}, {-4, 5}}); }
@@ -369,42 +327,39 @@ Model mHullStern() { return hullSection({{-3.4f, -5}, {-2.2f, -5}, {2.2f, -5}, {
 // Superstructure at (0, 3.113, -1.8) of its hull piece; its top sits at
 // (0, 4.345, 1.071).
 Model mBridge() {
-  Model m = box(v3(-3.2f, 0, -2.2f), v3(3.2f, 1.232f, 2.4f), ALL & ~NY);
-  return cabinUv(m, 0, 1.232f, 6.4f);
+  Model m = box(v3(-3.2f, 0, -2.2f), v3(3.2f, 1.232f, 2.4f), ALL & ~NY).chip(ship(ShipChip::Super));
+  m.add(box(v3(-3.25f, 0.45f, 2.4f), v3(3.25f, 1.0f, 2.45f), PZ).chip(ship(ShipChip::Windows)));
+  m.add(box(v3(-3.25f, 0.45f, -2.25f), v3(3.25f, 1.0f, -2.2f), NZ).chip(ship(ShipChip::Windows)));
+  return m;
 }
 
 Model mFunnel() {
-  Model m = cone(0.9f, 0.75f, 0, 4.8f, 10, false);
-  m.add(cylinder(0.78f, 4.6f, 5.5f, 10, false, false));
-  UvRect f = tex(kShipFunnel, 64);
-  for (int i = 0; i < m.vertexCount(); i++) {
-    m.uv[2 * i + 1] = f.v0 + 0.1f * (f.v1 - f.v0) + 0.9f * (f.v1 - f.v0) * (5.5f - m.pos[i].y) / 5.5f;
-    m.uv[2 * i] = f.u0 + (f.u1 - f.u0) * m.uv[2 * i];
-  }
-  m.add(disc(0.78f, 10, 5.5f).chip(ship(ShipChip::Metal)).transform(Xf()));
+  Model m = cone(0.9f, 0.75f, 0, 4.8f, 10, false).chip(ship(ShipChip::FunnelBody));
+  m.add(cylinder(0.78f, 4.6f, 5.5f, 10, false, false).chip(ship(ShipChip::FunnelBand)));
+  m.add(disc(0.78f, 10, 5.5f).chip(ship(ShipChip::Black)));
   return m;
 }
 
 Model mBridgeTop() {
-  Model m = box(v3(-2.2f, 0, -1.4f), v3(2.2f, 0.9f, 1.6f), ALL & ~NY);
-  cabinUv(m, 0, 0.9f, 4.4f);
-  m.add(box(v3(-2.4f, 0.9f, -1.6f), v3(2.4f, 1.02f, 1.8f)).chip(ship(ShipChip::Metal)));
+  Model m = box(v3(-2.2f, 0, -1.4f), v3(2.2f, 0.9f, 1.6f), ALL & ~NY).chip(ship(ShipChip::Super));
+  m.add(box(v3(-2.25f, 0.3f, 1.6f), v3(2.25f, 0.75f, 1.65f), PZ).chip(ship(ShipChip::Windows)));
+  m.add(box(v3(-2.4f, 0.9f, -1.6f), v3(2.4f, 1.02f, 1.8f)).chip(ship(ShipChip::LightGrey)));
   return m;
 }
 
 // Cargo mast 18.4 high with a lookout at (0.038, 8.907, -0.53) and radar
 // arms at y 12.2.
 Model mMast() {
-  Model m = cylinder(0.3f, 0, 18.4f, 6, true, false, false).chip(ship(ShipChip::Metal));
-  m.add(cylinder(0.9f, 8.6f, 8.907f, 8, true, true, false).transform(move(0.038f, 0, -0.53f)).chip(ship(ShipChip::Metal)));
-  m.add(box(v3(-1.4f, 12.0f, 0.2f), v3(1.4f, 12.2f, 0.5f)).chip(ship(ShipChip::Metal)));
-  m.add(box(v3(-0.15f, 4.0f, -5.0f), v3(0.15f, 4.25f, 0)).transform(rotX(-30) * move(0, 0, 0)).chip(ship(ShipChip::Boot)));
+  Model m = cylinder(0.3f, 0, 18.4f, 6, true, false, false).chip(ship(ShipChip::LightGrey));
+  m.add(cylinder(0.9f, 8.6f, 8.907f, 8, true, true, false).transform(move(0.038f, 0, -0.53f)).chip(ship(ShipChip::DarkMetal)));
+  m.add(box(v3(-1.4f, 12.0f, 0.2f), v3(1.4f, 12.2f, 0.5f)).chip(ship(ShipChip::DarkMetal)));
+  m.add(box(v3(-0.15f, 4.0f, -5.0f), v3(0.15f, 4.25f, 0)).transform(rotX(-30) * move(0, 0, 0)).chip(ship(ShipChip::Rust)));
   return m;
 }
 
 Model mRadarBar() {
-  Model m = box(v3(-1.3f, 0.25f, -0.12f), v3(1.3f, 0.45f, 0.12f)).chip(ship(ShipChip::Metal));
-  m.add(cylinder(0.08f, 0, 0.25f, 6, false, false, false).chip(ship(ShipChip::Metal)));
+  Model m = box(v3(-1.3f, 0.25f, -0.12f), v3(1.3f, 0.45f, 0.12f)).chip(ship(ShipChip::LightGrey));
+  m.add(cylinder(0.08f, 0, 0.25f, 6, false, false, false).chip(ship(ShipChip::DarkMetal)));
   return m;
 }
 
@@ -464,13 +419,28 @@ Model mQuayRail() {
 // pentagonal end caps (14 triangles, 36 vertices); u = 0.5 + 0.1 x.
 Model mRoadMid2() {
   Model m = extrudeX({{-1, 0}, {-0.75f, 0.75f}, {0, 1.25f}, {0.75f, 0.75f}, {1, 0}}, -5, 5, true);
-  // The sweep closes the ring along the bottom: drop that face.
-  Model keep = keepFaces(m, [](V3, V3 n) { return n.y > -0.9f; });
+  // The sweep closes the ring along the bottom: drop those two faces.
+  Model keep;
+  for (size_t t = 0; t < m.idx.size(); t += 3) {
+    V3 n = m.nrm[m.idx[t]];
+    if (n.y < -0.9f) continue;
+    for (int k = 0; k < 3; k++) keep.idx.push_back(m.idx[t + k]);
+  }
+  keep.pos = m.pos; keep.nrm = m.nrm; keep.uv = m.uv;
   for (int i = 0; i < keep.vertexCount(); i++) {
     keep.uv[2 * i] = 0.5f + 0.1f * keep.pos[i].x;
     keep.uv[2 * i + 1] = (keep.pos[i].z + 1) / 2;
   }
-  return keep.padTo(36);
+  Model out;
+  out.add(keep);
+  // Drop vertices no triangle uses, then pad to the fixed count.
+  Model clean;
+  std::vector<int> map(out.vertexCount(), -1);
+  for (u16& i : out.idx) {
+    if (map[i] < 0) map[i] = clean.vertex(out.pos[i], out.uv[2 * i], out.uv[2 * i + 1], out.nrm[i]);
+    clean.idx.push_back((u16)map[i]);
+  }
+  return clean.padTo(36);
 }
 
 // Street lamp: 0.9 x 10.1 x 5.2, its arm reaching toward -z.
@@ -540,11 +510,11 @@ Model mFountainWater() {
 }
 
 Model mStatue() {
-  Model m = box(v3(-1.2f, 0, -1.2f), v3(1.2f, 2.4f, 1.2f), ALL & ~NY).chip(prop(PropChip::PaleStone));
+  Model m = box(v3(-1.2f, 0, -1.2f), v3(1.2f, 2.4f, 1.2f), ALL & ~NY).chip(prop(PropChip::Sandstone));
   m.add(box(v3(-1.4f, 2.4f, -1.4f), v3(1.4f, 2.7f, 1.4f)).chip(prop(PropChip::Sandstone)));
   Model fig = mPersonStand();
   fig.transform(move(0, 2.7f, 0) * scale(2.2f, 2.2f, 2.2f));
   for (size_t i = 0; i < fig.uv.size(); i += 2) { fig.uv[i] = 0.375f; fig.uv[i + 1] = 0.125f; }
-  fig.chip(prop(PropChip::Bronze));
+  fig.chip(prop(PropChip::LightGrey));
   return m.add(fig);
 }

@@ -4,39 +4,22 @@
 
 #include "assets/lib/model_set.h"
 
-// People atlas (74): a front view in cell 0 (16 x 32 texels), the code
-// moves the texture to the other looks. Each body part takes its rows:
-// hair and face, shirt and arms, legs down to the shoes.
-static const f32 kCellU = 0.25f, kCellV = 0.5f;
-static f32 rowV(f32 row) { return kCellV * row / 32; }
-
-// Maps a part's faces across the cell (u by x over the figure's width) and
-// down its rows from the part's top to its bottom.
-static Model& band(Model& m, f32 row0, f32 row1, f32 halfWidth = 0.4f) {
-  V3 mn, mx;
-  m.bounds(&mn, &mx);
+// Front view into one cell of the people atlas: front faces on the cell's
+// left half, back faces on its right half, head at the top.
+static Model& personUv(Model& m, f32 x0, f32 x1, f32 y0, f32 y1, UvRect cell) {
+  f32 half = (cell.u1 - cell.u0) / 2;
   for (int i = 0; i < m.vertexCount(); i++) {
-    V3 p = m.pos[i];
-    f32 fx = std::fmin(1.f, std::fmax(0.f, (p.x + halfWidth) / (2 * halfWidth)));
-    f32 fy = mx.y > mn.y ? (mx.y - p.y) / (mx.y - mn.y) : 0;
-    m.uv[2 * i] = kCellU * (0.03f + 0.94f * fx);
-    m.uv[2 * i + 1] = rowV(row0 + (row1 - row0) * fy);
+    V3 p = m.pos[i], n = m.nrm[i];
+    f32 fx = std::fmin(1.f, std::fmax(0.f, (p.x - x0) / (x1 - x0)));
+    f32 fy = std::fmin(1.f, std::fmax(0.f, (y1 - p.y) / (y1 - y0)));
+    bool back = n.z < -0.3f;
+    m.uv[2 * i] = back ? cell.u0 + half + half * (1 - fx) : cell.u0 + half * fx;
+    m.uv[2 * i + 1] = cell.v0 + (cell.v1 - cell.v0) * fy;
   }
   return m;
 }
 
-// Head: the face on its front (+z), hair elsewhere.
-static Model head(V3 mn, V3 mx) {
-  Model h = taperBox(mn, mx, 0.02f, 0.02f);
-  band(h, kPeopleHairRow + 0.5f, kPeopleShirtRow - 0.5f, 0.15f);
-  for (int i = 0; i < h.vertexCount(); i++)
-    if (h.nrm[i].z < 0.5f) h.uv[2 * i + 1] = rowV(1.5f);
-  return h;
-}
-
-static Model shirt(Model m) { return band(m, kPeopleShirtRow + 0.5f, kPeopleLegsRow - 0.5f); }
-static Model legs(Model m) { return band(m, kPeopleLegsRow + 0.5f, 31.5f); }
-static Model banded(Model m, f32 r0, f32 r1, f32 hw) { return band(m, r0, r1, hw); }
+static const UvRect kPersonCell = {0, 0, 0.25f, 0.5f};
 
 struct Pose {
   f32 legL, legR;      // swing about the hip (degrees, + forward)
@@ -46,24 +29,34 @@ struct Pose {
 
 static Model person(const Pose& p) {
   Model m;
-  auto limb = [](Model b, f32 pivotY, f32 deg) {
+  auto limb = [](V3 mn, V3 mx, f32 pivotY, f32 deg) {
+    Model b = box(mn, mx);
     return b.transform(move(0, pivotY, 0) * rotX(-deg) * move(0, -pivotY, 0));
   };
-  m.add(limb(legs(box(v3(-0.3f, 0, -0.12f), v3(-0.04f, 0.95f, 0.14f))), 0.95f, p.legL));
-  m.add(limb(legs(box(v3(0.04f, 0, -0.12f), v3(0.3f, 0.95f, 0.14f))), 0.95f, p.legR));
-  m.add(shirt(taperBox(v3(-0.34f, 0.9f, -0.16f), v3(0.34f, 1.58f, 0.18f), -0.03f, 0.01f)));
-  m.add(banded(box(v3(-0.12f, 1.58f, -0.1f), v3(0.12f, 1.66f, 0.1f)), 7, 8, 0.15f));
-  m.add(head(v3(-0.15f, 1.66f, -0.15f), v3(0.15f, 1.95f, 0.17f)));
+  m.add(limb(v3(-0.3f, 0, -0.12f), v3(-0.04f, 0.95f, 0.14f), 0.95f, p.legL));
+  m.add(limb(v3(0.04f, 0, -0.12f), v3(0.3f, 0.95f, 0.14f), 0.95f, p.legR));
+  m.add(taperBox(v3(-0.34f, 0.9f, -0.16f), v3(0.34f, 1.58f, 0.18f), -0.03f, 0.01f));
+  m.add(box(v3(-0.12f, 1.58f, -0.1f), v3(0.12f, 1.66f, 0.1f)));
+  m.add(taperBox(v3(-0.15f, 1.66f, -0.15f), v3(0.15f, 1.95f, 0.17f), 0.02f, 0.02f));
   if (p.aim) {
-    m.add(shirt(box(v3(-0.34f, 1.36f, 0), v3(0.34f, 1.5f, 0.55f))));
+    Model arms = box(v3(-0.34f, 1.36f, 0), v3(0.34f, 1.5f, 0.55f));
+    m.add(arms);
+    Model gun = box(v3(-0.05f, 1.36f, 0.1f), v3(0.05f, 1.48f, 0.25f + 0.0f));
+    m.add(gun.transform(move(0, 0, 0)));
   } else {
-    m.add(limb(shirt(box(v3(-0.4f, 0.9f, -0.08f), v3(-0.3f, 1.55f, 0.08f))), 1.5f, p.armL));
-    m.add(limb(shirt(box(v3(0.3f, 0.9f, -0.08f), v3(0.4f, 1.55f, 0.08f))), 1.5f, p.armR));
+    m.add(limb(v3(-0.4f, 0.9f, -0.08f), v3(-0.3f, 1.55f, 0.08f), 1.5f, p.armL));
+    m.add(limb(v3(0.3f, 0.9f, -0.08f), v3(0.4f, 1.55f, 0.08f), 1.5f, p.armR));
   }
   return m;
 }
 
-static Model standing(const Pose& p) { return person(p); }
+static Model standing(const Pose& p) {
+  Model m = person(p);
+  V3 mn, mx;
+  m.bounds(&mn, &mx);
+  personUv(m, -0.4f, 0.4f, 0, 1.95f, kPersonCell);
+  return m;
+}
 
 Model mPersonStand() { return standing({0, 0, 0, 0, false}); }
 Model mPersonWalk1() { return standing({25, -25, -20, 20, false}); }
@@ -73,7 +66,7 @@ Model mPersonAim() {
   Model m = standing({8, -8, 0, 0, true});
   // The rifle along +z, dark metal from the trousers' colour.
   Model gun = box(v3(-0.04f, 1.38f, 0.2f), v3(0.04f, 1.48f, 1.0f));
-  band(gun, 30, 31.5f);  // the dark shoe rows
+  personUv(gun, -0.4f, 0.4f, 0, 1.95f, {0, 0.45f, 0.02f, 0.5f});
   return m.add(gun);
 }
 Model mPersonDead() {
@@ -86,72 +79,68 @@ Model mPersonDead() {
 
 // Seated, for car and boat seats.
 static Model seated() {
-  Model m = legs(box(v3(-0.3f, 0.0f, 0.15f), v3(0.3f, 0.5f, 0.4f)));          // shins
-  m.add(legs(box(v3(-0.3f, 0.4f, -0.15f), v3(0.3f, 0.65f, 0.5f))));           // thighs
-  m.add(shirt(taperBox(v3(-0.34f, 0.6f, -0.2f), v3(0.34f, 1.45f, 0.15f), -0.02f, 0.01f)));
-  m.add(shirt(box(v3(-0.4f, 0.8f, -0.05f), v3(0.34f, 1.35f, 0.45f))));        // arms on the wheel
-  m.add(head(v3(-0.15f, 1.5f, -0.17f), v3(0.15f, 1.85f, 0.15f)));
+  Model m = box(v3(-0.3f, 0.0f, 0.15f), v3(0.3f, 0.5f, 0.4f));                 // shins
+  m.add(box(v3(-0.3f, 0.4f, -0.15f), v3(0.3f, 0.65f, 0.5f)));                  // thighs
+  m.add(taperBox(v3(-0.34f, 0.6f, -0.2f), v3(0.34f, 1.45f, 0.15f), -0.02f, 0.01f));
+  m.add(box(v3(-0.4f, 0.8f, -0.05f), v3(0.34f, 1.35f, 0.45f)));                // arms on the wheel
+  m.add(taperBox(v3(-0.15f, 1.5f, -0.17f), v3(0.15f, 1.85f, 0.15f), 0.02f, 0.02f));
   return m;
 }
 
-Model mOccupant() { return fit(seated(), v3(-0.371f, 0.004f, -0.234f), v3(0.305f, 2.057f, 0.857f)); }
+Model mOccupant() {
+  Model m = seated();
+  fit(m, v3(-0.371f, 0.004f, -0.234f), v3(0.305f, 2.057f, 0.857f));
+  return personUv(m, -0.371f, 0.305f, 0.004f, 2.057f, kPersonCell);
+}
 
 Model mRider() {
   Model m = seated();
-  m.add(legs(box(v3(-0.3f, 0.0f, -0.4f), v3(0.3f, 0.15f, 0.3f))));
-  return fit(m, v3(-0.38f, 0.272f, -0.489f), v3(0.374f, 2.258f, 0.726f));
+  m.add(box(v3(-0.3f, 0.0f, -0.4f), v3(0.3f, 0.15f, 0.3f)));
+  fit(m, v3(-0.38f, 0.272f, -0.489f), v3(0.374f, 2.258f, 0.726f));
+  return personUv(m, -0.38f, 0.374f, 0.272f, 2.258f, kPersonCell);
 }
 
-// End scene (texture 83, colour cells): figure A (x 0.28) loses its head
-// and hat; figures B and C bow from y 1.7.
-static Model figureLower(f32 x, FigureChip suit) {
-  Model m = box(v3(-0.32f, 0.12f, -0.14f), v3(-0.04f, 1.05f, 0.14f)).chip(figure(suit));
-  m.add(box(v3(0.04f, 0.12f, -0.14f), v3(0.32f, 1.05f, 0.14f)).chip(figure(suit)));
-  for (f32 sx : {-0.18f, 0.18f}) m.add(box(v3(sx - 0.15f, 0, -0.2f), v3(sx + 0.15f, 0.12f, 0.2f)).chip(figure(FigureChip::Shoes)));
-  m.add(taperBox(v3(-0.36f, 1.0f, -0.18f), v3(0.36f, 1.7f, 0.18f), -0.02f, 0).chip(figure(suit)));
-  m.add(box(v3(-0.1f, 1.0f, 0.18f), v3(0.1f, 1.7f, 0.2f), PZ).chip(figure(FigureChip::Shirt)));
-  m.add(box(v3(-0.04f, 1.15f, 0.2f), v3(0.04f, 1.65f, 0.21f), PZ).chip(figure(FigureChip::Tie)));
+// End scene: figure A (x 0.28) loses its head and hat; figures B and C bow
+// from y 1.7.
+static Model figureLower(f32 x) {
+  Model m = box(v3(-0.32f, 0, -0.14f), v3(-0.04f, 1.05f, 0.14f));
+  m.add(box(v3(0.04f, 0, -0.14f), v3(0.32f, 1.05f, 0.14f)));
+  m.add(taperBox(v3(-0.36f, 1.0f, -0.18f), v3(0.36f, 1.7f, 0.18f), -0.02f, 0));
   return m.transform(move(x, 0, 0));
 }
-static Model figureHead(V3 mn, V3 mx) {
-  Model h = taperBox(mn, mx, 0.02f, 0.02f);
-  for (int i = 0; i < h.vertexCount(); i++) {
-    bool face = h.nrm[i].z > 0.5f;
-    UvRect r = inset(figure(face ? FigureChip::Face : FigureChip::Hair), 0.05f);
-    f32 u = (h.pos[i].x - mn.x) / (mx.x - mn.x), v = (mx.y - h.pos[i].y) / (mx.y - mn.y);
-    h.uv[2 * i] = r.u0 + (r.u1 - r.u0) * u;
-    h.uv[2 * i + 1] = r.v0 + (r.v1 - r.v0) * v;
-  }
-  return h;
-}
-static Model figureUpper(f32 x, FigureChip suit) {
-  Model m = taperBox(v3(-0.38f, 1.7f, -0.18f), v3(0.38f, 1.95f, 0.18f), 0.04f, 0.02f).chip(figure(suit));
-  m.add(box(v3(-0.46f, 1.05f, -0.1f), v3(-0.36f, 1.92f, 0.1f)).chip(figure(suit)));
-  m.add(box(v3(0.36f, 1.05f, -0.1f), v3(0.46f, 1.92f, 0.1f)).chip(figure(suit)));
-  m.add(box(v3(-0.1f, 1.7f, 0.16f), v3(0.1f, 1.95f, 0.19f), PZ).chip(figure(FigureChip::Shirt)));
-  m.add(figureHead(v3(-0.16f, 1.98f, -0.16f), v3(0.16f, 2.32f, 0.17f)));
-  m.add(box(v3(-0.08f, 1.93f, -0.08f), v3(0.08f, 1.99f, 0.08f), PX | NX | PZ | NZ).chip(figure(FigureChip::Skin)));
+static Model figureUpper(f32 x) {
+  Model m = taperBox(v3(-0.38f, 1.7f, -0.18f), v3(0.38f, 1.95f, 0.18f), 0.04f, 0.02f);
+  m.add(box(v3(-0.46f, 1.05f, -0.1f), v3(-0.36f, 1.92f, 0.1f)));
+  m.add(box(v3(0.36f, 1.05f, -0.1f), v3(0.46f, 1.92f, 0.1f)));
+  m.add(taperBox(v3(-0.16f, 1.98f, -0.16f), v3(0.16f, 2.32f, 0.17f), 0.02f, 0.02f));
   return m.transform(move(x, 0, 0));
 }
 Model mEndFigures() {
-  // Figure A whole up to the neck (its head and hat are their own models).
-  Model a = figureLower(0.28f, FigureChip::Pinstripe);
-  Model up = taperBox(v3(-0.38f, 1.7f, -0.18f), v3(0.38f, 1.9f, 0.18f), 0.04f, 0.02f).chip(figure(FigureChip::Pinstripe));
-  up.add(box(v3(-0.46f, 1.05f, -0.1f), v3(-0.36f, 1.88f, 0.1f)).chip(figure(FigureChip::Pinstripe)));
-  up.add(box(v3(0.36f, 1.05f, -0.1f), v3(0.46f, 1.88f, 0.1f)).chip(figure(FigureChip::Pinstripe)));
-  a.add(up.transform(move(0.28f, 0, 0)));
-  a.add(figureLower(-0.75f, FigureChip::Suit)).add(figureLower(1.3f, FigureChip::CreamSuit));
-  return a;
+  Model m = figureLower(0.28f).add(figureUpper(0.28f).transform(move(0, -0.05f, 0)));
+  // A's head is its own model: take the top of figure A off.
+  Model a;
+  for (size_t t = 0; t < m.idx.size(); t += 3) {
+    f32 y = (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y) / 3;
+    if (y < 1.9f) for (int k = 0; k < 3; k++) a.idx.push_back(m.idx[t + k]);
+  }
+  a.pos = m.pos; a.nrm = m.nrm; a.uv = m.uv;
+  a.add(figureLower(-0.75f)).add(figureLower(1.3f));
+  Model out;
+  out.add(a).weld();
+  return personUv(out, -1.2f, 1.8f, 0, 2.4f, {0, 0, 0.5f, 0.5f});
 }
-Model mEndBowingPart() { return figureUpper(-0.75f, FigureChip::Suit).add(figureUpper(1.3f, FigureChip::CreamSuit)); }
+Model mEndBowingPart() {
+  Model m = figureUpper(-0.75f).add(figureUpper(1.3f));
+  return personUv(m, -1.2f, 1.8f, 1.0f, 2.4f, {0.5f, 0, 1, 0.5f});
+}
 Model mEndHead() {
-  Model m = figureHead(v3(0.12f, 1.9f, -0.16f), v3(0.44f, 2.2f, 0.17f));
-  m.add(box(v3(0.17f, 2.02f, 0.17f), v3(0.39f, 2.08f, 0.19f), PZ | PY | PX | NX).chip(figure(FigureChip::Sunglasses)));
-  return m;
+  Model m = taperBox(v3(0.12f, 1.9f, -0.16f), v3(0.44f, 2.05f, 0.17f), -0.01f, -0.01f);
+  m.add(taperBox(v3(0.11f, 2.05f, -0.17f), v3(0.45f, 2.2f, 0.18f), 0.03f, 0.03f));
+  return personUv(m, 0.1f, 0.46f, 1.9f, 2.2f, {0, 0.5f, 0.5f, 1});
 }
 Model mEndHat() {
-  Model m = cylinder(0.3f, 2.05f, 2.1f, 12, true, true, false).chip(figure(FigureChip::HatFelt));
-  m.add(cylinder(0.185f, 2.1f, 2.17f, 12, false, false, false).chip(figure(FigureChip::HatBand)));
-  m.add(cylinder(0.18f, 2.17f, 2.35f, 12, true, false, false).chip(figure(FigureChip::HatFelt)));
-  return m.transform(move(0.28f, 0, 0));
+  Model m = cylinder(0.3f, 2.05f, 2.1f, 10, true, true, false);
+  m.add(cylinder(0.18f, 2.1f, 2.35f, 10, true, false, false));
+  m.transform(move(0.28f, 0, 0));
+  return personUv(m, -0.02f, 0.58f, 2.05f, 2.35f, {0.5f, 0.5f, 1, 1});
 }

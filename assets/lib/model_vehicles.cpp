@@ -84,7 +84,7 @@ Model mTankBarrel() {
   m.add(cylinder(0.21f, 0, 0.9f, 8, true, true, false).transform(move(0, 0, -3.56f) * rotX(-90)));
   m.add(cylinder(0.2f, -0.02f, 0.5f, 8, true, true, false).transform(rotX(-90)).transform(move(0, 0, 0)));
   fit(m, v3(-0.21f, -0.2f, -4.46f), v3(0.21f, 0.2f, -0.02f));
-  return m.chip(vchip(VehicleChip::Dark));
+  return m.chip(vchip(VehicleChip::Black));
 }
 
 Model mBurntTank() {
@@ -101,15 +101,15 @@ Model mMotorcycle() {
   Model m = wheel(0.34f, 0.14f, 0, 0.36f, 1.1f, 10).chip(vchip(VehicleChip::Tyre));
   m.add(wheel(0.34f, 0.14f, 0, 0.36f, -1.0f, 10).chip(vchip(VehicleChip::Tyre)));
   m.add(extrudeX({{-0.9f, 0.5f}, {0.7f, 0.45f}, {0.9f, 0.8f}, {0.3f, 1.0f}, {-0.8f, 0.9f}}, -0.18f, 0.18f).chip(vchip(VehicleChip::Paint)));
-  m.add(box(v3(-0.377f, 1.1f, 0.8f), v3(0.377f, 1.16f, 0.88f)).chip(vchip(VehicleChip::Dark)));
-  m.add(box(v3(-0.05f, 0.4f, 0.85f), v3(0.05f, 1.15f, 0.95f)).transform(rotX(20)).chip(vchip(VehicleChip::Dark)));
+  m.add(box(v3(-0.377f, 1.1f, 0.8f), v3(0.377f, 1.16f, 0.88f)).chip(vchip(VehicleChip::Metal)));
+  m.add(box(v3(-0.05f, 0.4f, 0.85f), v3(0.05f, 1.15f, 0.95f)).transform(rotX(20)).chip(vchip(VehicleChip::Metal)));
   m.add(taperBox(v3(-0.15f, 1.1f, 0.9f), v3(0.15f, 1.583f, 1.0f), 0.05f, 0).chip(vchip(VehicleChip::Glass)));
   return fit(m, v3(-0.377f, 0.026f, -1.365f), v3(0.377f, 1.583f, 1.473f));
 }
 
 // Truck: cab forward (z -5.06..-2.2), bed at y 0.5 for the container load.
 Model mTruck() {
-  Model m = box(v3(-1.3f, 0.2f, -2.2f), v3(1.3f, 0.5f, 3.644f)).chip(vchip(VehicleChip::Paint2));
+  Model m = box(v3(-1.3f, 0.2f, -2.2f), v3(1.3f, 0.5f, 3.644f)).chip(vchip(VehicleChip::Metal));
   m.add(taperBox(v3(-1.4f, 0.4f, -5.059f), v3(1.4f, 2.388f, -2.3f), 0.05f, 0.25f).chip(vchip(VehicleChip::Paint)));
   m.add(box(v3(-1.3f, 1.4f, -5.08f), v3(1.3f, 2.1f, -4.9f), NZ).chip(vchip(VehicleChip::Glass)));
   for (f32 z : {-4.0f, 1.4f, 2.7f})
@@ -164,57 +164,50 @@ Model mControlStick() {
   return m;
 }
 
-// Container picture (70): corrugated long sides, door ends, roof.
-static Model& containerUv(Model& m, V3 mn, V3 mx) {
-  UvRect side = tex(kContainerSide, 64), door = tex(kContainerDoor, 64), roof = tex(kContainerRoof, 64);
-  for (int i = 0; i < m.vertexCount(); i++) {
-    V3 p = m.pos[i], n = m.nrm[i];
-    f32 fx = (p.x - mn.x) / (mx.x - mn.x), fy = (mx.y - p.y) / (mx.y - mn.y), fz = (p.z - mn.z) / (mx.z - mn.z);
-    UvRect r = std::fabs(n.y) > 0.6f ? roof : std::fabs(n.z) > std::fabs(n.x) ? side : door;
-    f32 a = std::fabs(n.y) > 0.6f ? fx : std::fabs(n.z) > std::fabs(n.x) ? fx : fz;
-    f32 b = std::fabs(n.y) > 0.6f ? fz : fy;
-    m.uv[2 * i] = r.u0 + (r.u1 - r.u0) * a;
-    m.uv[2 * i + 1] = r.v0 + (r.v1 - r.v0) * b;
-  }
-  return m;
-}
-
 // Shipping container: x +-3, y 0..2, z +-1 (tinted).
 Model mContainer() {
   Model m = box(v3(-3, 0, -1), v3(3, 2, 1));
-  return containerUv(m, v3(-3, 0, -1), v3(3, 2, 1));
+  for (int i = 0; i < m.vertexCount(); i++) {
+    V3 p = m.pos[i], n = m.nrm[i];
+    if (std::fabs(n.y) > 0.5f) { m.uv[2 * i] = (p.x + 3) / 6; m.uv[2 * i + 1] = 0.5f + (p.z + 1) / 8; }
+    else if (std::fabs(n.z) > 0.5f) { m.uv[2 * i] = (p.x + 3) / 6; m.uv[2 * i + 1] = (2 - p.y) / 4; }
+    else { m.uv[2 * i] = 0.75f + (p.z + 1) / 8; m.uv[2 * i + 1] = 0.5f + (2 - p.y) / 4; }
+  }
+  return m;
 }
 
 Model mCrushedContainer() {
   Model m = taperBox(v3(-3.1f, 0, -1.1f), v3(3.1f, 1.1f, 1.1f), 0.4f, 0.15f);
   m.add(taperBox(v3(-2.6f, 1.1f, -0.9f), v3(1.8f, 1.4f, 0.8f), 0.3f, 0.2f).transform(rotZ(4)));
   m.transform(rotY(4));
-  V3 mn, mx;
-  m.bounds(&mn, &mx);
-  return containerUv(m, mn, mx);
+  for (int i = 0; i < m.vertexCount(); i++) {
+    m.uv[2 * i] = (m.pos[i].x + 3.2f) / 6.4f;
+    m.uv[2 * i + 1] = std::fabs(m.nrm[i].y) > 0.5f ? 0.55f : (2 - m.pos[i].y) / 4;
+  }
+  return m;
 }
 
 // Gun emplacement: sandbagged ring with the turret base, culling box
 // (-3,0,-3)..(3,3,3); the barrel is pitched at the body's origin.
 Model mGunBody() {
-  Model m = lathe({{3, 0}, {2.95f, 0.5f}, {2.4f, 0.9f}, {2.0f, 0.9f}}, 12, false).chip(ship(ShipChip::Metal));
-  m.add(cylinder(1.3f, 0.6f, 1.6f, 8, true, false, false).chip(ship(ShipChip::Hull)));
-  m.add(taperBox(v3(-1.0f, 1.6f, -1.1f), v3(1.0f, 2.6f, 1.3f), 0.2f, 0.2f).chip(ship(ShipChip::Hull)));
-  m.add(box(v3(-0.3f, 2.6f, 0.2f), v3(0.3f, 3.0f, 0.8f), ALL & ~NY).chip(ship(ShipChip::Metal)));
-  m.add(box(v3(-0.35f, 1.6f, -1.4f), v3(0.35f, 2.3f, -1.0f), ALL & ~NY).chip(ship(ShipChip::Metal)));
+  Model m = lathe({{3, 0}, {2.95f, 0.5f}, {2.4f, 0.9f}, {2.0f, 0.9f}}, 12, false).chip(ship(ShipChip::Camo2));
+  m.add(cylinder(1.3f, 0.6f, 1.6f, 8, true, false, false).chip(ship(ShipChip::Camo1)));
+  m.add(taperBox(v3(-1.0f, 1.6f, -1.1f), v3(1.0f, 2.6f, 1.3f), 0.2f, 0.2f).chip(ship(ShipChip::Camo1)));
+  m.add(box(v3(-0.3f, 2.6f, 0.2f), v3(0.3f, 3.0f, 0.8f), ALL & ~NY).chip(ship(ShipChip::DarkMetal)));
+  m.add(box(v3(-0.35f, 1.6f, -1.4f), v3(0.35f, 2.3f, -1.0f), ALL & ~NY).chip(ship(ShipChip::DarkMetal)));
   return snap(m, v3(-3, 0, -3), v3(3, 3, 3));
 }
 
 Model mGunBarrel() {
-  Model m = cylinder(0.12f, 0, 4.0f, 6, true, false, false).transform(move(0, 1.95f, 0) * rotX(-90)).chip(ship(ShipChip::Metal));
-  m.add(cylinder(0.2f, 0, 0.6f, 6, true, true, false).transform(move(0, 1.95f, -0.9f) * rotX(-90)).chip(ship(ShipChip::Metal)));
+  Model m = cylinder(0.12f, 0, 4.0f, 6, true, false, false).transform(move(0, 1.95f, 0) * rotX(-90)).chip(ship(ShipChip::DarkMetal));
+  m.add(cylinder(0.2f, 0, 0.6f, 6, true, true, false).transform(move(0, 1.95f, -0.9f) * rotX(-90)).chip(ship(ShipChip::Camo2)));
   return m;
 }
 
 // ---- aircraft ----
 // Helicopter body texture 13: top view, side view and chips.
-static const VehicleLayout kChopperViews = {tex(kHeliTop, 128), tex(kHeliSide, 128), inset(tex(kHeliBlack, 128)),
-                                            inset(tex(kHeliAccent, 128)), tex(kHeliBelly, 128)};
+static const VehicleLayout kChopperViews = {
+    {0, 0, 0.5f, 1}, {0.5f, 0, 1, 0.5f}, {0.55f, 0.55f, 0.7f, 0.7f}, {0.55f, 0.55f, 0.7f, 0.7f}};
 
 static Model chopperShape(int seg) {
   // Cabin: a lathe along z, nose at -z, tail boom to z 5.6.
@@ -234,40 +227,39 @@ static Model chopperShape(int seg) {
   return m;
 }
 
-// The body takes the side, top and belly pictures; skids and mast the metal.
-static Model chopperUv(Model m) {
-  Model out;
-  projectVehicle(m, v3(-1, 0.5f, -3.3f), v3(1, 2.831f, 5.9f), kChopperViews);
-  UvRect metal = inset(tex(kHeliMetal, 128));
-  for (int i = 0; i < m.vertexCount(); i++)
-    if (m.pos[i].y < 0.62f || (m.pos[i].y > 2.4f && std::fabs(m.pos[i].x) < 0.13f)) {
-      m.uv[2 * i] = (metal.u0 + metal.u1) / 2;
-      m.uv[2 * i + 1] = (metal.v0 + metal.v1) / 2;
-    }
-  return m;
-}
-
 Model mChopperBody() {
-  return chopperUv(chopperShape(12));
+  Model m = chopperShape(12);
+  return projectVehicle(m, v3(-1, 0.5f, -3.3f), v3(1, 2.831f, 5.9f), kChopperViews);
 }
 Model mChopperLightBody() {
-  return chopperUv(chopperShape(7));
+  Model m = chopperShape(7);
+  return projectVehicle(m, v3(-1, 0.5f, -3.3f), v3(1, 2.831f, 5.9f), kChopperViews);
 }
 
 Model mCockpitGlass() {
   std::vector<P2> prof = {{0, -3.32f}, {0.57f, -3.12f}, {0.93f, -2.4f}, {1.03f, -1.2f}};
   Model m = lathe(prof, 12).transform(move(0, 1.4f, 0) * rotX(90) * rotY(180));
   // Keep the upper front: the canopy.
-  Model g = keepFaces(m, [](V3 c, V3) { return c.y > 1.2f; });
-  projectPlanar(g, 1, v3(-1, 0, -3.4f), v3(1, 0, -1), {0, 0, 1, 1});
-  return g;
+  Model g;
+  for (size_t t = 0; t < m.idx.size(); t += 3) {
+    f32 y = (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y) / 3;
+    if (y > 1.2f) for (int k = 0; k < 3; k++) g.idx.push_back(m.idx[t + k]);
+  }
+  g.pos = m.pos; g.nrm = m.nrm; g.uv = m.uv;
+  Model out;
+  std::vector<int> map(g.vertexCount(), -1);
+  for (u16 i : g.idx) {
+    if (map[i] < 0) map[i] = out.vertex(g.pos[i], (g.pos[i].x + 1) / 2, (g.pos[i].z + 3.4f) / 2.4f, g.nrm[i]);
+    out.idx.push_back((u16)map[i]);
+  }
+  return out;
 }
 
 // Two-blade bar through the hub, reach 4.26 (the silhouette bake).
 Model mRotorBlade() {
   Model m = box(v3(-4.26f, -0.03f, -0.16f), v3(4.26f, 0.03f, 0.16f), ALL & ~NY);
   m.add(cylinder(0.25f, -0.1f, 0.12f, 6, true, false, false));
-  m.map({0.5f - 0.03f, 0.5f - 0.03f, 0.5f + 0.03f, 0.5f + 0.03f});  // the solid hub of texture 10
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.45f + 0.1f * m.uv[i]; m.uv[i + 1] = 0.2f + 0.1f * m.uv[i + 1]; }
   return m;
 }
 
@@ -275,25 +267,36 @@ Model mRotorBlade() {
 Model mJetBody() {
   Model m = lathe({{0, -7.95f}, {0.35f, -7.0f}, {0.8f, -4.5f}, {1.0f, -1.0f}, {1.0f, 5.0f}, {0.75f, 7.6f}, {0.6f, 8.12f}}, 8);
   m.transform(rotX(90) * rotY(180) * rotZ(22.5f));
-  m.chip(ship(ShipChip::Hull));
-  Model wing = extrudeY({{0.6f, -2.5f}, {5.54f, 2.8f}, {5.54f, 4.0f}, {0.6f, 3.6f}}, -0.1f, 0.1f, true, true).chip(ship(ShipChip::Metal));
+  m.chip(ship(ShipChip::Camo1));
+  Model wing = extrudeY({{0.6f, -2.5f}, {5.54f, 2.8f}, {5.54f, 4.0f}, {0.6f, 3.6f}}, -0.1f, 0.1f, true, true).chip(ship(ShipChip::Camo2));
   m.add(wing).add(wing.mirrorX());
-  Model tail = extrudeY({{0.5f, 5.6f}, {2.6f, 7.6f}, {2.6f, 8.12f}, {0.5f, 8.12f}}, -0.07f, 0.07f, true, true).chip(ship(ShipChip::Metal));
+  Model tail = extrudeY({{0.5f, 5.6f}, {2.6f, 7.6f}, {2.6f, 8.12f}, {0.5f, 8.12f}}, -0.07f, 0.07f, true, true).chip(ship(ShipChip::Camo2));
   m.add(tail).add(Model(tail).mirrorX());
-  Model fin = extrudeX({{4.8f, 0.6f}, {7.9f, 2.65f}, {8.12f, 2.65f}, {8.12f, 0.6f}}, -0.08f, 0.08f).chip(ship(ShipChip::Metal));
+  Model fin = extrudeX({{4.8f, 0.6f}, {7.9f, 2.65f}, {8.12f, 2.65f}, {8.12f, 0.6f}}, -0.08f, 0.08f).chip(ship(ShipChip::Camo2));
   m.add(fin);
-  for (f32 x : {-4.0f, 4.0f}) m.add(cylinder(0.1f, 0, 1.2f, 5, true, false, false).transform(move(x, -0.15f, 1.2f) * rotX(-90)).chip(ship(ShipChip::Metal)));
+  for (f32 x : {-4.0f, 4.0f}) m.add(cylinder(0.1f, 0, 1.2f, 5, true, false, false).transform(move(x, -0.15f, 1.2f) * rotX(-90)).chip(ship(ShipChip::DarkMetal)));
   return fit(m, v3(-5.54f, -0.84f, -7.95f), v3(5.55f, 2.65f, 8.12f));
 }
 
 Model mJetCanopy() {
   Model m = lathe({{0, -5.0f}, {0.45f, -4.0f}, {0.6f, -2.6f}, {0.45f, -1.6f}, {0, -1.2f}}, 8);
   m.transform(move(0, 0.85f, 0) * rotX(90) * rotY(180) * scale(1, 1, 1));
-  return keepFaces(m, [](V3 c, V3) { return c.y > 0.8f; }).map({0.5f, 0.5f, 0.5f, 0.5f});
+  Model g;
+  for (size_t t = 0; t < m.idx.size(); t += 3)
+    if (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y > 3 * 0.8f)
+      for (int k = 0; k < 3; k++) g.idx.push_back(m.idx[t + k]);
+  g.pos = m.pos; g.nrm = m.nrm; g.uv = m.uv;
+  Model out;
+  std::vector<int> map(g.vertexCount(), -1);
+  for (u16 i : g.idx) {
+    if (map[i] < 0) map[i] = out.vertex(g.pos[i], 0.5f, 0.5f, g.nrm[i]);
+    out.idx.push_back((u16)map[i]);
+  }
+  return out;
 }
 
 // Apache: box (-2.21,-1.64,-4.17)..(2.27,2.67,8.81); texture 1 is a window
-// layer whose bottom rows are solid panel: every face samples those.
+// layer, so every face samples its opaque frame corner.
 Model mApacheBody() {
   Model m = lathe({{0, -4.17f}, {0.5f, -3.8f}, {0.85f, -2.5f}, {0.95f, 0.5f}, {0.7f, 2.5f}, {0.3f, 4.0f}, {0.25f, 8.0f}, {0, 8.4f}}, 8);
   m.transform(rotX(90) * rotY(180));
@@ -304,25 +307,35 @@ Model mApacheBody() {
   m.add(extrudeX({{7.4f, 0}, {8.6f, 0.1f}, {8.81f, 2.0f}, {8.2f, 2.0f}}, -0.06f, 0.06f));
   m.add(box(v3(-0.08f, -1.64f, -3.4f), v3(0.08f, -0.9f, -3.0f)));
   m.add(cylinder(0.06f, 0, 2.6f, 5, true, false, false).transform(move(0, -1.3f, -3.2f) * rotX(-90)));
-  UvRect solid = inset(tex(kWall1Solid, 64), 0.1f);
-  m.map(solid);
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.02f + 0.03f * m.uv[i]; m.uv[i + 1] = 0.02f + 0.03f * m.uv[i + 1]; }
   return fit(m, v3(-2.21f, -1.64f, -4.17f), v3(2.27f, 2.67f, 8.81f));
 }
 
 // Cayuse: box (-1.18,-0.97,-2.33)..(1.20,2.00,5.36), an egg-shaped cabin.
 Model mCayuseBody() {
   Model m = lathe({{0, -2.33f}, {0.7f, -2.0f}, {1.1f, -1.0f}, {1.15f, 0.4f}, {0.8f, 1.5f}, {0.2f, 2.2f}, {0.15f, 5.0f}, {0, 5.36f}}, 10);
-  m.transform(move(0, 0.5f, 0) * rotX(90) * rotY(180)).chip(vchip(VehicleChip::Dark));
-  m.add(extrudeX({{4.4f, 0.4f}, {5.2f, 0.4f}, {5.36f, 1.6f}, {5.0f, 1.6f}}, -0.05f, 0.05f).chip(vchip(VehicleChip::Dark)));
-  m.add(cylinder(0.1f, 1.5f, 2.0f, 6, true, false, false).chip(vchip(VehicleChip::Dark)));
-  for (f32 x : {-1.0f, 1.0f}) m.add(box(v3(x - 0.05f, -0.97f, -1.6f), v3(x + 0.05f, -0.88f, 1.2f)).chip(vchip(VehicleChip::Dark)));
+  m.transform(move(0, 0.5f, 0) * rotX(90) * rotY(180)).chip(vchip(VehicleChip::Paint));
+  m.add(extrudeX({{4.4f, 0.4f}, {5.2f, 0.4f}, {5.36f, 1.6f}, {5.0f, 1.6f}}, -0.05f, 0.05f).chip(vchip(VehicleChip::Paint2)));
+  m.add(cylinder(0.1f, 1.5f, 2.0f, 6, true, false, false).chip(vchip(VehicleChip::Metal)));
+  for (f32 x : {-1.0f, 1.0f}) m.add(box(v3(x - 0.05f, -0.97f, -1.6f), v3(x + 0.05f, -0.88f, 1.2f)).chip(vchip(VehicleChip::Metal)));
   return fit(m, v3(-1.18f, -0.97f, -2.33f), v3(1.20f, 2.00f, 5.36f));
 }
 
 Model mCayuseCanopy() {
   Model m = lathe({{0, -2.36f}, {0.72f, -2.02f}, {1.13f, -1.0f}, {1.18f, 0.0f}}, 10);
   m.transform(move(0, 0.5f, 0) * rotX(90) * rotY(180));
-  return keepFaces(m, [](V3 c, V3) { return c.y >= 0.35f; }).map({0.5f, 0.5f, 0.5f, 0.5f});
+  Model out;
+  std::vector<int> map(m.vertexCount(), -1);
+  for (size_t t = 0; t < m.idx.size(); t += 3) {
+    f32 y = (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y) / 3;
+    if (y < 0.35f) continue;
+    for (int k = 0; k < 3; k++) {
+      int i = m.idx[t + k];
+      if (map[i] < 0) map[i] = out.vertex(m.pos[i], 0.5f, 0.5f, m.nrm[i]);
+      out.idx.push_back((u16)map[i]);
+    }
+  }
+  return out;
 }
 
 // Product logo: a flat double chevron through the trail anchors, bevelled
@@ -358,6 +371,6 @@ Model mEndRotorBlade() {
     (void)y1;
   }
   m.add(cylinder(0.22f, -0.08f, 0.1f, 6, true, true, false));
-  m.map({0.5f - 0.03f, 0.5f - 0.03f, 0.5f + 0.03f, 0.5f + 0.03f});  // the solid hub of texture 10
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.45f + 0.1f * m.uv[i]; m.uv[i + 1] = 0.2f + 0.1f * m.uv[i + 1]; }
   return m;
 }
