@@ -10,8 +10,6 @@ void hookDeleteTextureBank() {
   gTextureBank = nullptr;
 }
 
-// switchScreen(screenId, gApp, 0) (menus' screen switcher).
-void hookSwitchScreen(i32) {}
 
 // gRenderer->renderShadowMap(player), the helicopter seen as its ShadowBaker base
 // (needs the Chopper class; helicopter).

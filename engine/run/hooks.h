@@ -11,9 +11,6 @@ class Chopper;
 void hookCreateTextureBank();
 void hookDeleteTextureBank();
 
-// The first frame: the logo screen starts.
-void hookSwitchScreen(i32 screenId);
-
 // The frame.
 void hookRenderShadowMap(Chopper* player);
 void hookDrawHud(Chopper* player);

@@ -13,6 +13,7 @@
 #include "engine/run/hooks.h"
 #include "engine/sound/sound.h"
 #include "menus/app.h"
+#include "menus/screens.h"
 #include "platform/platform.h"
 #include "platform/platform_audio.h"
 
@@ -252,7 +253,7 @@ bool appFrame() {
   if (!shell.firstFrameDone) {
     gApp->lastStepMs = now;
     gRenderer->fadeAlpha = 0;
-    hookSwitchScreen(0);
+    switchScreen(ScreenId::Logo, gApp, 0);
     shell.firstFrameDone = true;
   }
   return frameStep(now);

@@ -4,7 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/globals.h"
+#include "engine/node.h"
+#include "engine/pool.h"
 #include "menus/app.h"
+
+// The App builds its fast-forward streaks in the pool under the screen root.
+class AppClockEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    gPoolTable = new PoolTable;
+    GameGlobals::screenRoot = poolNew<Node>();
+  }
+};
+static ::testing::Environment* const appClockEnvironment =
+    ::testing::AddGlobalTestEnvironment(new AppClockEnvironment);
 
 TEST(AppClock, HoldingThePointerClimbsToExactlyEight) {
   App app;

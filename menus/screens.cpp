@@ -1,0 +1,50 @@
+#include "menus/screens.h"
+
+#include "engine/globals.h"
+#include "engine/pool.h"
+#include "menus/app.h"
+#include "menus/menu_item.h"
+#include "missions/governor.h"
+
+u8 commercialPending = 1;
+
+namespace {
+
+// The screen of an id in a pool block (poolNew); null when the pool gives
+// no block. Ids whose screen class is not part of the game yet build nothing.
+MenuItem* buildFor(i32 screenId, App* app) {
+  switch (screenId) {
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void switchScreen(i32 screenId, App* app, i32 missionIndex) {
+  if (screenId < 0 || screenId >= ScreenId::Count) return;
+
+  switch (screenId) {
+    case ScreenId::Story:
+      GameGlobals::missionIndex = (u32)missionIndex;
+      break;
+    case ScreenId::Game:
+      app->hideStreaks();
+      break;
+    case ScreenId::BookAfterGame:
+    case ScreenId::EndScene:
+      app->showStreaks();
+      break;
+    default:
+      break;
+  }
+
+  MenuItem* screen = buildFor(screenId, app);
+
+  if (screenId == ScreenId::Game) {
+    // The game screen's constructor has set it already; a failed build must
+    // leave no governor behind.
+    GameGlobals::governor = screen ? dynamic_cast<Governor*>(screen) : nullptr;
+  }
+  if (screen) screen->attachToScreen();
+}

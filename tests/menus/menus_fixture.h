@@ -1,0 +1,63 @@
+#pragma once
+// Shared set-up of the menu tests that need no window: a pool, a renderer
+// without a render target (it owns the fade and the scene roots) and an
+// empty actor list, with one game tick at a time.
+#include <gtest/gtest.h>
+
+#include "engine/actor.h"
+#include "engine/globals.h"
+#include "engine/gfx/renderer.h"
+#include "engine/platform_state.h"
+#include "engine/pool.h"
+#include "menus/menu_item.h"
+
+// A plain item that records its hand-overs.
+class ProbeItem : public MenuItem {
+public:
+  i32 transitions = 0;
+  i32 lastArg = -1;
+  u32 transitionTick = 0;
+  bool releaseOnTransition = false;
+
+  ProbeItem() { Actor::link(this); }
+  void onTransitionDone(i32 arg) override {
+    ++transitions;
+    lastArg = arg;
+    transitionTick = GameGlobals::tick;
+    if (releaseOnTransition) release();
+  }
+};
+
+class MenusTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!gPoolTable) gPoolTable = new PoolTable;
+    if (!gRenderer) {
+      Platform::renderTargetSupported = 0;  // no GL context here
+      gRenderer = new Renderer;
+    }
+    GameGlobals::actors = nullptr;
+    GameGlobals::actorCursor = nullptr;
+    GameGlobals::orthoHalfWidth = 1.0f;
+    GameGlobals::orthoHalfHeight = 1.5f;
+    gRenderer->fadeAlpha = 0;
+  }
+
+  // One game tick: the counter, then every actor once.
+  static void tick() {
+    ++GameGlobals::tick;
+    runActors();
+  }
+
+  static int actorCount() {
+    int n = 0;
+    for (Actor* a = GameGlobals::actors; a; a = a->next) ++n;
+    return n;
+  }
+
+  static bool isListed(const Actor* wanted) {
+    for (Actor* a = GameGlobals::actors; a; a = a->next)
+      if (a == wanted) return true;
+    return false;
+  }
+};
