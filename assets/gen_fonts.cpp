@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
   font2Alias['l' - 33] = 'I';
 
   Img page1(256, 256, Col{0, 0, 0, 0});
-  Packed font1 = makeLetterFont(page1, "DejaVuSansCondensed-Bold.ttf", 0.8f, 1, kFont1Height, kFont1Rows, 5,
+  Packed font1 = makeLetterFont(page1, "DejaVuSansCondensed-Bold.ttf", 0.66f, 1, kFont1Height, kFont1Rows, 5,
                                 noAlias, 40.0f);
   Img page2(512, 512, Col{0, 0, 0, 0});
   Packed font2 = makeLetterFont(page2, "DejaVuSans-Bold.ttf", 0.86f, 2, kFont2Height, kFont2Rows, 6, font2Alias,

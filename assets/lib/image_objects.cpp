@@ -292,6 +292,13 @@ Img crate(unsigned wood, int seed) {
   return im;
 }
 
+// Side-band stencil: a symmetric mark (the band is seen mirrored on some
+// faces, so no lettering).
+void stencilBand(Img& im, Col c) {
+  fillRect(im, 8, 54, 56, 58, c);
+  for (float x : {12.0f, 52.0f}) fillCircle(im, x, 56, 3.5f, c);
+}
+
 }  // namespace
 
 // 47: rifle stencilled on an olive crate.
@@ -303,8 +310,7 @@ Img paintCrateRifle47() {
   fillPolygon(im, {{10, 20}, {3, 22}, {3, 30}, {14, 25}}, stencil);
   fillRect(im, 28, 25, 32, 34, stencil);
   fillRect(im, 22, 25, 26, 30, stencil);
-  TextStyle st{"DejaVuSansCondensed-Bold.ttf", 9.0f, 1.0f};
-  drawTextCentred(im, st, 32, 60, "RIFLE", stencil);
+  stencilBand(im, stencil);
   return im;
 }
 
@@ -320,8 +326,7 @@ Img paintCrateAmmo48() {
     fillRect(im, x - 3.5f, 37, x + 3.5f, 40, rgb(0xA07A30), Blend::Set);
     line(im, x - 1.8f, 20, x - 1.8f, 37, 1.0f, Col{1, 1, 1, 0.4f});
   }
-  TextStyle st{"DejaVuSansCondensed-Bold.ttf", 9.0f, 1.0f};
-  drawTextCentred(im, st, 32, 60, "AMMO", rgb(0xF2E6A8));
+  stencilBand(im, rgb(0xF2E6A8));
   return im;
 }
 
@@ -334,8 +339,9 @@ Img paintCrateFuel49() {
   fillRect(im, 0, 2, 64, 4, rgb(0xF2C63A), Blend::Set);
   fillRect(im, 0, 48, 64, 64, rgb(0xB02A24), Blend::Set);
   fillRect(im, 0, 52, 64, 60, rgb(0xF2C63A), Blend::Set);
-  TextStyle st{"DejaVuSansCondensed-Bold.ttf", 8.0f, 1.5f};
-  drawTextCentred(im, st, 32, 59, "FUEL", rgb(0x1C1C1E));
+  // The band wraps the can both ways round: symmetric marks, no words.
+  for (float x : {16.0f, 48.0f})
+    fillPolygon(im, {{x, 52.5f}, {x + 3, 56}, {x, 59.5f}, {x - 3, 56}}, rgb(0x1C1C1E));
   return im;
 }
 
@@ -630,8 +636,8 @@ Col hatColour(float x, float y, bool back) {
   (void)back;
   float ax = std::fabs(x - 0.28f);
   Col felt = rgb(0x2E2826);
-  if (y < 2.1f) return shade(felt, 0.8f);             // brim
-  if (y < 2.16f) return rgb(0x8A2A22);                // band
+  if (y < 2.115f) return shade(felt, 0.8f);           // brim
+  if (y < 2.17f) return rgb(0x8A2A22);                // band
   Col c = shade(felt, 1.0f + 0.25f * (0.18f - ax));
   if (y > 2.3f) c = shade(c, 1.1f);
   return c;
