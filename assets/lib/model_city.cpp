@@ -137,13 +137,14 @@ Model mPalmModel() {
     for (int i = 0; i < 4; i++) {
       f32 a = kPi / 4 + i * kPi / 2;
       V3 n = v3(std::cos(a), 0.1f, std::sin(a));
-      m.vertex(v3(lean[r] + ring[r][0] * std::cos(a), ring[r][1], ring[r][0] * std::sin(a)), 0.06f + 0.04f * (i % 2),
-               0.97f - 0.04f * r, n);
+      // The trunk samples the frond knot in the middle of the picture.
+      m.vertex(v3(lean[r] + ring[r][0] * std::cos(a), ring[r][1], ring[r][0] * std::sin(a)), 0.49f + 0.02f * (i % 2),
+               0.51f - 0.01f * r, n);
     }
   m.vertex(v3(0.6f, 10, 0), 0.5f, 0.5f, v3(0, 1, 0));
   const f32 cx[4] = {5, -5, -5, 5}, cz[4] = {-5, -5, 5, 5};
   for (int i = 0; i < 4; i++)
-    m.vertex(v3(cx[i], 9, cz[i]), cx[i] > 0 ? 1.f : 0.f, cz[i] > 0 ? 0.82f : 0.f,
+    m.vertex(v3(cx[i], 9, cz[i]), cx[i] > 0 ? 1.f : 0.f, cz[i] > 0 ? 1.f : 0.f,
              v3(cx[i] * 0.04f, 1, cz[i] * 0.04f));
   // Trunk: base -> mid -> top, four sides each.
   for (int r = 0; r < 2; r++)

@@ -153,6 +153,19 @@ Model& Model::compact() {
   return *this;
 }
 
+Model keepFaces(const Model& m, const std::function<bool(V3, V3)>& keep) {
+  Model out;
+  out.pos = m.pos;
+  out.nrm = m.nrm;
+  out.uv = m.uv;
+  for (size_t t = 0; t + 2 < m.idx.size(); t += 3) {
+    V3 c = (m.pos[m.idx[t]] + m.pos[m.idx[t + 1]] + m.pos[m.idx[t + 2]]) * (1.f / 3);
+    if (keep(c, m.nrm[m.idx[t]]))
+      for (int k = 0; k < 3; k++) out.idx.push_back(m.idx[t + k]);
+  }
+  return out.compact();
+}
+
 Model& Model::padTo(int n) {
   if (vertexCount() > n) {
     std::fprintf(stderr, "model has %d vertices, more than the %d it must have\n", vertexCount(), n);

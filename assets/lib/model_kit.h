@@ -2,6 +2,7 @@
 // A small modelling kit for the model generator: flat-shaded faces, boxes,
 // extrusions, cylinders and lathes, with transforms, mirroring and merging.
 // Every face is wound counter-clockwise seen from the side its normal faces.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ struct Model {
   Model& padTo(int n);
   void bounds(V3* mn, V3* mx) const;
 };
+
+// The triangles whose centre and first normal pass the test, without the
+// vertices no longer used.
+Model keepFaces(const Model& m, const std::function<bool(V3 centre, V3 normal)>& keep);
 
 // ---- primitives (uv 0..1 per face unless stated) ----
 // Flat polygon from a ring of points; `out` says which side is the front (the

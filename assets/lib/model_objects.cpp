@@ -111,7 +111,9 @@ Model mRepairKit() {
 
 static Model gableHouse(f32 w, f32 wallH, f32 roofH, f32 d, UvRect wall, UvRect roof, f32 overhang = 0.4f) {
   Model m = box(v3(-w / 2, 0, -d / 2), v3(w / 2, wallH, d / 2), ALL & ~NY & ~PY).chip(wall);
-  m.add(extrudeZ({{-w / 2, wallH}, {w / 2, wallH}, {0, wallH + roofH}}, -d / 2, d / 2, true).chip(wall));
+  // Gable ends only: the sloping sides would fight with the roof planes.
+  Model gable = extrudeZ({{-w / 2, wallH}, {w / 2, wallH}, {0, wallH + roofH}}, -d / 2, d / 2, true);
+  m.add(keepFaces(gable, [](V3, V3 n) { return std::fabs(n.z) > 0.9f; }).chip(wall));
   f32 o = overhang;
   Model r1 = quad(v3(-w / 2 - o, wallH - o * roofH / (w / 2), d / 2 + o), v3(0, wallH + roofH, d / 2 + o),
                   v3(0, wallH + roofH, -d / 2 - o), v3(-w / 2 - o, wallH - o * roofH / (w / 2), -d / 2 - o));
@@ -207,10 +209,10 @@ Model mHouseSquare() {
   return snap(m, v3(-10, 0, -10), v3(10, 6, 10));
 }
 
-// Helipad: x, z -10..10, y 0.06..0.48; the surface picture repeats twice.
+// Helipad: x, z -10..10, y 0.06..0.48; one landing mark across the pad.
 Model mHelipad() {
   Model m = taperBox(v3(-10, 0.06f, -10), v3(10, 0.48f, 10), 0.4f, 0.4f, ALL & ~NY);
-  projectPlanar(m, 1, v3(-10, 0, -10), v3(10, 0, 10), {0, 0, 2, 2});
+  projectPlanar(m, 1, v3(-10, 0, -10), v3(10, 0, 10), {0, 0, 1, 1});
   return m;
 }
 
@@ -419,28 +421,13 @@ Model mQuayRail() {
 // pentagonal end caps (14 triangles, 36 vertices); u = 0.5 + 0.1 x.
 Model mRoadMid2() {
   Model m = extrudeX({{-1, 0}, {-0.75f, 0.75f}, {0, 1.25f}, {0.75f, 0.75f}, {1, 0}}, -5, 5, true);
-  // The sweep closes the ring along the bottom: drop those two faces.
-  Model keep;
-  for (size_t t = 0; t < m.idx.size(); t += 3) {
-    V3 n = m.nrm[m.idx[t]];
-    if (n.y < -0.9f) continue;
-    for (int k = 0; k < 3; k++) keep.idx.push_back(m.idx[t + k]);
-  }
-  keep.pos = m.pos; keep.nrm = m.nrm; keep.uv = m.uv;
+  // The sweep closes the ring along the bottom: drop that face.
+  Model keep = keepFaces(m, [](V3, V3 n) { return n.y > -0.9f; });
   for (int i = 0; i < keep.vertexCount(); i++) {
     keep.uv[2 * i] = 0.5f + 0.1f * keep.pos[i].x;
     keep.uv[2 * i + 1] = (keep.pos[i].z + 1) / 2;
   }
-  Model out;
-  out.add(keep);
-  // Drop vertices no triangle uses, then pad to the fixed count.
-  Model clean;
-  std::vector<int> map(out.vertexCount(), -1);
-  for (u16& i : out.idx) {
-    if (map[i] < 0) map[i] = clean.vertex(out.pos[i], out.uv[2 * i], out.uv[2 * i + 1], out.nrm[i]);
-    clean.idx.push_back((u16)map[i]);
-  }
-  return clean.padTo(36);
+  return keep.padTo(36);
 }
 
 // Street lamp: 0.9 x 10.1 x 5.2, its arm reaching toward -z.

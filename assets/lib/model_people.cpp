@@ -118,16 +118,9 @@ static Model figureUpper(f32 x) {
 Model mEndFigures() {
   Model m = figureLower(0.28f).add(figureUpper(0.28f).transform(move(0, -0.05f, 0)));
   // A's head is its own model: take the top of figure A off.
-  Model a;
-  for (size_t t = 0; t < m.idx.size(); t += 3) {
-    f32 y = (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y) / 3;
-    if (y < 1.9f) for (int k = 0; k < 3; k++) a.idx.push_back(m.idx[t + k]);
-  }
-  a.pos = m.pos; a.nrm = m.nrm; a.uv = m.uv;
+  Model a = keepFaces(m, [](V3 c, V3) { return c.y < 1.9f; });
   a.add(figureLower(-0.75f)).add(figureLower(1.3f));
-  Model out;
-  out.add(a).weld();
-  return personUv(out, -1.2f, 1.8f, 0, 2.4f, {0, 0, 0.5f, 0.5f});
+  return personUv(a, -1.2f, 1.8f, 0, 2.4f, {0, 0, 0.5f, 0.5f});
 }
 Model mEndBowingPart() {
   Model m = figureUpper(-0.75f).add(figureUpper(1.3f));

@@ -109,7 +109,7 @@ Model mMotorcycle() {
 
 // Truck: cab forward (z -5.06..-2.2), bed at y 0.5 for the container load.
 Model mTruck() {
-  Model m = box(v3(-1.3f, 0.2f, -2.2f), v3(1.3f, 0.5f, 3.644f)).chip(vchip(VehicleChip::Metal));
+  Model m = box(v3(-1.3f, 0.2f, -2.2f), v3(1.3f, 0.5f, 3.644f)).chip(vchip(VehicleChip::Paint2));
   m.add(taperBox(v3(-1.4f, 0.4f, -5.059f), v3(1.4f, 2.388f, -2.3f), 0.05f, 0.25f).chip(vchip(VehicleChip::Paint)));
   m.add(box(v3(-1.3f, 1.4f, -5.08f), v3(1.3f, 2.1f, -4.9f), NZ).chip(vchip(VehicleChip::Glass)));
   for (f32 z : {-4.0f, 1.4f, 2.7f})
@@ -240,19 +240,9 @@ Model mCockpitGlass() {
   std::vector<P2> prof = {{0, -3.32f}, {0.57f, -3.12f}, {0.93f, -2.4f}, {1.03f, -1.2f}};
   Model m = lathe(prof, 12).transform(move(0, 1.4f, 0) * rotX(90) * rotY(180));
   // Keep the upper front: the canopy.
-  Model g;
-  for (size_t t = 0; t < m.idx.size(); t += 3) {
-    f32 y = (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y) / 3;
-    if (y > 1.2f) for (int k = 0; k < 3; k++) g.idx.push_back(m.idx[t + k]);
-  }
-  g.pos = m.pos; g.nrm = m.nrm; g.uv = m.uv;
-  Model out;
-  std::vector<int> map(g.vertexCount(), -1);
-  for (u16 i : g.idx) {
-    if (map[i] < 0) map[i] = out.vertex(g.pos[i], (g.pos[i].x + 1) / 2, (g.pos[i].z + 3.4f) / 2.4f, g.nrm[i]);
-    out.idx.push_back((u16)map[i]);
-  }
-  return out;
+  Model g = keepFaces(m, [](V3 c, V3) { return c.y > 1.2f; });
+  projectPlanar(g, 1, v3(-1, 0, -3.4f), v3(1, 0, -1), {0, 0, 1, 1});
+  return g;
 }
 
 // Two-blade bar through the hub, reach 4.26 (the silhouette bake).
@@ -281,18 +271,7 @@ Model mJetBody() {
 Model mJetCanopy() {
   Model m = lathe({{0, -5.0f}, {0.45f, -4.0f}, {0.6f, -2.6f}, {0.45f, -1.6f}, {0, -1.2f}}, 8);
   m.transform(move(0, 0.85f, 0) * rotX(90) * rotY(180) * scale(1, 1, 1));
-  Model g;
-  for (size_t t = 0; t < m.idx.size(); t += 3)
-    if (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y > 3 * 0.8f)
-      for (int k = 0; k < 3; k++) g.idx.push_back(m.idx[t + k]);
-  g.pos = m.pos; g.nrm = m.nrm; g.uv = m.uv;
-  Model out;
-  std::vector<int> map(g.vertexCount(), -1);
-  for (u16 i : g.idx) {
-    if (map[i] < 0) map[i] = out.vertex(g.pos[i], 0.5f, 0.5f, g.nrm[i]);
-    out.idx.push_back((u16)map[i]);
-  }
-  return out;
+  return keepFaces(m, [](V3 c, V3) { return c.y > 0.8f; }).map({0.5f, 0.5f, 0.5f, 0.5f});
 }
 
 // Apache: box (-2.21,-1.64,-4.17)..(2.27,2.67,8.81); texture 1 is a window
@@ -324,18 +303,7 @@ Model mCayuseBody() {
 Model mCayuseCanopy() {
   Model m = lathe({{0, -2.36f}, {0.72f, -2.02f}, {1.13f, -1.0f}, {1.18f, 0.0f}}, 10);
   m.transform(move(0, 0.5f, 0) * rotX(90) * rotY(180));
-  Model out;
-  std::vector<int> map(m.vertexCount(), -1);
-  for (size_t t = 0; t < m.idx.size(); t += 3) {
-    f32 y = (m.pos[m.idx[t]].y + m.pos[m.idx[t + 1]].y + m.pos[m.idx[t + 2]].y) / 3;
-    if (y < 0.35f) continue;
-    for (int k = 0; k < 3; k++) {
-      int i = m.idx[t + k];
-      if (map[i] < 0) map[i] = out.vertex(m.pos[i], 0.5f, 0.5f, m.nrm[i]);
-      out.idx.push_back((u16)map[i]);
-    }
-  }
-  return out;
+  return keepFaces(m, [](V3 c, V3) { return c.y >= 0.35f; }).map({0.5f, 0.5f, 0.5f, 0.5f});
 }
 
 // Product logo: a flat double chevron through the trail anchors, bevelled
