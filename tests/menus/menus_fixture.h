@@ -10,6 +10,7 @@
 #include "engine/platform_state.h"
 #include "engine/pool.h"
 #include "menus/menu_item.h"
+#include "missions/governor.h"
 
 // A plain item that records its hand-overs.
 class ProbeItem : public MenuItem {
@@ -26,6 +27,13 @@ public:
     transitionTick = GameGlobals::tick;
     if (releaseOnTransition) release();
   }
+};
+
+// The governor's two operations without a base body, answering nothing.
+class TestGovernor : public Governor {
+public:
+  bool isPaused() override { return false; }
+  void showMessage(const char*, f32) override {}
 };
 
 class MenusTest : public ::testing::Test {

@@ -1,36 +1,11 @@
 // The mission and governor interfaces: default hooks and the one-decision rule.
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "engine/actor.h"
 #include "engine/delayed.h"
-#include "engine/globals.h"
-#include "engine/pool.h"
-#include "missions/governor.h"
+#include "menus_fixture.h"
 #include "missions/mission.h"
 
 namespace {
-
-class GovernorTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (!gPoolTable) gPoolTable = new PoolTable;
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-  }
-  static int actorCount() {
-    int n = 0;
-    for (Actor* a = GameGlobals::actors; a; a = a->next) ++n;
-    return n;
-  }
-};
-
-class TestGovernor : public Governor {
-public:
-  bool isPaused() override { return false; }
-  void showMessage(const char*, f32) override {}
-};
 
 // The voices the governor has scheduled, oldest last.
 std::vector<DelayedSound*> delayedSounds() {
@@ -57,7 +32,7 @@ struct DecisionCase {
   u32 voice;
 };
 
-class GovernorDecisionTest : public GovernorTest, public ::testing::WithParamInterface<DecisionCase> {};
+class GovernorDecisionTest : public MenusTest, public ::testing::WithParamInterface<DecisionCase> {};
 
 TEST_P(GovernorDecisionTest, FirstDecisionStands) {
   const DecisionCase c = GetParam();
@@ -87,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecisionCase{"fail twice", Call::Fail, Call::Fail, 0, 1, 42},
                       DecisionCase{"fail then complete", Call::Fail, Call::Complete2, 0, 1, 42}));
 
-TEST_F(GovernorTest, BaseGovernorOverlayAndPauseDoNothing) {
+TEST_F(MenusTest, BaseGovernorOverlayAndPauseDoNothing) {
   TestGovernor g;
   g.pause();
   g.drawOverlay();
@@ -102,7 +77,7 @@ TEST_F(GovernorTest, BaseGovernorOverlayAndPauseDoNothing) {
 // nothing without touching the caller's seed.
 class BareMission : public Mission {};
 
-TEST_F(GovernorTest, MissionDefaultHooksIgnoreEveryReport) {
+TEST_F(MenusTest, MissionDefaultHooksIgnoreEveryReport) {
   BareMission* m = poolNew<BareMission>();
   ASSERT_NE(m, nullptr);
   Mission* base = m;

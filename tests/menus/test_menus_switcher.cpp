@@ -5,15 +5,8 @@
 #include "menus/app.h"
 #include "menus/screens.h"
 #include "menus_fixture.h"
-#include "missions/governor.h"
 
 namespace {
-
-class StandInGovernor : public Governor {
-public:
-  bool isPaused() override { return false; }
-  void showMessage(const char*, f32) override {}
-};
 
 class SwitcherTest : public MenusTest {
 protected:
@@ -38,7 +31,7 @@ protected:
 };
 
 TEST_F(SwitcherTest, IdsOutsideTheTableDoNothing) {
-  StandInGovernor g;
+  TestGovernor g;
   GameGlobals::governor = &g;
   GameGlobals::missionIndex = 3;
   const int children = screenChildren();
@@ -64,7 +57,7 @@ TEST_F(SwitcherTest, StoryIdSetsTheMission) {
 }
 
 TEST_F(SwitcherTest, GameTakesTheStreaksOffAndTheWayBackPutsThemOn) {
-  StandInGovernor g;
+  TestGovernor g;
   GameGlobals::governor = &g;
   switchScreen(ScreenId::Game, app, 0);
   EXPECT_EQ(streaksAttached(), 0);
