@@ -10,9 +10,11 @@ u8 commercialPending = 1;
 
 namespace {
 
-// The screen of an id in a pool block (poolNew); null when the pool gives
-// no block. Ids whose screen class is not part of the game yet build nothing.
-MenuItem* buildFor(i32 screenId, App* app) {
+// The screen of an id in a pool block, e.g. `return poolNew<BookMenu>(app);`
+// (null when the pool gives no block; the constructor links the screen's
+// actor and does its own set-up). Ids whose screen class is not part of the
+// game yet build nothing.
+MenuItem* buildFor(i32 screenId, App* app, i32 missionIndex) {
   switch (screenId) {
     default:
       return nullptr;
@@ -39,7 +41,7 @@ void switchScreen(i32 screenId, App* app, i32 missionIndex) {
       break;
   }
 
-  MenuItem* screen = buildFor(screenId, app);
+  MenuItem* screen = buildFor(screenId, app, missionIndex);
 
   if (screenId == ScreenId::Game) {
     // The game screen's constructor has set it already; a failed build must
