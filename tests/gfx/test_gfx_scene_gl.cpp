@@ -328,6 +328,23 @@ TEST_F(SceneTest, FadeAtHalfAlphaHalvesBrightness) {
   EXPECT_NEAR(c.g, before.g / 4, 3);
 }
 
+TEST_F(SceneTest, WithoutClearColourOnlyDepthIsCleared) {
+  BoxMesh tall({-1, 0, -1}, {1, 6, 1});
+  Placement at = {0, 0, 0, 0, 0, 0};
+  GenMesh* box = attach<GenMesh>(GameGlobals::unitsLayer, &at, &tall.mesh, (TextureId)kRed, 0u);
+  lookFrom({0, 3, 12}, 0);
+  gRenderer->renderFrame();
+  const Region before = findRegion(capture(), isRed);
+  ASSERT_FALSE(before.empty());
+  box->release();
+  gRenderer->clearColour = 0;  // the mission's world covers the screen
+  gRenderer->renderFrame();
+  EXPECT_EQ(findRegion(capture(), isRed).count, before.count);
+  gRenderer->clearColour = 1;
+  gRenderer->renderFrame();
+  EXPECT_TRUE(findRegion(capture(), isRed).empty());
+}
+
 TEST_F(SceneTest, StereoTakesRedFromTheLeftEyeAndCyanFromTheRight) {
   BoxMesh ground = groundMesh(60);
   BoxMesh tall({-1, 0, -1}, {1, 6, 1});
