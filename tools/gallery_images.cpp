@@ -1,7 +1,8 @@
 // Renders every embedded image onto contact sheets (PNG), labelled with its
 // id, side and kind; translucent images sit on a checkerboard. Also writes
 // the font pages at full size with a line of sample text in each font.
-//   gallery_images [output folder]   (default: ./gallery)
+//   gallery_images [output folder] [--each]   (default: ./gallery)
+// --each also writes every image at its own size as image_<id>.png.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -100,6 +101,7 @@ bool save(const std::string& path, const Canvas& c) {
 
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : "gallery";
+  bool each = argc > 2 && std::strcmp(argv[2], "--each") == 0;
   mkdir(dir.c_str(), 0755);
   const int cell = 256, label = 30, cols = 5, rows = 4, pad = 8;
   const u8 white[3] = {240, 240, 240};
@@ -131,5 +133,15 @@ int main(int argc, char** argv) {
   drawLabel(f, sample, pad, 512 + 2 * pad, 48, 0, white);
   drawLabel(f, sample, pad, 512 + 3 * pad + 52, 48, 1, white);
   ok = save(dir + "/fonts.png", f) && ok;
+  if (each)
+    for (int id = 0; id < kTextureCount; ++id) {
+      TextureImageInfo info;
+      readTextureImage(gTextureImages[id], &info);
+      Canvas one(info.width, info.width, 0);
+      drawImage(one, id, 0, 0, info.width);
+      char name[32];
+      std::snprintf(name, sizeof name, "/image_%d.png", id);
+      ok = save(dir + name, one) && ok;
+    }
   return ok ? 0 : 1;
 }

@@ -48,15 +48,24 @@ Img rotorDisc(unsigned tint, float baseAlpha, int blades, unsigned tip, int seed
 
 }  // namespace
 
-// 10: the player's spinning rotor disc. One blade ghost pointing to the top
-// is near solid: the blade models sample it when they are drawn or baked
-// with this texture bound.
+// 10: the player's spinning rotor disc: a faint blur with four dark blade
+// ghosts. The ghost pointing to the top is where the blade models sample
+// when they are drawn or baked with this texture bound, so it is near solid.
 Img paintRotorDisc10() {
-  Img im = rotorDisc(0x24262A, 0.22f, 4, 0xE8E4D8, 10);
+  Img im = rotorDisc(0x24262A, 0.2f, 4, 0xE8E4D8, 10);
   const TexRect& g = kRotorBladeGhost;
-  fillSdf(im, float(g.x0), float(g.y0), float(g.x1), float(g.y1),
-          [&](float x, float y) { return sdBox(x, y, 64, (g.y0 + g.y1) * 0.5f, (g.x1 - g.x0) * 0.5f - 1.5f, (g.y1 - g.y0) * 0.5f, 3); },
-          Col{0.16f, 0.17f, 0.19f, 0.94f}, Blend::Set, 2.0f);
+  const float halfW = (g.x1 - g.x0) * 0.5f - 1.5f;
+  for (int k = 0; k < 4; ++k) {
+    // Blade k points along (sin, -cos) of k quarter turns: k 0 to the top.
+    float dxk = std::sin(k * kPi * 0.5f), dyk = -std::cos(k * kPi * 0.5f);
+    fillSdf(im, 0, 0, 128, 128,
+            [&](float x, float y) {
+              float dx = x - 64, dy = y - 64;
+              float along = dx * dxk + dy * dyk, across = std::fabs(dx * dyk - dy * dxk);
+              return std::max(across - halfW, std::max(11.0f - along, along - 54.0f));
+            },
+            Col{0.16f, 0.17f, 0.19f, 0.94f}, Blend::Set, 2.5f);
+  }
   fillCircle(im, 64, 64, kRotorHubRadius, rgb(0x2A2C30), Blend::Set);
   fillCircle(im, 63, 63, 4, rgb(0x7A8088), Blend::Set);
   return im;
@@ -111,11 +120,11 @@ Img paintSmoke20() {
       light += w * clamp01(0.6f - 0.4f * (dx + dy));
     }
     float n = fbm(x / 16.0f, y / 16.0f, 0, 3, 21);
-    float a = 1.0f - std::exp(-dens * (1.2f + 0.8f * n));
+    float a = 1.0f - std::exp(-dens * (1.8f + 1.2f * n));
     float r = radius(x, y, 64, 64) / 63.0f;
     a *= 1.0f - smooth01(0.8f, 1.0f, r);
     float lit = dens > 0 ? 0.78f + 0.22f * clamp01(light / dens + 0.3f) : 1.0f;
-    c = Col{lit, lit, lit * 0.99f, clamp01(a * 0.95f)};
+    c = Col{lit, lit, lit * 0.99f, clamp01(a * 1.15f)};
   });
   return im;
 }

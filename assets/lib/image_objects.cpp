@@ -355,7 +355,7 @@ Img ship(unsigned hull, unsigned deck, unsigned super, unsigned funnel, unsigned
   boards16(im, 2, rgb(deck), seed);
   chip16(im, 3, rgb(super));
   chip16(im, 4, rgb(super));
-  for (int x = 16; x < 32; x += 4) fillRect(im, x + 0.5f, 22, x + 3.0f, 26, rgb(0x22303C), Blend::Set);
+  for (int x = 0; x < 16; x += 4) fillRect(im, x + 0.5f, 22, x + 3.0f, 26, rgb(0x22303C), Blend::Set);
   chip16(im, 5, rgb(funnel));
   chip16(im, 6, rgb(band));
   chip16(im, 7, rgb(0x3E4246));
@@ -531,6 +531,8 @@ Img paintPeople74() {
 // 75: far people seen from above: row = look, column = pose.
 Img paintFarPeople75() {
   Img im(256, 256, Col{0.2f, 0.2f, 0.2f, 0.0f});
+  // Drawn small, then enlarged about each cell centre so a figure fills
+  // most of its cell.
   for (int L = 0; L < 8; ++L) {
     const Look& k = kLooks[L];
     for (int pose = 0; pose < 6; ++pose) {
@@ -565,7 +567,18 @@ Img paintFarPeople75() {
       fillCircle(im, cx, cy + 0.3f, 3.0f, hair);
     }
   }
-  return im;
+  Img out(256, 256, Col{0.2f, 0.2f, 0.2f, 0.0f});
+  const float grow = 1.45f;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      float cx = (x / 32) * 32 + 16.0f, cy = (y / 32) * 32 + 16.0f;
+      float sx = cx + (x + 0.5f - cx) / grow, sy = cy + (y + 0.5f - cy) / grow;
+      Col c = im.sample(sx, sy);
+      // Keep edges crisp for the alpha test.
+      c.a = smooth01(0.3f, 0.6f, c.a);
+      out.at(x, y) = c;
+    }
+  return out;
 }
 
 // 83: end-scene figures in four quarters (front views on the left half of

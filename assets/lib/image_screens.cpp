@@ -442,57 +442,96 @@ Img paintHorizon84() {
   return im;
 }
 
-// 95: the city seen from high above: blocks, streets, parks, the sea and the
-// harbour. Shown stretched to 3:2, so it is painted on a 768 x 512 plan.
+// 95: the city seen from high above: blocks of roofs with their shadows,
+// streets with markings, parks and plazas, a beach, the sea with boats and
+// the harbour. Shown stretched to 3:2, so it is painted on a 768 x 512 plan.
 Img paintGroundMap95() {
-  Img im(512, 512, rgb(0x6A6A6C));
+  Img im(512, 512, rgb(0x5E5E62));
   const float sx = 512.0f / 768.0f;
-  auto R = [&](float x0, float y0, float x1, float y1, Col c) { fillRect(im, x0 * sx, y0, x1 * sx, y1, c, Blend::Set); };
-  // Street grid with blocks.
+  auto R = [&](float x0, float y0, float x1, float y1, Col c, Blend m = Blend::Set) {
+    fillRect(im, x0 * sx, y0, x1 * sx, y1, c, m);
+  };
+  auto C = [&](float x, float y, float r, Col c) { fillCircle(im, x * sx, y, r, c); };
+  mottle(im, 8, 3, 0.08f, 95);
   const float cell = 96, street = 14;
   for (int by = 0; by < 6; ++by)
     for (int bx = 0; bx < 8; ++bx) {
       float x0 = bx * cell + street / 2, y0 = by * cell + street / 2, x1 = x0 + cell - street, y1 = y0 + cell - street;
       float kind = hash01(bx, by, 95);
-      R(x0 - 2, y0 - 2, x1 + 2, y1 + 2, rgb(0xBDB4A2));  // pavements
-      if (kind < 0.15f) {
+      R(x0 - 3, y0 - 3, x1 + 3, y1 + 3, rgb(0xC4BBA8));  // pavements
+      if (kind < 0.14f) {  // park with paths and trees
         R(x0, y0, x1, y1, rgb(0x5FA43F));
-        for (int t = 0; t < 12; ++t)
-          fillCircle(im, (x0 + 8 + (x1 - x0 - 16) * hash01(t, bx * 8 + by, 96)) * sx,
-                     y0 + 8 + (y1 - y0 - 16) * hash01(t, bx * 8 + by, 97), 5, rgb(0x2F6A2B));
+        line(im, x0 * sx, y0, x1 * sx, y1, 2.5f, rgb(0xD8C8A0));
+        line(im, x1 * sx, y0, x0 * sx, y1, 2.5f, rgb(0xD8C8A0));
+        C((x0 + x1) / 2, (y0 + y1) / 2, 7, rgb(0xD8C8A0));
+        C((x0 + x1) / 2, (y0 + y1) / 2, 4, rgb(0x5ACAD6));
+        for (int t = 0; t < 14; ++t) {
+          float tx = x0 + 8 + (x1 - x0 - 16) * hash01(t, bx * 8 + by, 96), ty = y0 + 8 + (y1 - y0 - 16) * hash01(t, bx * 8 + by, 97);
+          C(tx + 2, ty + 2, 5, Col{0, 0, 0, 0.3f});
+          C(tx, ty, 5, rgb(0x2F6A2B));
+          C(tx - 1.5f, ty - 1.5f, 2.5f, rgb(0x4E8E3A));
+        }
         continue;
       }
-      // Sub-blocks: buildings with roofs.
+      if (kind < 0.22f) {  // plaza
+        R(x0, y0, x1, y1, rgb(0xD8CCB4));
+        for (float g = x0; g < x1; g += 8) R(g, y0, g + 0.6f, y1, rgb(0xC0B49C));
+        for (float g = y0; g < y1; g += 8) R(x0, g, x1, g + 0.6f, rgb(0xC0B49C));
+        C((x0 + x1) / 2, (y0 + y1) / 2, 12, rgb(0xE8E0CC));
+        C((x0 + x1) / 2, (y0 + y1) / 2, 9, rgb(0x4ABCCC));
+        continue;
+      }
       int n = 2 + int(hash01(bx, by, 98) * 2);
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
           float w = (x1 - x0) / n, h = (y1 - y0) / n;
           float rx0 = x0 + i * w + 2, ry0 = y0 + j * h + 2, rx1 = rx0 + w - 4, ry1 = ry0 + h - 4;
           float r = hash01(bx * 7 + i, by * 7 + j, 99);
-          Col roof = r < 0.3f ? rgb(0xC2623C) : r < 0.55f ? rgb(0xE4DCCC) : r < 0.8f ? rgb(0xA8A49C) : rgb(0xD6B890);
-          R(rx0 + 2, ry0 + 2, rx1 + 3, ry1 + 3, rgb(0x3A3A3C));  // shadow
+          float tall = hash01(bx * 7 + i, by * 7 + j, 102);
+          Col roof = r < 0.3f ? rgb(0xC2623C) : r < 0.55f ? rgb(0xE6DED0) : r < 0.8f ? rgb(0xA8A49C) : rgb(0xD8BC94);
+          float sh = 2 + tall * 6;
+          R(rx0 + sh, ry0 + sh, rx1 + sh, ry1 + sh, Col{0.1f, 0.1f, 0.12f, 0.55f}, Blend::Over);  // shadow
           R(rx0, ry0, rx1, ry1, roof);
           R(rx0, ry0, rx1, ry0 + 1.5f, shade(roof, 1.15f));
-          if (hash01(bx * 7 + i, by * 7 + j, 100) > 0.8f)
-            R(rx0 + 3, ry0 + 3, rx0 + 3 + (rx1 - rx0) * 0.4f, ry0 + 3 + (ry1 - ry0) * 0.3f, rgb(0x5ACAD6));
+          R(rx0, ry1 - 1.5f, rx1, ry1, shade(roof, 0.8f));
+          float d = hash01(bx * 7 + i, by * 7 + j, 100);
+          if (d > 0.78f) {
+            R(rx0 + 3, ry0 + 3, rx0 + 3 + (rx1 - rx0) * 0.45f, ry0 + 3 + (ry1 - ry0) * 0.3f, rgb(0xE8E0CE));
+            R(rx0 + 4, ry0 + 4, rx0 + 2 + (rx1 - rx0) * 0.45f, ry0 + 2 + (ry1 - ry0) * 0.3f, rgb(0x5ACAD6));
+          } else if (d > 0.45f) {
+            for (int u = 0; u < 3; ++u)
+              R(rx0 + 3 + u * 6, ry1 - 9, rx0 + 7 + u * 6, ry1 - 5, rgb(0x8A8E90));
+          }
         }
     }
-  // Lane dashes.
+  // Lane dashes and crossings.
   for (int k = 0; k <= 8; ++k)
-    for (float y = 0; y < 512; y += 20) R(k * cell - 0.8f, y, k * cell + 0.8f, y + 10, rgb(0xE8E6DC));
+    for (float y = 0; y < 512; y += 16) R(k * cell - 0.6f, y + 3, k * cell + 0.6f, y + 11, rgb(0xE8E6DC));
   for (int k = 0; k <= 6; ++k)
-    for (float x = 0; x < 768; x += 20) R(x, k * cell - 0.8f, x + 10, k * cell + 0.8f, rgb(0xE8E6DC));
-  // The sea along the south and a beach, a harbour with piers.
+    for (float x = 0; x < 768; x += 16) R(x + 3, k * cell - 0.6f, x + 11, k * cell + 0.6f, rgb(0xE8E6DC));
+  // The sea along the south with surf on the beach.
   eachTexel(im, [&](float x, float y, Col& c) {
     float X = x / sx;
     float coast = 400 + 30 * std::sin(X / 120.0f) + 14 * std::sin(X / 37.0f);
-    if (y > coast + 16) {
+    if (y > coast + 18) {
       float n = fbm(x / 64.0f, y / 64.0f, 8, 3, 101);
-      c = mix(rgb(0x1E6E7A), rgb(0x134E5C), clamp01((y - coast) / 90.0f) * 0.7f + n * 0.3f);
+      c = mix(rgb(0x23808A), rgb(0x124A58), clamp01((y - coast) / 80.0f) * 0.7f + n * 0.3f);
+      if (y < coast + 22) c = mix(c, rgb(0xE8F4F0), 0.6f);
+    } else if (y > coast + 14) {
+      c = rgb(0x6CB4B0);
     } else if (y > coast) {
-      c = rgb(0xE6D4A8);
+      c = mix(rgb(0xEADBB0), rgb(0xD8C490), (y - coast) / 14.0f);
     }
   });
+  // Parasols on the beach.
+  for (int k = 0; k < 40; ++k) {
+    float X = 20 + k * 12.0f + 6 * hash01(k, 0, 103);
+    if (X > 490) break;
+    float coast = 400 + 30 * std::sin(X / 120.0f) + 14 * std::sin(X / 37.0f);
+    const unsigned cols[4] = {0xE04A3E, 0x3A6EC4, 0xF4CE48, 0xF6F4EE};
+    C(X, coast + 6, 2.2f, rgb(cols[k & 3]));
+  }
+  // Harbour: piers, moored boats, a freighter.
   for (int k = 0; k < 4; ++k) {
     float px = 520 + k * 60.0f;
     R(px, 380, px + 12, 500, rgb(0xA8A49C));
@@ -502,6 +541,16 @@ Img paintGroundMap95() {
     float px = 548 + k * 60.0f;
     R(px, 420 + k * 10.0f, px + 9, 470 + k * 10.0f, rgb(0xF0EEE8));
     R(px + 2, 430 + k * 10.0f, px + 7, 440 + k * 10.0f, rgb(0x2E3A4A));
+  }
+  R(600, 488, 740, 506, rgb(0x243650));
+  for (int k = 0; k < 6; ++k) {
+    const unsigned cc[3] = {0xC8502E, 0x2E6AA8, 0xE8B83A};
+    R(612 + k * 18.0f, 491, 626 + k * 18.0f, 503, rgb(cc[k % 3]));
+  }
+  for (int k = 0; k < 5; ++k) {
+    float bxp = 60 + 80 * k + 20 * hash01(k, 1, 104), byp = 470 + 25 * hash01(k, 2, 104);
+    line(im, (bxp - 14) * sx, byp + 1, bxp * sx, byp, 2.0f, Col{1, 1, 1, 0.5f});
+    fillRoundRect(im, bxp * sx, byp - 2, (bxp + 9) * sx, byp + 2, 1.5f, rgb(0xF6F4EE));
   }
   return im;
 }

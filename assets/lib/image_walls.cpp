@@ -489,8 +489,8 @@ Img paintChainLink61() {
   Img im(32, 32, Col{0.55f, 0.58f, 0.6f, 0.0f}, true);
   Col wire = rgb(0xA6AEB4);
   for (int k = -4; k <= 4; ++k) {
-    line(im, k * 8.0f, 0, k * 8.0f + 32, 32, 1.3f, wire);
-    line(im, k * 8.0f + 32, 0, k * 8.0f, 32, 1.3f, wire);
+    line(im, k * 8.0f, 0, k * 8.0f + 32, 32, 1.6f, wire);
+    line(im, k * 8.0f + 32, 0, k * 8.0f, 32, 1.6f, wire);
   }
   // Top and bottom rails make the fence read at a distance.
   fillRect(im, 0, 0, 32, 2, rgb(0x8A9298));
@@ -539,14 +539,20 @@ Img paintHedge64() {
   return im;
 }
 
-// 65: deep teal sea with soft wave highlights (tiles; scrolled in play).
+// 65: deep teal sea: broad swells with soft crests and a few glints
+// (tiles; scrolled in play).
 Img paintSea65() {
   Img im(128, 128, rgb(pal::teal), true);
   eachTexel(im, [](float x, float y, Col& c) {
-    float n = fbm(x / 32.0f, y / 32.0f, 4, 4, 65);
-    float w = fbm(x / 16.0f + n * 2, y / 64.0f, 8, 2, 66);
-    c = mix(rgb(pal::deepTeal), rgb(0x2A8890), n);
-    c = mix(c, rgb(0x66B8BC), smooth01(0.62f, 0.8f, w) * 0.5f);
+    float n = fbm(x / 32.0f, y / 32.0f, 4, 3, 65);
+    // Wave crests: a warped stripe pattern that tiles across the image.
+    float warp = fbm(x / 64.0f, y / 32.0f, 2, 2, 67) * 2.0f;
+    float crest = std::sin((y / 128.0f * 6.0f + warp) * 6.2831853f);
+    crest = smooth01(0.55f, 0.95f, crest) * (0.5f + 0.5f * fbm(x / 16.0f, y / 16.0f, 8, 2, 68));
+    c = mix(rgb(0x155866), rgb(0x23808A), n);
+    c = mix(c, rgb(0x5AAEB2), crest * 0.45f);
+    float glint = hash01(int(x), int(y), 69);
+    if (glint > 0.996f && crest > 0.3f) c = mix(c, rgb(0xE8F4F0), 0.6f);
   });
   return im;
 }
