@@ -246,35 +246,26 @@ void blur(Img& im, int radius, int passes) {
     }
     return s[size_t(y) * im.w + x];
   };
+  // One box pass along x (dx 1) or y (dy 1) from src into dst.
+  auto pass1d = [&](const std::vector<Col>& src, std::vector<Col>& dst, int dx, int dy) {
+    for (int y = 0; y < im.h; ++y)
+      for (int x = 0; x < im.w; ++x) {
+        Col s{0, 0, 0, 0};
+        for (int k = -radius; k <= radius; ++k) {
+          int xx = x + k * dx, yy = y + k * dy;
+          if (!im.wrap && (xx < 0 || xx >= im.w || yy < 0 || yy >= im.h)) continue;
+          Col c = fetch(src, xx, yy);
+          s.r += c.r;
+          s.g += c.g;
+          s.b += c.b;
+          s.a += c.a;
+        }
+        dst[size_t(y) * im.w + x] = Col{s.r * inv, s.g * inv, s.b * inv, s.a * inv};
+      }
+  };
   for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < im.h; ++y)
-      for (int x = 0; x < im.w; ++x) {
-        Col s{0, 0, 0, 0};
-        for (int k = -radius; k <= radius; ++k) {
-          int xx = x + k;
-          if (!im.wrap && (xx < 0 || xx >= im.w)) continue;
-          Col c = fetch(a, xx, y);
-          s.r += c.r;
-          s.g += c.g;
-          s.b += c.b;
-          s.a += c.a;
-        }
-        b[size_t(y) * im.w + x] = Col{s.r * inv, s.g * inv, s.b * inv, s.a * inv};
-      }
-    for (int y = 0; y < im.h; ++y)
-      for (int x = 0; x < im.w; ++x) {
-        Col s{0, 0, 0, 0};
-        for (int k = -radius; k <= radius; ++k) {
-          int yy = y + k;
-          if (!im.wrap && (yy < 0 || yy >= im.h)) continue;
-          Col c = fetch(b, x, yy);
-          s.r += c.r;
-          s.g += c.g;
-          s.b += c.b;
-          s.a += c.a;
-        }
-        a[size_t(y) * im.w + x] = Col{s.r * inv, s.g * inv, s.b * inv, s.a * inv};
-      }
+    pass1d(a, b, 1, 0);
+    pass1d(b, a, 0, 1);
   }
   for (size_t i = 0; i < im.p.size(); ++i) {
     Col c = a[i];

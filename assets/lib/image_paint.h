@@ -24,6 +24,10 @@ void mottle(Img& im, int period, int octaves, float amount, int seed);
 void shadeRows(Img& im, float top, float bottom);
 // Whole image alpha x k inside the rectangle.
 void clearRect(Img& im, int x0, int y0, int x1, int y1);
+// Bricks or stones in a running bond over rows [y0, y1): each course is
+// offset half a unit from the one above; every unit gets its own shade of
+// `base` (x vary) and a `gap` of mortar around it.
+void runningBond(Img& im, float y0, float y1, float unitW, float unitH, float gap, Col base, float vary, int seed);
 // Sub-image helpers for atlases: paint a function into a rect.
 Img crop(const Img& im, int x0, int y0, int x1, int y1);
 void paste(Img& dst, const Img& src, int x0, int y0);

@@ -32,6 +32,18 @@ void clearRect(Img& im, int x0, int y0, int x1, int y1) {
     for (int x = x0; x < x1; ++x) im.at(x, y) = Col{0, 0, 0, 0};
 }
 
+void runningBond(Img& im, float y0, float y1, float unitW, float unitH, float gap, Col base, float vary, int seed) {
+  int courses = int(std::ceil((y1 - y0) / unitH));
+  int perRow = int(std::ceil(im.w / unitW)) + 1;
+  for (int row = 0; row < courses; ++row)
+    for (int col = -1; col < perRow; ++col) {
+      float x = col * unitW + (row & 1) * unitW * 0.5f, y = y0 + row * unitH;
+      float v = 1.0f - vary * 0.5f + vary * hash01(col + 7, row, seed);
+      fillRect(im, x + gap * 0.5f, y + gap * 0.5f, x + unitW - gap * 0.5f, std::min(y + unitH - gap * 0.5f, y1), shade(base, v),
+               Blend::Set);
+    }
+}
+
 Img crop(const Img& im, int x0, int y0, int x1, int y1) {
   Img out(x1 - x0, y1 - y0);
   for (int y = y0; y < y1; ++y)
@@ -206,14 +218,7 @@ Img paintWall7() {
 // 8: warm brick with small windows, one lit.
 Img paintWall8() {
   Img im(64, 64, rgb(0xA8684C), true);
-  for (int row = 0; row < 16; ++row) {
-    int off = (row & 1) * 4;
-    for (int col = -1; col < 9; ++col) {
-      float x = float(col * 8 + off), y = float(row * 4);
-      float v = 0.85f + 0.25f * hash01(col + 20, row, 8);
-      fillRect(im, x + 0.5f, y + 0.5f, x + 7.5f, y + 3.5f, shade(rgb(0xB0704E), v), Blend::Set);
-    }
-  }
+  runningBond(im, 0, 64, 8, 4, 1, rgb(0xB8764F), 0.25f, 8);
   punchedWindow(im, 8, 14, 24, 40, rgb(0xE8E4DA), 2, kGlass);
   punchedWindow(im, 40, 14, 56, 40, rgb(0xE8E4DA), 2, kLit);
   blind(im, 10, 16, 22, 24, rgb(0xD8CCB0));
@@ -456,13 +461,8 @@ Img paintRoofTilesWhite58() {
 // 59: grey slate tiles.
 Img paintRoofTilesGrey59() {
   Img im(32, 32, rgb(0x747880), true);
-  for (int row = 0; row < 3; ++row)
-    for (int col = -1; col < 4; ++col) {
-      float x = col * 8.0f + (row & 1) * 4.0f, y = row * 8.0f;
-      float v = 0.9f + 0.2f * hash01(col + 5, row, 59);
-      fillRect(im, x + 0.5f, y, x + 7.5f, y + 7, shade(rgb(0x8A8E96), v), Blend::Set);
-      fillRect(im, x + 0.5f, y + 7, x + 7.5f, y + 8, rgb(0x4E5258), Blend::Set);
-    }
+  runningBond(im, 0, 24, 8, 8, 1, rgb(0x8A8E96), 0.2f, 59);
+  for (int y = 7; y < 24; y += 8) fillRect(im, 0, float(y), 32, y + 1.0f, rgb(0x4E5258), Blend::Set);
   plasterBand(im, rgb(0xE8E4DC));
   return im;
 }
@@ -582,12 +582,7 @@ Img paintMedian69() {
 // 80: pier wall: stone blocks above a dark wet band with weed.
 Img paintPier80() {
   Img im(64, 64, rgb(0x9C968A), true);
-  for (int row = 0; row < 4; ++row)
-    for (int col = -1; col < 3; ++col) {
-      float x = col * 32.0f + (row & 1) * 16.0f, y = row * 14.0f;
-      float v = 0.9f + 0.18f * hash01(col + 3, row, 80);
-      fillRect(im, x + 1, y + 1, x + 31, y + 13, shade(rgb(0xA49E90), v), Blend::Set);
-    }
+  runningBond(im, 0, 56, 32, 14, 2, rgb(0xA8A294), 0.18f, 80);
   mottle(im, 4, 3, 0.10f, 81);
   eachTexel(im, [](float, float y, Col& c) {
     float wet = smooth01(36, 50, y);
@@ -619,12 +614,7 @@ Img paintConcrete86() {
 // 87: warm brick pavers in a running bond.
 Img paintPavers87() {
   Img im(128, 128, rgb(0x8E6A58), true);
-  for (int row = 0; row < 16; ++row)
-    for (int col = -1; col < 8; ++col) {
-      float x = col * 16.0f + (row & 1) * 8.0f, y = row * 8.0f;
-      float v = 0.88f + 0.2f * hash01(col + 9, row, 87);
-      fillRect(im, x + 0.5f, y + 0.5f, x + 15.5f, y + 7.5f, shade(rgb(0xA87E64), v), Blend::Set);
-    }
+  runningBond(im, 0, 128, 16, 8, 1, rgb(0xAA8064), 0.2f, 87);
   mottle(im, 4, 3, 0.06f, 88);
   return im;
 }
@@ -675,13 +665,7 @@ Img paintRim88() {
 // 89: terracotta brick parapet (also chimney stacks and roof housings).
 Img paintRim89() {
   Img im = rim(0xB06446, 0xD8CCB8, 0x9E988E, 89);
-  for (int row = 0; row < 8; ++row)
-    for (int col = -1; col < 9; ++col) {
-      float x = col * 16.0f + (row & 1) * 8.0f, y = 5.0f + row * 3.0f;
-      if (y + 3 > 28) continue;
-      fillRect(im, x + 0.5f, y + 0.5f, x + 15.5f, y + 2.6f, shade(rgb(0xB86A4A), 0.88f + 0.22f * hash01(col + 4, row, 89)),
-               Blend::Set);
-    }
+  runningBond(im, 5, 28, 16, 3, 0.9f, rgb(0xBA6C4C), 0.22f, 89);
   softFarRows(im);
   return im;
 }
