@@ -1,9 +1,13 @@
 // Contact sheets of every embedded model: lit, textured, seen from a
-// three-quarter view with its own picture and labelled with its id. Usage: gallery_models [folder]
-// (default: $QD_TEST_OUTPUT or the current folder); writes models_<n>.png.
+// three-quarter view with its own picture and labelled with its id.
+//   gallery_models [folder]          all models, models_<n>.png
+//   gallery_models folder id...      close-ups, each model also seen from above
+//                                    as the mission camera sees it (zoom_<n>.png)
+// (folder default: $QD_TEST_OUTPUT or the current folder).
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +23,8 @@
 
 namespace {
 
-const int kCols = 8, kRows = 4, kCell = 200;
-const int kSheetW = kCols * kCell, kSheetH = kRows * kCell;
+const int kSheetW = 1600, kSheetH = 800;
+int kCols = 8, kRows = 4, kCell = 200;
 
 // The texture each model is drawn with in the game (-1: drawn untextured).
 const i16 kMeshTexture[kMeshCount] = {
@@ -57,7 +61,7 @@ void label(std::vector<u8>& sheet, int x, int y, int value) {
       }
 }
 
-void drawModel(int id, int cx, int cy, const std::vector<GLuint>& tex) {
+void drawModel(int id, int cx, int cy, const std::vector<GLuint>& tex, bool fromAbove = false) {
   const Mesh* m = meshById((MeshId)id);
   f32 mn[3], mx[3];
   meshExtents(m, mn, mx);
@@ -76,7 +80,8 @@ void drawModel(int id, int cx, int cy, const std::vector<GLuint>& tex) {
   f32 dz = facesPlusZ(id) ? 1.f : -1.f;
   f32 d = r / std::sin(15 * 3.14159f / 180) * 1.02f;
   f32 e[3] = {0.62f, 0.52f, 0.59f * dz};
-  gluLookAt(c[0] + e[0] * d, c[1] + e[1] * d, c[2] + e[2] * d, c[0], c[1], c[2], 0, 1, 0);
+  if (fromAbove) gluLookAt(c[0], c[1] + d, c[2], c[0], c[1], c[2], 0, 0, -1);
+  else gluLookAt(c[0] + e[0] * d, c[1] + e[1] * d, c[2] + e[2] * d, c[0], c[1], c[2], 0, 1, 0);
   GLfloat sun[4] = {125, 200, 75 * dz, 0};
   glLightfv(GL_LIGHT0, GL_POSITION, sun);
   int t = kMeshTexture[id];
@@ -116,20 +121,32 @@ int main(int argc, char** argv) {
   glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
-  const int perSheet = kCols * kRows;
-  for (int sheet = 0; sheet * perSheet < kMeshCount; sheet++) {
+  std::vector<int> ids;
+  for (int i = 2; i < argc; i++) ids.push_back(std::atoi(argv[i]));
+  bool zoom = !ids.empty();
+  if (!zoom)
+    for (int id = 0; id < kMeshCount; id++) ids.push_back(id);
+  else
+    kCols = 4, kRows = 2, kCell = 400;
+  // A close-up sheet holds four models: three-quarter view above, top view below.
+  const int perSheet = zoom ? kCols : kCols * kRows;
+  for (int sheet = 0; sheet * perSheet < (int)ids.size(); sheet++) {
     glViewport(0, 0, kSheetW, kSheetH);
     glClearColor(0.56f, 0.66f, 0.72f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (int i = 0; i < perSheet && sheet * perSheet + i < kMeshCount; i++)
-      drawModel(sheet * perSheet + i, i % kCols, i / kCols, tex);
+    int count = std::min(perSheet, (int)ids.size() - sheet * perSheet);
+    for (int i = 0; i < count; i++) {
+      int id = ids[sheet * perSheet + i];
+      if (id < 0 || id >= kMeshCount) continue;
+      drawModel(id, i % kCols, i / kCols, tex);
+      if (zoom) drawModel(id, i, 1, tex, true);
+    }
     glFinish();
     std::vector<u8> px((size_t)kSheetW * kSheetH * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kSheetW, kSheetH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    for (int i = 0; i < perSheet && sheet * perSheet + i < kMeshCount; i++)
-      label(px, (i % kCols) * kCell + 6, (i / kCols) * kCell + 6, sheet * perSheet + i);
-    std::string path = dir + "/models_" + std::to_string(sheet) + ".png";
+    for (int i = 0; i < count; i++) label(px, (i % kCols) * kCell + 6, (i / kCols) * kCell + 6, ids[sheet * perSheet + i]);
+    std::string path = dir + (zoom ? "/zoom_" : "/models_") + std::to_string(sheet) + ".png";
     if (!writePngRgba(path.c_str(), kSheetW, kSheetH, px.data(), true)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;

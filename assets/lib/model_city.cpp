@@ -348,17 +348,26 @@ Model mCarExitModel() {
   m.add(taperBox(v3(-4.3f, 3.2f, -6.3f), v3(4.3f, 3.7f, 5.6f), 0.2f, 0.2f, ALL).chip(prop(PropChip::LightGrey)));
   m.add(quad(v3(-3.4f, 0.02f, 5), v3(3.4f, 0.02f, 5), v3(3.4f, 0.02f, -5.4f), v3(-3.4f, 0.02f, -5.4f)).chip(prop(PropChip::Black)));
   m.add(box(v3(-3.4f, 2.6f, 4.8f), v3(3.4f, 3.2f, 5.0f), PZ | NY).chip(prop(PropChip::StripeYellow)));
+  // Seen from above: a warning band along the open edge and the dark ramp
+  // mouth in front of it.
+  m.add(box(v3(-4.1f, 3.7f, 4.2f), v3(4.1f, 3.75f, 5.4f), PY).chip(prop(PropChip::StripeYellow)));
+  m.add(quad(v3(-3.4f, 0.02f, 7.2f), v3(3.4f, 0.02f, 7.2f), v3(3.4f, 0.02f, 5), v3(-3.4f, 0.02f, 5)).chip(prop(PropChip::Black)));
+  for (f32 x : {-3.9f, 3.4f}) m.add(box(v3(x, 0, 5), v3(x + 0.5f, 0.5f, 7.2f), ALL & ~NY).chip(prop(PropChip::StripeYellow)));
   return m;
 }
 
 // Stair housing: 2.9 x 3 x 4.5 with a sloping roof.
 Model mRoofExitModel() {
-  Model m = extrudeX({{-2.25f, 0}, {2.25f, 0}, {2.25f, 2.2f}, {-2.25f, 3.0f}}, -1.45f, 1.45f);
+  Model m = extrudeX({{-2.25f, 0}, {2.1f, 0}, {2.1f, 2.2f}, {-2.25f, 2.85f}}, -1.3f, 1.3f);
+  // Roof slab with a lip, and the door at the low end.
+  m.add(extrudeX({{-2.25f, 2.85f}, {2.25f, 2.05f}, {2.25f, 2.2f}, {-2.25f, 3.0f}}, -1.45f, 1.45f));
+  m.add(box(v3(-0.6f, 0, 2.1f), v3(0.6f, 1.95f, 2.25f), ALL & ~NY & ~NZ));
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i], n = m.nrm[i];
-    bool roof = n.y > 0.5f;
+    bool roof = n.y > 0.5f || (p.y > 2.0f && std::fabs(n.y) > 0.1f);
+    bool door = p.z > 2.09f && std::fabs(p.x) < 0.61f && p.y < 1.96f;
     m.uv[2 * i] = (std::fabs(n.x) > 0.5f ? p.z : p.x) / 4.5f + 0.5f;
-    m.uv[2 * i + 1] = roof ? 0.3f + 0.05f * (p.z / 2.25f) : 0.25f * (1 - p.y / 3.0f);
+    m.uv[2 * i + 1] = roof ? 0.3f + 0.05f * (p.z / 2.25f) : door ? 0.7f : 0.25f * (1 - p.y / 3.0f);
   }
   return m;
 }

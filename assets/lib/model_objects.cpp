@@ -179,11 +179,16 @@ static const UvRect kPlaster = {0.3f, 0.8f, 0.7f, 0.95f};
 
 // Hut with a flat roof; stilts reach down to y -5 (hidden under estate lawns).
 Model mSiteBlock() {
-  Model m = box(v3(-7, 0, -4.6f), v3(7, 5.4f, 4.6f), ALL & ~NY & ~PY).chip(kPlaster);
-  m.add(box(v3(-7.5f, 5.4f, -5), v3(7.5f, 6, 5), ALL).map(kTiles));
-  for (f32 x : {-6.5f, 0.f, 6.5f})
-    for (f32 z : {-4.1f, 4.1f}) m.add(box(v3(x - 0.3f, -5, z - 0.3f), v3(x + 0.3f, 0, z + 0.3f), ALL & ~NY & ~PY).chip(kPlaster));
-  return m;
+  Model m = box(v3(-6.8f, 0.3f, -4.4f), v3(6.8f, 5.4f, 4.4f), ALL & ~NY & ~PY).chip(kPlaster);
+  m.add(box(v3(-7.1f, -0.2f, -4.7f), v3(7.1f, 0.3f, 4.7f), ALL).map(kTiles));    // floor deck
+  m.add(box(v3(-7.5f, 5.4f, -5), v3(7.5f, 6, 5), ALL).map(kTiles));            // flat roof slab
+  // Window shutters along both long sides and a door at the -x end.
+  for (f32 z : {-4.45f, 4.4f})
+    for (f32 x : {-4.5f, -1.5f, 1.5f, 4.5f}) m.add(box(v3(x - 0.9f, 2.2f, z), v3(x + 0.9f, 4.0f, z + 0.05f)).map(kTiles));
+  m.add(box(v3(-6.85f, 0.3f, -0.8f), v3(-6.8f, 3.6f, 0.8f), NX).map(kTiles));
+  for (f32 x : {-6.6f, -2.2f, 2.2f, 6.6f})
+    for (f32 z : {-4.3f, 4.3f}) m.add(box(v3(x - 0.35f, -5, z - 0.35f), v3(x + 0.35f, -0.2f, z + 0.35f), ALL & ~NY & ~PY).chip(kPlaster));
+  return snap(m, v3(-7.5f, -5, -5), v3(7.5f, 6, 5));
 }
 
 static Model hipRoof(V3 mn, V3 mx, f32 h) {
@@ -350,13 +355,19 @@ Model mBridgeTop() {
 }
 
 // Cargo mast 18.4 high with a lookout at (0.038, 8.907, -0.53) and radar
-// arms at y 12.2.
+// arms reaching (+-1.14, 12.2, 0.37); two derricks lean out from its foot.
 Model mMast() {
-  Model m = cylinder(0.3f, 0, 18.4f, 6, true, false, false).chip(ship(ShipChip::LightGrey));
-  m.add(cylinder(0.9f, 8.6f, 8.907f, 8, true, true, false).transform(move(0.038f, 0, -0.53f)).chip(ship(ShipChip::DarkMetal)));
-  m.add(box(v3(-1.4f, 12.0f, 0.2f), v3(1.4f, 12.2f, 0.5f)).chip(ship(ShipChip::DarkMetal)));
-  m.add(box(v3(-0.15f, 4.0f, -5.0f), v3(0.15f, 4.25f, 0)).transform(rotX(-30) * move(0, 0, 0)).chip(ship(ShipChip::Rust)));
-  return m;
+  Model m = cone(0.34f, 0.16f, 0, 18.4f, 6, true, false).chip(ship(ShipChip::LightGrey));
+  m.add(cylinder(0.9f, 8.55f, 8.907f, 8, true, true, false).transform(move(0.038f, 0, -0.53f)).chip(ship(ShipChip::LightGrey)));
+  for (f32 x : {-0.85f, 0.85f})
+    m.add(box(v3(x - 0.05f, 8.907f, -1.3f), v3(x + 0.05f, 9.6f, 0.25f), ALL & ~NY).transform(move(0.038f, 0, 0)).chip(ship(ShipChip::LightGrey)));
+  m.add(box(v3(-1.3f, 12.0f, 0.22f), v3(1.3f, 12.2f, 0.52f)).chip(ship(ShipChip::LightGrey)));
+  for (f32 s : {-1.f, 1.f}) {
+    Model boom = cylinder(0.12f, 0, 9.5f, 5, true, false, false);
+    m.add(boom.transform(move(0, 2.0f, 0.3f * s) * rotX(s * 38)).chip(ship(ShipChip::DarkMetal)));
+  }
+  m.add(box(v3(-0.7f, 0, -0.7f), v3(0.7f, 1.6f, 0.7f), ALL & ~NY).chip(ship(ShipChip::Super)));
+  return snap(m, v3(-1.3f, 0, -6), v3(1.3f, 18.4f, 6));
 }
 
 Model mRadarBar() {

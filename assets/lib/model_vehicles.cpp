@@ -187,20 +187,24 @@ Model mCrushedContainer() {
   return m;
 }
 
-// Gun emplacement: sandbagged ring with the turret base, culling box
-// (-3,0,-3)..(3,3,3); the barrel is pitched at the body's origin.
+// Gun emplacement: a sandbagged ring with a low turret; the whole body turns
+// with the aim, inside the culling box (-3,0,-3)..(3,3,3). Shots leave from
+// the origin plus 4 along the barrel, so the gun sits low and its barrel
+// reaches 4 out.
 Model mGunBody() {
-  Model m = lathe({{3, 0}, {2.95f, 0.5f}, {2.4f, 0.9f}, {2.0f, 0.9f}}, 12, false).chip(ship(ShipChip::Camo2));
-  m.add(cylinder(1.3f, 0.6f, 1.6f, 8, true, false, false).chip(ship(ShipChip::Camo1)));
-  m.add(taperBox(v3(-1.0f, 1.6f, -1.1f), v3(1.0f, 2.6f, 1.3f), 0.2f, 0.2f).chip(ship(ShipChip::Camo1)));
-  m.add(box(v3(-0.3f, 2.6f, 0.2f), v3(0.3f, 3.0f, 0.8f), ALL & ~NY).chip(ship(ShipChip::DarkMetal)));
-  m.add(box(v3(-0.35f, 1.6f, -1.4f), v3(0.35f, 2.3f, -1.0f), ALL & ~NY).chip(ship(ShipChip::DarkMetal)));
-  return snap(m, v3(-3, 0, -3), v3(3, 3, 3));
+  Model m = lathe({{3, 0}, {2.95f, 0.45f}, {2.6f, 0.85f}, {2.1f, 0.9f}, {1.9f, 0.5f}}, 12, false).chip(ship(ShipChip::Camo2));
+  m.add(extrudeX({{-1.3f, 0.2f}, {1.4f, 0.2f}, {1.4f, 1.5f}, {0.4f, 1.9f}, {-0.9f, 1.9f}, {-1.4f, 1.1f}}, -1.1f, 1.1f)
+            .chip(ship(ShipChip::Camo1)));
+  m.add(box(v3(-0.9f, 0.45f, -1.5f), v3(0.9f, 1.05f, -1.2f), ALL & ~NY).chip(ship(ShipChip::Camo2)));
+  m.add(box(v3(-0.25f, 1.9f, 0.1f), v3(0.25f, 2.3f, 0.7f), ALL & ~NY).chip(ship(ShipChip::Camo2)));
+  return m;
 }
 
+// Barrel: pitched about the body's origin, pointing -z.
 Model mGunBarrel() {
-  Model m = cylinder(0.12f, 0, 4.0f, 6, true, false, false).transform(move(0, 1.95f, 0) * rotX(-90)).chip(ship(ShipChip::DarkMetal));
-  m.add(cylinder(0.2f, 0, 0.6f, 6, true, true, false).transform(move(0, 1.95f, -0.9f) * rotX(-90)).chip(ship(ShipChip::Camo2)));
+  Model m = cylinder(0.11f, 0, 3.2f, 6, true, false, false).transform(move(0, 0.75f, -0.8f) * rotX(-90)).chip(ship(ShipChip::Camo2));
+  m.add(cylinder(0.17f, 0, 0.5f, 6, true, true, false).transform(move(0, 0.75f, -3.5f) * rotX(-90)).chip(ship(ShipChip::Camo2)));
+  m.add(cylinder(0.2f, 0, 0.7f, 6, true, true, false).transform(move(0, 0.75f, -0.6f) * rotX(-90)).chip(ship(ShipChip::Camo1)));
   return m;
 }
 

@@ -123,7 +123,6 @@ TEST(AssetsMeshes, StatedBoxes) {
       {MeshId::SpeedboatOverlay, {-1.911f, 0.02f, -6.97f}, {1.922f, 2.824f, 5.922f}, 0},
       {MeshId::Container, {-3, 0, -1}, {3, 2, 1}, 0},
       {MeshId::Pier, {-5, 0, 0}, {5, 4, 0}, 0},
-      {MeshId::GunBody, {-3, 0, -3}, {3, 3, 3}, 0.01f},
       {MeshId::JetBody, {-5.54f, -0.84f, -7.95f}, {5.55f, 2.65f, 8.12f}, 0},
       {MeshId::ApacheBody, {-2.21f, -1.64f, -4.17f}, {2.27f, 2.67f, 8.81f}, 0},
       {MeshId::CayuseBody, {-1.18f, -0.97f, -2.33f}, {1.2f, 2.0f, 5.36f}, 0},
@@ -176,6 +175,16 @@ TEST(AssetsMeshes, FixedShapes) {
       EXPECT_EQ(std::fabs(n.x) + std::fabs(n.z), 1.0);
     }
   }
+  // The emplacement's body stays within its culling box; its barrel reaches
+  // about 4 out along -z, where the shots start.
+  Box gun{}, barrel{};
+  meshBounds(&gun, meshById(MeshId::GunBody));
+  meshBounds(&barrel, meshById(MeshId::GunBarrel));
+  for (int a = 0; a < 3; a++) {
+    EXPECT_GE(gun.min[a], a == 1 ? 0.0f : -3.0f);
+    EXPECT_LE(gun.max[a], 3.0f);
+  }
+  EXPECT_NEAR(barrel.min[2], -4.0f, 0.1f);
   Box mast{};
   meshBounds(&mast, meshById(MeshId::Mast));
   EXPECT_EQ(mast.min[1], 0.0f);
