@@ -260,7 +260,7 @@ Model mRotorBlade() {
 // Jet: box (-5.54,-0.84,-7.95)..(5.55,2.65,8.12), nose -z.
 Model mJetBody() {
   Model m = lathe({{0, -7.95f}, {0.35f, -7.0f}, {0.8f, -4.5f}, {1.0f, -1.0f}, {1.0f, 5.0f}, {0.75f, 7.6f}, {0.6f, 8.12f}}, 8);
-  m.transform(rotX(90) * rotY(180) * rotZ(22.5f));
+  m.transform(rotX(90) * rotY(202.5f));  // nose to -z, a flat side up
   m.chip(ship(ShipChip::Camo1));
   Model wing = extrudeY({{0.6f, -2.5f}, {5.54f, 2.8f}, {5.54f, 4.0f}, {0.6f, 3.6f}}, -0.1f, 0.1f, true, true).chip(ship(ShipChip::Camo2));
   m.add(wing).add(wing.mirrorX());
