@@ -252,7 +252,7 @@ Signal machineGun() {
   addThump(shot, 0, 220, 120, 0.006, 0.018, 0.7f);
   addNoiseBurst(shot, 0.026, 0.0005, 0.004, 0.25f, 322, 2500, 0);   // the bolt
   addInto(x, shot, 0, 1.0f, true);
-  return finishLoop(x, 0.9f);
+  return finishLoop(x, 0.8f);
 }
 
 // 34: the missiles' and rockets' motor: a fluttering roar.
@@ -290,7 +290,7 @@ Signal bombWhistle() {
     for (int k = 0; k < partials; ++k) {
       f64 octave = k - u;   // log2(f / f0)
       f64 hz = f0 * std::pow(2.0, octave);
-      f64 w = std::exp(-0.5 * std::pow((octave - 3.0) / 0.75, 2.0));
+      f64 w = std::exp(-0.5 * std::pow((octave - 2.5) / 0.6, 2.0));
       f64 ph = phase0[k] + kTwoPi * f0 * std::pow(2.0, k) * T / std::log(2.0) * (1.0 - std::pow(2.0, -u));
       if (hz < 10000) v += w * std::sin(ph);
     }
@@ -317,7 +317,7 @@ Signal explosion() {
     f64 at = 0.03 + 0.65 * std::pow(rng.uniform(), 1.8);
     addNoiseBurst(x, at, 0.0003, 0.003, f32(0.35 * (1.0 - at)), 273 + k, 700, 5000);
   }
-  return finish(x, 0.95f, 0.05);
+  return finish(x, 0.9f, 0.05);
 }
 
 // 33: a cannon shot (also aircraft crashes): a short heavy boom and its echo.
@@ -328,20 +328,20 @@ Signal cannon() {
   addNoiseBurst(x, 0, 0.002, 0.16, 0.8f, 331, 0, 1300);
   addNoiseBurst(x, 0.19, 0.01, 0.14, 0.3f, 332, 0, 700);   // the echo off the towers
   addThump(x, 0.19, 70, 38, 0.04, 0.14, 0.25f);
-  return finish(x, 0.95f, 0.05);
+  return finish(x, 0.85f, 0.05);
 }
 
 // 36: a rifle shot with the city's slap-back echoes.
 Signal gunshot() {
   Signal x = blank(36);
-  addNoiseBurst(x, 0, 0.0003, 0.004, 1.0f, 360, 1200, 0);
-  addNoiseBurst(x, 0, 0.001, 0.035, 0.7f, 361, 0, 900);
-  addThump(x, 0, 160, 80, 0.01, 0.03, 0.5f);
+  addNoiseBurst(x, 0, 0.0003, 0.004, 0.6f, 360, 1200, 0);
+  addNoiseBurst(x, 0, 0.001, 0.045, 1.0f, 361, 0, 900);
+  addThump(x, 0, 160, 80, 0.01, 0.035, 0.8f);
   const f64 echoAt[3] = {0.12, 0.27, 0.45};
   const f32 echoGain[3] = {0.32f, 0.18f, 0.09f};
   for (int k = 0; k < 3; ++k) addNoiseBurst(x, echoAt[k], 0.004, 0.05, echoGain[k], 362 + k, 150, 1500);
-  addNoiseBurst(x, 0.02, 0.03, 0.18, 0.12f, 366, 100, 700);
-  return finish(x, 0.95f, 0.05);
+  addNoiseBurst(x, 0.02, 0.03, 0.18, 0.15f, 366, 100, 700);
+  return finish(x, 0.85f, 0.05);
 }
 
 // 28: breaking glass: the crash, then shards tinkling, thinning out.
@@ -549,7 +549,7 @@ Signal refusal() {
     }
   }
   lowpass(x, 2500);
-  return finish(x, 0.8f, 0.01);
+  return finish(x, 0.5f, 0.01);
 }
 
 // 35: a pickup: a quick rising arpeggio of bells.
@@ -601,7 +601,7 @@ Signal radioLine(u16 id, const char* text, u32 seed, f32 drive = 2.5f) {
     style.wordsPerMinute = i32(std::min(320.0, std::max(140.0, wpm)));
     v = speak(text, style, e.rate, gTempDir);
   }
-  return finish(radioFilter(v, seed, drive, true), 0.9f, 0.004);
+  return finish(radioFilter(v, seed, drive, true), 0.8f, 0.004);
 }
 
 // 19: a police radio call, heard through a car's loudspeaker.
@@ -787,9 +787,13 @@ void titleJingle(Signal* left, Signal* right) {
   for (int k = 0; k < 6; ++k) (k % 2 ? a : b).push_back(Note{6.0 + k * 0.18, 0.5, sparkle[k], 0.4f, Instrument::Bell});
   setGains({{Instrument::Brass, 0.3f}, {Instrument::Pad, 0.3f}, {Instrument::Kick, 0.9f},
             {Instrument::Tom, 0.6f}, {Instrument::Bell, 0.25f}});
-  Signal la = renderLoop(a, e.rate, frames, bpm, gGain);
-  Signal lb = renderLoop(b, e.rate, frames, bpm, gGain);
-  // Rendered as a loop would wrap the ringing tail to the top: cut it here.
+  setPartialLimit(8000);   // played once, at its own pitch
+  // Rendered with room to spare, so no tail wraps round to the top; the
+  // ringing end is faded at the file's length.
+  const u32 spare = framesFor(e.rate, 3.0);
+  Signal la = renderLoop(a, e.rate, frames + spare, bpm, gGain);
+  Signal lb = renderLoop(b, e.rate, frames + spare, bpm, gGain);
+  setPartialLimit(3000);
   *left = Signal(e.rate, frames);
   *right = Signal(e.rate, frames);
   for (u32 i = 0; i < frames; ++i) {

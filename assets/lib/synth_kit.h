@@ -151,6 +151,9 @@ struct Note {
   Instrument instrument;
 };
 
+// Highest partial the instruments play (3 kHz unless set; music that is
+// never pitched up may go brighter).
+void setPartialLimit(f64 hz);
 Signal renderNote(Instrument instrument, u32 rate, f64 hz, f64 seconds, f32 velocity, u32 seed);
 
 // Renders notes into a loop of `frames` at `bpm`; notes sounding past the

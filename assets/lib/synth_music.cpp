@@ -1,7 +1,7 @@
 // Instruments, the note sequencer and the room of the music tracks.
 //
-// The tracks are also played eight times faster during fast-forward, so
-// every instrument keeps its partials below about 3 kHz: pitched up, they
+// The tracks are also played eight times faster during fast-forward, so by
+// default every instrument keeps its partials below 3 kHz: pitched up, they
 // stay under the output's Nyquist limit instead of folding into noise.
 #include <cmath>
 #include <cstdlib>
@@ -13,7 +13,7 @@ namespace synth {
 
 namespace {
 
-constexpr f64 kMaxPartialHz = 3000.0;
+f64 gPartialLimitHz = 3000.0;
 
 f64 releaseGate(f64 t, f64 length, f64 release) {
   if (t < length) return 1.0;
@@ -24,6 +24,8 @@ f64 releaseGate(f64 t, f64 length, f64 release) {
 Signal note(u32 rate, f64 seconds) { return Signal(rate, framesFor(rate, seconds)); }
 
 }  // namespace
+
+void setPartialLimit(f64 hz) { gPartialLimitHz = hz; }
 
 Signal renderNote(Instrument ins, u32 rate, f64 hz, f64 len, f32 vel, u32 seed) {
   const f64 dt = 1.0 / rate;
@@ -50,7 +52,7 @@ Signal renderNote(Instrument ins, u32 rate, f64 hz, f64 len, f32 vel, u32 seed) 
         f64 t = i * dt;
         f64 env = std::min(1.0, t / 0.35) * releaseGate(t, len, 0.75);
         f64 v = 0;
-        for (f64 d : detune) v += additive(kTwoPi * hz * d * t + d * 7.0, amps, hz * d, kMaxPartialHz);
+        for (f64 d : detune) v += additive(kTwoPi * hz * d * t + d * 7.0, amps, hz * d, gPartialLimitHz);
         out[i] = f32(vel * env * v * 0.33 * (1.0 + 0.08 * std::sin(kTwoPi * 0.7 * t)));
       }
       return out;
@@ -77,7 +79,7 @@ Signal renderNote(Instrument ins, u32 rate, f64 hz, f64 len, f32 vel, u32 seed) 
         f64 vib = t > 0.18 ? 0.005 * std::min(1.0, (t - 0.18) / 0.2) * std::sin(kTwoPi * 5.5 * t) : 0;
         phase += kTwoPi * hz * (1.0 + vib) * dt;
         f64 env = std::min(1.0, t / 0.012) * (0.8 + 0.2 * std::exp(-t / 0.1)) * releaseGate(t, len, 0.12);
-        out[i] = f32(vel * env * 0.7 * additive(phase, amps, hz, kMaxPartialHz));
+        out[i] = f32(vel * env * 0.7 * additive(phase, amps, hz, gPartialLimitHz));
       }
       return out;
     }
@@ -87,7 +89,7 @@ Signal renderNote(Instrument ins, u32 rate, f64 hz, f64 len, f32 vel, u32 seed) 
       for (u32 i = 0; i < out.size(); ++i) {
         f64 t = i * dt;
         f64 v = 0;
-        for (u32 n = 1; n <= partials && n * hz < kMaxPartialHz; ++n)
+        for (u32 n = 1; n <= partials && n * hz < gPartialLimitHz; ++n)
           v += std::sin(kTwoPi * hz * n * t + n) * std::exp(-t * (2.5 + 3.0 * n)) / n;
         out[i] = f32(vel * std::min(1.0, t / 0.002) * releaseGate(t, len, 0.3) * v);
       }
@@ -99,7 +101,7 @@ Signal renderNote(Instrument ins, u32 rate, f64 hz, f64 len, f32 vel, u32 seed) 
       for (u32 i = 0; i < out.size(); ++i) {
         f64 t = i * dt;
         f64 env = std::min(1.0, t / 0.01) * releaseGate(t, len, 0.08);
-        out[i] = f32(vel * env * 0.5 * additive(kTwoPi * hz * t, amps, hz, kMaxPartialHz) *
+        out[i] = f32(vel * env * 0.5 * additive(kTwoPi * hz * t, amps, hz, gPartialLimitHz) *
                      (1.0 + 0.1 * std::sin(kTwoPi * 6.0 * t)));
       }
       return out;
@@ -111,7 +113,7 @@ Signal renderNote(Instrument ins, u32 rate, f64 hz, f64 len, f32 vel, u32 seed) 
         f64 t = i * dt;
         f64 cutoff = 400.0 + 2400.0 * std::min(1.0, t / 0.07) * (0.75 + 0.25 * std::exp(-t / 0.3));
         f64 v = 0;
-        for (u32 n = 1; n * hz < kMaxPartialHz; ++n) {
+        for (u32 n = 1; n * hz < gPartialLimitHz; ++n) {
           f64 w = n * hz < cutoff ? 1.0 : std::exp(-(n * hz - cutoff) / 300.0);
           v += w * std::sin(kTwoPi * hz * n * t) / n;
         }

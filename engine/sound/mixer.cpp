@@ -7,7 +7,6 @@ namespace {
 
 // Glide length for level changes on a sounding voice (about 3 ms).
 constexpr u32 kRampFrames = 128;
-constexpr f64 kFixedOne = 4294967296.0;
 
 i32 clampI32(i32 v, i32 lo, i32 hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -95,20 +94,61 @@ void MixVoice::setPan(i32 hundredthsDb) {
   retarget();
 }
 
+namespace {
+
+// Interpolation kernel: a Blackman-windowed sinc over 32 source frames,
+// tabulated at 256 fractional positions (with one extra row for the
+// linear blend between rows). Each row sums to 1, and row 0 is the unit
+// impulse, so a voice at the output rate passes its samples unchanged. It
+// keeps the images of 8 and 11 kHz samples far below what a straight line
+// between samples would leave.
+constexpr i32 kHalfTaps = 16;
+constexpr i32 kTaps = 2 * kHalfTaps;
+constexpr u32 kPhaseBits = 8;
+constexpr u32 kPhases = 1u << kPhaseBits;
+
+struct Kernel {
+  f32 row[kPhases + 1][kTaps];
+  Kernel() {
+    const f64 pi = 3.14159265358979323846;
+    for (u32 p = 0; p <= kPhases; ++p) {
+      f64 frac = f64(p) / kPhases, sum = 0;
+      f64 w[kTaps];
+      for (i32 j = 0; j < kTaps; ++j) {
+        f64 d = f64(j - (kHalfTaps - 1)) - frac;   // tap position relative to the read point
+        f64 x = d / kHalfTaps;
+        f64 window = std::fabs(x) >= 1 ? 0 : 0.42 + 0.5 * std::cos(pi * x) + 0.08 * std::cos(2 * pi * x);
+        f64 sinc = d == 0 ? 1.0 : std::sin(pi * d) / (pi * d);
+        w[j] = sinc * window;
+        sum += w[j];
+      }
+      for (i32 j = 0; j < kTaps; ++j) row[p][j] = f32(w[j] / sum);
+    }
+  }
+};
+
+const Kernel& kernel() {
+  static const Kernel k;
+  return k;
+}
+
+}  // namespace
+
 void MixVoice::mixInto(f32* out, u32 frames, u32 outputRate) {
   const MixSample& s = *sample_;
-  const u32 n = s.frames;
+  const i64 n = s.frames;
   const u64 end = u64(n) << 32;
   const u64 step = (u64(frequency_) << 32) / outputRate;
-  // Faster than the output rate: average a few taps across the step, a box
+  // Faster than the output rate: average a few reads across the step, a box
   // filter that keeps music pitched up for fast-forward from aliasing badly.
-  const u32 taps = step > (u64(1) << 32) ? u32((step + 0xffffffffu) >> 32) : 1;
-  const u64 tapStep = step / taps;
-  const f32 tapScale = 1.0f / (32768.0f * f32(taps));
+  const u32 reads = step > (u64(1) << 32) ? u32((step + 0xffffffffu) >> 32) : 1;
+  const u64 readStep = step / reads;
+  const f32 readScale = 1.0f / (32768.0f * f32(reads));
   const i16* pcm = s.pcm.data();
-  const bool stereo = s.channels == 2;
+  const u32 ch = s.channels;
+  const Kernel& k = kernel();
 
-  for (u32 k = 0; k < frames; ++k) {
+  for (u32 f = 0; f < frames; ++f) {
     if (position_ >= end) {
       if (!looping_) {
         playing_ = false;
@@ -117,40 +157,53 @@ void MixVoice::mixInto(f32* out, u32 frames, u32 outputRate) {
       position_ %= end;
     }
     f32 l = 0, r = 0;
-    for (u32 t = 0; t < taps; ++t) {
-      u64 p = position_ + tapStep * t;
+    for (u32 t = 0; t < reads; ++t) {
+      u64 p = position_ + readStep * t;
       if (p >= end) {
         if (!looping_) break;
         p %= end;
       }
-      u32 i = u32(p >> 32);
-      f32 frac = f32(f64(p & 0xffffffffu) / kFixedOne);
-      u32 j = i + 1;
-      bool haveNext = true;
-      if (j >= n) {
-        j = 0;
-        haveNext = looping_;   // a one-shot fades to zero after its last frame
-      }
-      if (stereo) {
-        f32 a0 = pcm[2 * i], b0 = pcm[2 * i + 1];
-        f32 a1 = haveNext ? pcm[2 * j] : 0.0f, b1 = haveNext ? pcm[2 * j + 1] : 0.0f;
-        l += a0 + (a1 - a0) * frac;
-        r += b0 + (b1 - b0) * frac;
+      const i64 i = i64(p >> 32);
+      const u32 frac = u32(p & 0xffffffffu);
+      const u32 phase = frac >> (32 - kPhaseBits);
+      const f32 blend = f32(frac & ((1u << (32 - kPhaseBits)) - 1)) / f32(1u << (32 - kPhaseBits));
+      const f32* w0 = k.row[phase];
+      const f32* w1 = k.row[phase + 1];
+      const i64 first = i - (kHalfTaps - 1);
+      f32 a = 0, b = 0;
+      if (first >= 0 && first + kTaps <= n) {   // inside the data: no edge to mind
+        const i16* src = pcm + size_t(first) * ch;
+        if (ch == 1) {
+          for (i32 j = 0; j < kTaps; ++j) a += (w0[j] + (w1[j] - w0[j]) * blend) * src[j];
+        } else {
+          for (i32 j = 0; j < kTaps; ++j) {
+            f32 w = w0[j] + (w1[j] - w0[j]) * blend;
+            a += w * src[2 * j];
+            b += w * src[2 * j + 1];
+          }
+        }
       } else {
-        f32 a0 = pcm[i];
-        f32 a1 = haveNext ? pcm[j] : 0.0f;
-        f32 v = a0 + (a1 - a0) * frac;
-        l += v;
-        r += v;
+        for (i32 j = 0; j < kTaps; ++j) {
+          i64 at = first + j;
+          if (at < 0 || at >= n) {
+            if (!looping_) continue;   // a one-shot is silent outside its data
+            at = ((at % n) + n) % n;
+          }
+          f32 w = w0[j] + (w1[j] - w0[j]) * blend;
+          a += w * pcm[size_t(at) * ch];
+          if (ch == 2) b += w * pcm[size_t(at) * 2 + 1];
+        }
       }
+      l += a;
+      r += ch == 2 ? b : a;
     }
     if (rampLeft_) {
       gainL_ += (targetL_ - gainL_) / f32(rampLeft_);
       gainR_ += (targetR_ - gainR_) / f32(rampLeft_);
       --rampLeft_;
     }
-    out[2 * k] += l * tapScale * gainL_;
-    out[2 * k + 1] += r * tapScale * gainR_;
+    out[2 * f] += l * readScale * gainL_;
+    out[2 * f + 1] += r * readScale * gainR_;
     position_ += step;
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/sound_data.h"
+#include "engine/sound/sound_tools.h"
 #include "engine/sound/wav.h"
 
 namespace {
@@ -63,6 +64,15 @@ TEST(SoundAssets, LevelsAreBalancedAndNothingClips) {
     EXPECT_GE(peak, 0.5f);
     f64 rms = rmsOf(x, 0, x.size());
     EXPECT_GE(rms, 0.03);
+    // Played at full volume through the mixer, the peaks between samples
+    // must not reach full scale either.
+    SoundRender how;
+    how.seconds = std::min(2.0 * kSoundBank[id].seconds, 4.0);
+    std::vector<f32> out;
+    ASSERT_TRUE(renderSound(id, how, &out));
+    f32 mixed = 0;
+    for (f32 v : out) mixed = std::max(mixed, std::fabs(v));
+    EXPECT_LT(mixed, 0.99f);
   }
 }
 

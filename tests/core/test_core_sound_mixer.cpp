@@ -99,17 +99,44 @@ TEST_F(MixerTest, FrequencySetsTheStepWithInterpolation) {
   std::vector<i16> ramp;
   for (i16 i = 0; i < 100; ++i) ramp.push_back(i16(i * 100));
   MixVoice* v = voiceOf(22050, ramp);
-  v->play(false);   // 22050 Hz on a 44100 Hz output: half a frame per output frame
+  // 22050 Hz on a 44100 Hz output: half a frame per output frame. Inside
+  // the data the interpolation reproduces a straight line exactly.
+  v->setCurrentPosition(40);
+  v->play(false);
   std::vector<f32> out = mix(6);
-  for (int k = 0; k < 6; ++k) EXPECT_NEAR(out[2 * k] * 32768.0f, 50.0f * k, 1e-3) << k;
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(out[2 * k] * 32768.0f, 4000.0f + 50.0f * k, 0.05f) << k;
 
-  // Faster than the output: the step's taps are averaged (a box filter).
+  // Faster than the output: the step's reads are averaged (a box filter).
   v->stop();
-  v->setCurrentPosition(0);
+  v->setCurrentPosition(40);
   v->setFrequency(88200);   // two frames per output frame
   v->play(false);
   out = mix(4);
-  for (int k = 0; k < 4; ++k) EXPECT_NEAR(out[2 * k] * 32768.0f, 200.0f * k + 50.0f, 1e-3) << k;
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(out[2 * k] * 32768.0f, 4050.0f + 200.0f * k, 0.05f) << k;
+}
+
+// A low-rate sample played at the output rate leaves almost nothing above
+// its own Nyquist limit (a straight line between samples would leave images
+// around every multiple of the sample rate).
+TEST_F(MixerTest, UpsamplingKeepsImagesDown) {
+  std::vector<i16> tone;
+  for (int i = 0; i < 8000; ++i) tone.push_back(i16(16000 * std::sin(2 * 3.14159265358979 * 2800.0 * i / 8000)));
+  MixVoice* v = voiceOf(8000, tone);
+  v->setCurrentPosition(1000);
+  v->play(false);
+  std::vector<f32> out = mix(4410);
+  // Correlate with the tone and with its first image (8000 - 2800 = 5200 Hz).
+  auto level = [&](f64 hz) {
+    f64 c = 0, q = 0;
+    for (u32 i = 0; i < 4410; ++i) {
+      c += out[2 * i] * std::cos(2 * 3.14159265358979 * hz * i / 44100);
+      q += out[2 * i] * std::sin(2 * 3.14159265358979 * hz * i / 44100);
+    }
+    return std::sqrt(c * c + q * q) / 4410 * 2;
+  };
+  f64 wanted = level(2800), image = level(5200);
+  EXPECT_NEAR(wanted, 16000.0 / 32768.0, 0.01);
+  EXPECT_LT(image, wanted * 0.001);   // at least 60 dB down
 }
 
 TEST_F(MixerTest, OneShotStopsAtItsEndAndLoopWraps) {

@@ -35,9 +35,13 @@ std::string withFmtSize(u32 size) {
 
 std::string cut(const std::string& s, size_t bytes) { return s.substr(0, bytes); }
 
-// Inputs found by fuzzing the loader, kept as regression cases.
-const char kFuzzOddLastChunk[] = "RIFF\x19\x00\x00\x00WAVEdata\x01\x00\x00\x00\x00";
-const char kFuzzFmtAtEnd[] = "RIFF\x20\x00\x00\x00WAVEfmt \x0e\x00\x00\x00\x01\x00\x01\x00\x44\xac";
+// Inputs with which libFuzzer made a parse bounded only by the file's own
+// sizes read past the buffer: a RIFF size beyond a bare header, and a "data"
+// size beyond the bytes present. Kept as regression cases.
+const char kFuzzBareHeader[] = "\x52\x49\x46\x46\x34\x00\x00\x00\x57\x41\x56\x45";
+const char kFuzzDataPastEnd[] =
+    "\x52\x49\x46\x46\x7a\x00\x00\x00\x57\x41\x56\x45\x66\x6d\x74\x20\x10\x00\x00\x00\x01\x00\x01\x00\x40\xcf\x00\x00\x40\x1f\x00\x00\x01\x00\x08\x00"
+    "\x64\x61\x74\x61\x04\x00\x00\x01\x00\x40\xcf\x00\x00\x40\x1f\x00\x00\x01\x00\x08\x00\x64\x61\x74\x61\x04\x00\x00\x00\x03\x00\x00\x00\x03\x00\xe7\x10";
 
 std::vector<WavCase> cases() {
   const std::string odd = chunk("junk", "abc");   // 3 bytes + 1 pad
@@ -69,10 +73,12 @@ std::vector<WavCase> cases() {
        WavError::None, 0},
       {"header cut inside a chunk id", cut(riff(kFmt + kData), 12 + kFmt.size() + 3), WavError::MissingData,
        WavError::None, 0},
-      {"fuzz: odd last chunk without pad",
-       std::string(kFuzzOddLastChunk, sizeof kFuzzOddLastChunk - 1), WavError::MissingFormat, WavError::None, 0},
-      {"fuzz: fmt runs past the end", std::string(kFuzzFmtAtEnd, sizeof kFuzzFmtAtEnd - 1),
+      {"fuzz: bare header, RIFF size beyond it", std::string(kFuzzBareHeader, sizeof kFuzzBareHeader - 1),
+       WavError::MissingFormat, WavError::None, 0},
+      {"fuzz: data size beyond the bytes", std::string(kFuzzDataPastEnd, sizeof kFuzzDataPastEnd - 1),
        WavError::ChunkPastEnd, WavError::None, 0},
+      {"odd last chunk without its pad", std::string("RIFF\x19\x00\x00\x00WAVEdata\x01\x00\x00\x00\x00", 21),
+       WavError::MissingFormat, WavError::None, 0},
 
       {"zero-length data", riff(kFmt + chunk("data", "")), WavError::None, WavError::EmptyData, 0},
       {"half a frame of data", riff(chunk("fmt ", fmtContent(2, 22050)) + chunk("data", "ab")), WavError::None,
