@@ -228,8 +228,10 @@ void Renderer::setupEye(int eye, f32 tiltDegrees, f32 offset) {
 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glRotatef(tiltDegrees, 0, 1, 0);
-  glTranslatef(offset, 0, 0);
+  // The projection's quarter turn makes eye-space y the screen's horizontal
+  // (screen right = -y), so the eyes part along y and toe in about x.
+  glRotatef(tiltDegrees, 1, 0, 0);
+  glTranslatef(0, offset, 0);
   glRotatef(-cameraAngles[2], 0, 0, 1);
   glRotatef(-cameraAngles[0], 1, 0, 0);
   glRotatef(-cameraAngles[1], 0, 1, 0);

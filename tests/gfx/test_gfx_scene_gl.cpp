@@ -384,4 +384,57 @@ TEST_F(SceneTest, StereoTakesRedFromTheLeftEyeAndCyanFromTheRight) {
   EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
 }
 
+// The eyes stand apart along the screen's horizontal and toe in towards each
+// other, so their lines of sight cross on the centre line at
+// eyeSeparation / tan(2.4 degrees), about 12.5 units. The red (left) eye sees
+// a point nearer than that crossing to the right of where the cyan (right) eye
+// sees it, a point at the crossing in the same place, and a point beyond it
+// to the left: near things stand out of the screen, far things behind it.
+// There is no vertical parallax.
+TEST_F(SceneTest, StereoPartsTheEyesHorizontally) {
+  const f32 crossing = gRenderer->eyeSeparation / std::tan(2.4f * 0.01745329f);
+  struct Case {
+    const char* name;
+    f32 distance;
+    int sense;  // sign of (red centroid x - cyan centroid x); 0: together
+  } cases[] = {
+      {"near", 4.0f, 1},
+      {"crossing", crossing, 0},
+      {"far", 40.0f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    // A thin white card on the centre line, the same size on screen at each
+    // distance, in front of a far green wall (no red or blue of its own).
+    const f32 half = 0.125f * c.distance;
+    BoxMesh card({-half, -half, -c.distance - 0.05f}, {half, half, -c.distance + 0.05f});
+    BoxMesh wall({-150, -150, -81}, {150, 150, -80});
+    Placement at = {0, 0, 0, 0, 0, 0};
+    attach<GenMeshShadow>(GameGlobals::unitsLayer, &at, &wall.mesh, (TextureId)kGreen, 0u);
+    attach<GenMeshShadow>(GameGlobals::unitsLayer, &at, &card.mesh, (TextureId)kWhite, 0u);
+    lookFrom({0, 0, 0}, 0);
+
+    GameGlobals::config.setBit(Config::stereo3D, true);
+    gRenderer->renderFrame();
+    GameGlobals::config.setBit(Config::stereo3D, false);
+    const Frame f = capture();
+    if (c.sense > 0) f.save("gfx_stereo_parallax");
+
+    const Region red = findRegion(f, [](Rgb p) { return p.r > 100; });
+    const Region cyan = findRegion(f, [](Rgb p) { return p.b > 100; });
+    ASSERT_GT(red.count, 2000);
+    ASSERT_GT(cyan.count, 2000);
+    const double dx = red.cx() - cyan.cx(), dy = red.cy() - cyan.cy();
+    EXPECT_LE(std::fabs(dy), 1.5) << "vertical parallax";
+    if (c.sense == 0)
+      EXPECT_LE(std::fabs(dx), 3.0);  // the card's thin sides show a little
+    else
+      EXPECT_GT(c.sense * dx, 15.0) << "dx " << dx;
+    // The two images straddle the centre of the screen symmetrically.
+    EXPECT_NEAR(red.cx() + cyan.cx(), kWidth - 1, 2.0);
+    EXPECT_NEAR(red.cy(), (kHeight - 1) / 2.0, 2.0);
+  }
+}
+
 }  // namespace
