@@ -420,25 +420,49 @@ Img paintCornerButtons55() {
   return im;
 }
 
-// 84: end-scene horizon: hazy hills and a city skyline, clear sky above.
+// 84: end-scene horizon: hazy hills, a skyline of tower clusters and low
+// blocks with a few lit windows, palms in front; clear sky above (tiles in u).
 Img paintHorizon84() {
-  Img im(128, 128, Col{0.5f, 0.6f, 0.7f, 0.0f}, true);
+  Img im(128, 128, Col{0.55f, 0.62f, 0.7f, 0.0f}, true);
+  // Hills far behind, pale with haze.
   for (int x = 0; x < 128; ++x) {
-    float hill = 70 + 14 * std::sin(x * 2 * kPi / 128.0f) + 8 * std::sin(x * 6 * kPi / 128.0f + 1.0f);
-    for (int y = int(hill); y < 128; ++y) im.at(x, y) = rgb(0x8FA6A8);
+    float hill = 78 + 10 * std::sin(x * 2 * kPi / 128.0f + 0.6f) + 5 * std::sin(x * 6 * kPi / 128.0f + 1.7f);
+    for (int y = int(hill); y < 128; ++y) im.at(x, y) = mix(rgb(0xA8BCB8), rgb(0x8EA6A0), (y - hill) / 40.0f);
   }
-  for (int i = 0; i < 22; ++i) {
-    float x0 = i * 128.0f / 22, w = 3 + 4 * hash01(i, 0, 84);
-    float top = 36 + 50 * hash01(i, 1, 84);
-    Col b = mix(rgb(0x5E7288), rgb(0x7A8A9A), hash01(i, 2, 84));
-    fillRect(im, x0, top, x0 + w, 128, b, Blend::Set);
-    fillRect(im, x0, top, x0 + 1, 128, shade(b, 1.15f), Blend::Set);
-    for (float wy = top + 3; wy < 120; wy += 5)
-      for (float wx = x0 + 1.5f; wx < x0 + w - 1; wx += 2)
-        if (hash01(int(wx * 3), int(wy), 85) > 0.7f) fillRect(im, wx, wy, wx + 1, wy + 1.5f, rgb(0xFFE0A0), Blend::Set);
+  // Buildings: towers in two clusters, low blocks between.
+  struct B {
+    float x, w, top;
+  };
+  std::vector<B> blocks;
+  for (int i = 0; i < 26; ++i) {
+    float x = i * 128.0f / 26 + 2 * hash01(i, 0, 84);
+    float c1 = std::fabs(std::remainder(x - 30, 128.0f)), c2 = std::fabs(std::remainder(x - 92, 128.0f));
+    float cluster = std::max(0.0f, 1.0f - std::min(c1, c2) / 22.0f);
+    float h = 12 + 10 * hash01(i, 1, 84) + cluster * (30 + 28 * hash01(i, 2, 84));
+    blocks.push_back({x, 4 + 4 * hash01(i, 3, 84), 112 - h});
   }
-  for (int y = 110; y < 128; ++y)
-    for (int x = 0; x < 128; ++x) im.at(x, y) = mix(im.at(x, y), rgb(0x6A7A6E), (y - 110) / 18.0f);
+  for (const B& b : blocks) {
+    Col c = mix(rgb(0x6E8298), rgb(0x8A9AAA), hash01(int(b.x * 7), 4, 84));
+    fillRect(im, b.x, b.top, b.x + b.w, 128, c, Blend::Set);
+    fillRect(im, b.x, b.top, b.x + 1, 128, shade(c, 1.15f), Blend::Set);
+    fillRect(im, b.x + b.w - 1, b.top, b.x + b.w, 128, shade(c, 0.85f), Blend::Set);
+    if (b.top < 70) fillRect(im, b.x + b.w * 0.5f - 0.5f, b.top - 4, b.x + b.w * 0.5f + 0.5f, b.top, shade(c, 0.9f), Blend::Set);
+    for (float wy = b.top + 3; wy < 108; wy += 4)
+      for (float wx = b.x + 1.5f; wx < b.x + b.w - 1; wx += 2)
+        if (hash01(int(wx * 3), int(wy), 85) > 0.78f) fillRect(im, wx, wy, wx + 1, wy + 1.5f, rgb(0xFFE2A8), Blend::Set);
+  }
+  // Palms and low trees along the front.
+  for (int k = 0; k < 9; ++k) {
+    float x = k * 128.0f / 9 + 5 * hash01(k, 0, 86), top = 96 + 6 * hash01(k, 1, 86);
+    line(im, x, 128, x + 1.5f, top, 1.2f, rgb(0x4E5A3C));
+    for (int f = 0; f < 6; ++f) {
+      float a = f * kPi / 5 + 0.15f;
+      line(im, x + 1.5f, top, x + 1.5f + std::cos(a) * 6, top + std::sin(a) * 2.5f - 1 + (f == 0 || f == 5 ? 2.0f : 0.0f),
+           1.3f, rgb(0x3E5A34));
+    }
+  }
+  for (int y = 108; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) im.at(x, y) = mix(im.at(x, y), rgb(0x5E7060), (y - 108) / 22.0f);
   return im;
 }
 
@@ -631,9 +655,18 @@ Img paintPortraitA97() {
   lit(im, {{52, 86}, {64, 104}, {76, 86}}, rgb(0xE8E4DC), 1.0f, 0.4f);
   lit(im, {{61, 90}, {64, 108}, {67, 90}}, rgb(0xA82A2A), 1.0f, 0.4f);
   lit(im, ellipse(64, 62, 19, 24), rgb(0xD89A70), 1.4f, 0.18f);
-  fillRect(im, 46, 56, 82, 60, rgb(0x1A1010), Blend::Over);
-  fillCircle(im, 57, 63, 2, rgb(0x2A1810));
-  fillCircle(im, 72, 63, 2, rgb(0x2A1810));
+  // The brim's shadow over the eyes, eyes catching the key light.
+  for (int y = 50; y < 66; ++y)
+    for (int x = 44; x < 84; ++x) {
+      float k = 1.0f - 0.55f * (1.0f - smooth01(52, 66, float(y)));
+      im.at(x, y) = shade(im.at(x, y), k);
+    }
+  fillRoundRect(im, 54, 61, 61, 64, 1.5f, rgb(0xE8E0D4));
+  fillRoundRect(im, 68, 61, 75, 64, 1.5f, rgb(0xE8E0D4));
+  fillCircle(im, 58, 62.5f, 1.3f, rgb(0x2A1810));
+  fillCircle(im, 72, 62.5f, 1.3f, rgb(0x2A1810));
+  line(im, 53, 59, 61, 58.5f, 1.3f, rgb(0x2A1810));
+  line(im, 68, 58.5f, 76, 59, 1.3f, rgb(0x2A1810));
   line(im, 56, 76, 70, 77, 2, rgb(0x6A3A2A));
   line(im, 70, 78, 90, 82, 3.2f, rgb(0x6A4A2A));
   glow(im, 91, 82, 6, rgb(0xFF7A20), 1.0f, Blend::Add);

@@ -691,6 +691,8 @@ Img paintGrass91() {
   eachTexel(im, [](float x, float y, Col& c) {
     float n = fbm(x / 32.0f, y / 32.0f, 4, 4, 91);
     c = mix(rgb(0x4C9232), rgb(0x78B84C), n);
+    // Broad, soft mowing stripes (two per tile) make lawns read as lawns.
+    c = shade(c, 1.0f + 0.05f * std::sin(x * 6.2831853f / 64.0f));
   });
   return im;
 }
