@@ -257,22 +257,28 @@ Img paintTreeCrown31() {
   return im;
 }
 
-// 43: a flock of gulls seen from above: white bodies, grey-tipped wings.
+// 43: a flock of gulls seen from above: long bent wings with dark tips,
+// small bodies, each bird at its own angle and wing beat.
 Img paintBirds43() {
   Img im(64, 64, Col{0.9f, 0.9f, 0.9f, 0.0f});
-  const float pos[6][3] = {{16, 14, 0.2f}, {44, 10, -0.3f}, {30, 30, 0.1f}, {12, 44, -0.1f}, {50, 38, 0.3f}, {34, 54, 0.0f}};
-  for (int i = 0; i < 6; ++i) {
-    float x = pos[i][0], y = pos[i][1], s = 9.0f + 2.0f * hash01(i, 2, 43), flap = pos[i][2];
-    Col body = rgb(0xF6F6F2), wing = rgb(0xD8DCE0), tip = rgb(0x2E3034);
+  const float pos[6][4] = {{16, 14, 0.3f, 0.0f}, {46, 12, -0.2f, 0.6f}, {31, 31, 0.1f, 0.3f},
+                           {12, 45, -0.3f, 0.9f}, {50, 41, 0.25f, 0.2f}, {33, 54, 0.0f, 0.7f}};
+  const Col wing = rgb(0xF2F2EE), tip = rgb(0x2E3034), body = rgb(0xFAFAF6);
+  for (const auto& b : pos) {
+    float x = b[0], y = b[1], ang = b[2], beat = b[3];
+    float ca = std::cos(ang), sa = std::sin(ang);
+    auto P = [&](float u, float v) { return Pt{x + u * ca - v * sa, y + u * sa + v * ca}; };
+    float span = 11.0f, sweep = 2.0f + 2.5f * beat;
     for (int side = -1; side <= 1; side += 2) {
-      // A swept wing: shoulder, elbow, tip.
-      std::vector<Pt> w = {{x, y - 1.5f}, {x + side * s * 0.5f, y - s * (0.25f + flap)}, {x + side * s, y - s * (0.05f + flap)},
-                           {x + side * s * 0.5f, y - s * (0.05f + flap) + 1.5f}, {x, y + 2.0f}};
-      fillPolygon(im, w, wing);
-      line(im, x + side * s * 0.75f, y - s * (0.12f + flap), x + side * s, y - s * (0.05f + flap), 2.2f, tip);
+      // Shoulder, wrist (swept forward), tip (swept back): a gull's bent wing.
+      Pt s0 = P(0, 0), s1 = P(side * span * 0.45f, -sweep), s2 = P(side * span, sweep * 0.6f);
+      line(im, s0.x, s0.y, s1.x, s1.y, 2.6f, wing);
+      line(im, s1.x, s1.y, s2.x, s2.y, 1.8f, wing);
+      Pt t0 = P(side * span * 0.8f, sweep * 0.2f);
+      line(im, t0.x, t0.y, s2.x, s2.y, 1.9f, tip);
     }
-    fillSdf(im, x - 3, y - 5, x + 3, y + 6, [=](float px, float py) { return sdBox(px, py, x, y, 1.6f, 4.5f, 1.6f); }, body);
-    fillPolygon(im, {{x - 2, y + 4}, {x + 2, y + 4}, {x, y + 7}}, body);
+    Pt h = P(0, -3.2f), t = P(0, 3.5f);
+    line(im, h.x, h.y, t.x, t.y, 2.4f, body);
   }
   return im;
 }
