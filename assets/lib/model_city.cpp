@@ -6,17 +6,7 @@
 static const f32 kPi = 3.14159265358979f;
 
 // The unit quad: sprites turn it to the camera, decals lay it flat.
-Model mSmallQuad() {
-  Model m;
-  V3 up = v3(0, 1, 0);
-  m.vertex(v3(1, 0, -1), 0, 0, up);
-  m.vertex(v3(-1, 0, -1), 1, 0, up);
-  m.vertex(v3(-1, 0, 1), 1, 1, up);
-  m.vertex(v3(1, 0, 1), 0, 1, up);
-  m.tri(0, 1, 2);
-  m.tri(0, 2, 3);
-  return m;
-}
+Model mSmallQuad() { return flatQuad(-1, -1, 1, 1, 0, {1, 0, 0, 1}); }
 
 Model mExplosionDome() {
   std::vector<P2> prof;
@@ -205,17 +195,7 @@ Model mPoolWater() {
 }
 
 // The Roof model: u, v linear in x, z so stretched copies repeat per cell.
-Model mQuad() {
-  Model m;
-  V3 up = v3(0, 1, 0);
-  m.vertex(v3(-5, 0, 5), 0, 1, up);
-  m.vertex(v3(5, 0, 5), 1, 1, up);
-  m.vertex(v3(5, 0, -5), 1, 0, up);
-  m.vertex(v3(-5, 0, -5), 0, 0, up);
-  m.tri(0, 1, 2);
-  m.tri(0, 2, 3);
-  return m;
-}
+Model mQuad() { return flatQuad(-5, -5, 5, 5, 0, {0, 0, 1, 1}); }
 
 // Roof rim pieces: parapet on the local -z edge (outer side), roof surface
 // behind it. u = (x + 5) / 10 everywhere, so stretching keeps the texture scale.
@@ -395,17 +375,7 @@ Model mChimney() {
 }
 
 // Parking bays: nine bays, one repeat of the marking texture per bay.
-Model mParkingBays() {
-  Model m;
-  V3 up = v3(0, 1, 0);
-  m.vertex(v3(-2.5f, 0, 15), 0, 9, up);
-  m.vertex(v3(2.5f, 0, 15), 1, 9, up);
-  m.vertex(v3(2.5f, 0, -15), 1, 0, up);
-  m.vertex(v3(-2.5f, 0, -15), 0, 0, up);
-  m.tri(0, 1, 2);
-  m.tri(0, 2, 3);
-  return m;
-}
+Model mParkingBays() { return flatQuad(-2.5f, -15, 2.5f, 15, 0, {0, 0, 1, 9}); }
 
 // Corner tile: the kerb edge (v 0) folds round the -z, +x corner.
 Model mCornerTile() {

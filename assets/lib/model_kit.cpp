@@ -286,6 +286,18 @@ Model quad(V3 a, V3 b, V3 c, V3 d) {
   return m;
 }
 
+Model flatQuad(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, UvRect r) {
+  Model m;
+  V3 up = v3(0, 1, 0);
+  m.vertex(v3(x0, y, z1), r.u0, r.v1, up);
+  m.vertex(v3(x1, y, z1), r.u1, r.v1, up);
+  m.vertex(v3(x1, y, z0), r.u1, r.v0, up);
+  m.vertex(v3(x0, y, z0), r.u0, r.v0, up);
+  m.tri(0, 1, 2);
+  m.tri(0, 2, 3);
+  return m;
+}
+
 Model taperBox(V3 a, V3 b, f32 ix, f32 iz, u8 faces) {
   Model m;
   V3 c[8];
@@ -419,6 +431,10 @@ Model cylinder(f32 r, f32 y0, f32 y1, int seg, bool top, bool bottom, bool smoot
   return cone(r, r, y0, y1, seg, false, smooth)
       .add(top ? disc(r, seg, y1) : Model())
       .add(bottom ? disc(r, seg, y0).flipFaces() : Model());
+}
+
+Model wheelX(f32 r, f32 w, f32 x, f32 y, f32 z, int seg) {
+  return cylinder(r, -w / 2, w / 2, seg, true, true, false).transform(move(x, y, z) * rotZ(90));
 }
 
 Model cone(f32 r0, f32 r1, f32 y0, f32 y1, int seg, bool caps, bool smooth) {

@@ -83,6 +83,9 @@ Model keepFaces(const Model& m, const std::function<bool(V3 centre, V3 normal)>&
 Model face(const std::vector<V3>& ring, V3 out);
 // Quad a-b-c-d counter-clockwise seen from its front: uv a (0,1) b (1,1) c (1,0) d (0,0).
 Model quad(V3 a, V3 b, V3 c, V3 d);
+// Flat quad facing +y over x0..x1, z0..z1 at height y; uv.u0 at x0, uv.u1 at
+// x1, uv.v0 at z0, uv.v1 at z1 (linear, so stretching keeps the repeat).
+Model flatQuad(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, UvRect uv);
 enum BoxFace : u8 { PX = 1, NX = 2, PY = 4, NY = 8, PZ = 16, NZ = 32, ALL = 63 };
 Model box(V3 mn, V3 mx, u8 faces = ALL);
 // Box whose top face is shrunk by (ix, iz) on each side (a cabin or a roof).
@@ -97,6 +100,9 @@ Model extrudeZ(const std::vector<P2>& profile, f32 z0, f32 z1, bool caps = true)
 Model cylinder(f32 r, f32 y0, f32 y1, int segments, bool top = true, bool bottom = false, bool smooth = true);
 // Cone frustum along y (r1 may be 0).
 Model cone(f32 r0, f32 r1, f32 y0, f32 y1, int segments, bool caps = true, bool smooth = true);
+// Wheel: a flat-sided cylinder of radius r and width w on an axle along x,
+// centred at (x, y, z).
+Model wheelX(f32 r, f32 w, f32 x, f32 y, f32 z, int segments);
 // Lathe of a profile (a = radius, b = y) from bottom to top around y.
 Model lathe(const std::vector<P2>& profile, int segments, bool smooth = true, f32 startDeg = 0);
 // Regular n-gon outline of radius r (a = x, b = z), first corner at startDeg.

@@ -224,7 +224,7 @@ Model mHelipad() {
 // Wind turbine: origin at the hub, tower 50 down, nacelle reaching back to +z.
 Model mTurbineTower() {
   Model m = cone(1.9f, 1.0f, -50, -2, 10, false).chip(prop(PropChip::White));
-  m.add(box(v3(-1.6f, -2.25f, -1.6f), v3(1.6f, 1.8f, 7.6f)).chip(prop(PropChip::White)));
+  m.add(taperBox(v3(-1.9f, -2.25f, -1.7f), v3(1.9f, 2.4f, 7.79f), 0.3f, 0.3f).chip(prop(PropChip::White)));
   m.add(alongZ(cone(0.1f, 1.2f, 1.6f, 3.4f, 8, false)).transform(move(0, 0, 0)).chip(prop(PropChip::LightGrey)));
   return m;
 }
@@ -262,10 +262,7 @@ Model mGardenItem() {
 }
 
 // Farm machines on the white vehicle paint (35), tinted.
-static Model wheel(f32 r, f32 w, f32 x, f32 y, f32 z) {
-  Model m = cylinder(r, -w / 2, w / 2, 10, true, true, false);
-  return m.transform(move(x, y, z) * rotZ(90)).chip(vchip(VehicleChip::Tyre));
-}
+static Model wheel(f32 r, f32 w, f32 x, f32 y, f32 z) { return wheelX(r, w, x, y, z, 10).chip(vchip(VehicleChip::Tyre)); }
 
 Model mTractor() {
   Model m = box(v3(-0.7f, 0.6f, -2.2f), v3(0.7f, 1.5f, 0.4f)).chip(vchip(VehicleChip::Paint));

@@ -6,38 +6,38 @@
 
 static const f32 kPi = 3.14159265358979f;
 
-static Model wheel(f32 r, f32 w, f32 x, f32 y, f32 z, int seg = 8) {
-  Model m = cylinder(r, -w / 2, w / 2, seg, true, true, false);
-  return m.transform(move(x, y, z) * rotZ(90));
-}
+static Model wheel(f32 r, f32 w, f32 x, f32 y, f32 z, int seg = 8) { return wheelX(r, w, x, y, z, seg); }
 
-// A car body: lower body from a side profile (a = z, b = y), cabin on top.
-static Model carBody(f32 hw, const std::vector<P2>& side, f32 cabinInset, const std::vector<P2>& cabin) {
-  Model m = extrudeX(side, -hw, hw);
-  m.add(extrudeX(cabin, -hw + cabinInset, hw - cabinInset));
-  return m;
+// A car: lower body from a side profile (a = z, b = y), a narrower cabin on
+// top, four wheels at (+-wx, wy, wz), all box-projected onto the vehicle
+// pictures over the car's stated box.
+struct CarSpec {
+  f32 halfWidth, cabinInset;
+  std::vector<P2> side, cabin;
+  f32 wheelR, wheelW, wheelX, wheelY, wheelZ0, wheelZ1;
+  V3 mn, mx;
+};
+static Model car(const CarSpec& c) {
+  Model m = extrudeX(c.side, -c.halfWidth, c.halfWidth);
+  m.add(extrudeX(c.cabin, -c.halfWidth + c.cabinInset, c.halfWidth - c.cabinInset));
+  for (f32 z : {c.wheelZ0, c.wheelZ1})
+    for (f32 x : {-c.wheelX, c.wheelX}) m.add(wheel(c.wheelR, c.wheelW, x, c.wheelY, z));
+  projectVehicle(m, c.mn, c.mx);
+  return snap(m, c.mn, c.mx);
 }
 
 // Small car: x +-0.876, y 0..1.0, z +-2.0.
 Model mSmallCar() {
-  Model m = carBody(0.876f, {{-2.0f, 0.2f}, {2.0f, 0.2f}, {2.0f, 0.62f}, {1.7f, 0.66f}, {-1.6f, 0.62f}, {-2.0f, 0.5f}}, 0.1f,
-                    {{-0.9f, 0.6f}, {1.5f, 0.6f}, {1.3f, 1.0f}, {-0.35f, 1.0f}});
-  for (f32 z : {-1.25f, 1.25f})
-    for (f32 x : {-0.72f, 0.72f}) m.add(wheel(0.3f, 0.24f, x, 0.3f, z));
-  V3 mn = v3(-0.876f, 0, -2), mx = v3(0.876f, 1, 2);
-  projectVehicle(m, mn, mx);
-  return snap(m, mn, mx);
+  return car({0.876f, 0.1f, {{-2.0f, 0.2f}, {2.0f, 0.2f}, {2.0f, 0.62f}, {1.7f, 0.66f}, {-1.6f, 0.62f}, {-2.0f, 0.5f}},
+              {{-0.9f, 0.6f}, {1.5f, 0.6f}, {1.3f, 1.0f}, {-0.35f, 1.0f}}, 0.3f, 0.24f, 0.72f, 0.3f, -1.25f, 1.25f,
+              v3(-0.876f, 0, -2), v3(0.876f, 1, 2)});
 }
 
 // Large car (also the police car): x +-1.063, y 0.029..1.675, z -2.779..2.175.
 Model mLargeCar() {
-  Model m = carBody(1.063f, {{-2.779f, 0.3f}, {2.175f, 0.3f}, {2.175f, 0.95f}, {1.9f, 1.0f}, {-2.3f, 0.95f}, {-2.779f, 0.75f}}, 0.12f,
-                    {{-1.3f, 0.95f}, {1.6f, 0.95f}, {1.3f, 1.675f}, {-0.6f, 1.675f}});
-  for (f32 z : {-1.75f, 1.3f})
-    for (f32 x : {-0.86f, 0.86f}) m.add(wheel(0.4f, 0.3f, x, 0.429f, z));
-  V3 mn = v3(-1.063f, 0.029f, -2.779f), mx = v3(1.063f, 1.675f, 2.175f);
-  projectVehicle(m, mn, mx);
-  return snap(m, mn, mx);
+  return car({1.063f, 0.12f, {{-2.779f, 0.3f}, {2.175f, 0.3f}, {2.175f, 0.95f}, {1.9f, 1.0f}, {-2.3f, 0.95f}, {-2.779f, 0.75f}},
+              {{-1.3f, 0.95f}, {1.6f, 0.95f}, {1.3f, 1.675f}, {-0.6f, 1.675f}}, 0.4f, 0.3f, 0.86f, 0.429f, -1.75f, 1.3f,
+              v3(-1.063f, 0.029f, -2.779f), v3(1.063f, 1.675f, 2.175f)});
 }
 
 // Far model of every vehicle: the whole top view on two triangles.
@@ -49,8 +49,8 @@ Model mCarRoof() {
 
 // Burnt car: a sagging, skewed shell.
 Model mBurntCar() {
-  Model m = carBody(1.1f, {{-2.0f, 0.15f}, {2.1f, 0.15f}, {2.193f, 0.7f}, {1.8f, 0.8f}, {-1.6f, 0.75f}, {-2.0f, 0.5f}}, 0.15f,
-                    {{-0.9f, 0.75f}, {1.4f, 0.75f}, {1.0f, 1.35f}, {-0.2f, 1.475f}});
+  Model m = extrudeX({{-2.0f, 0.15f}, {2.1f, 0.15f}, {2.193f, 0.7f}, {1.8f, 0.8f}, {-1.6f, 0.75f}, {-2.0f, 0.5f}}, -1.1f, 1.1f);
+  m.add(extrudeX({{-0.9f, 0.75f}, {1.4f, 0.75f}, {1.0f, 1.35f}, {-0.2f, 1.475f}}, -0.95f, 0.95f));
   m.add(wheel(0.3f, 0.24f, -0.8f, 0.25f, -1.3f)).add(wheel(0.3f, 0.24f, 0.9f, 0.1f, 1.3f));
   m.transform(rotZ(4) * rotY(3));
   V3 mn = v3(-1.195f, -0.048f, -2.0f), mx = v3(1.381f, 1.475f, 2.193f);
