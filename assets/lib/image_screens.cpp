@@ -167,8 +167,21 @@ Img paintEmblem18() {
       Col sea = mix(rgb(0x1A5A6A), rgb(0x0E2E3E), clamp01((y - 140) / 90.0f));
       p = withA(y < 140 ? sky : sea, a);
     }
-  fillCircle(inner, c, 140, 46, rgb(0xFFD860), Blend::Over);
-  fillCircle(inner, c, 140, 38, rgb(0xFFF0B0), Blend::Over);
+  // The sun half set: its disc stays above the horizon, its light lies
+  // on the water below.
+  Img sun(256, 256, Col{0, 0, 0, 0});
+  glow(sun, c, 140, 90, rgb(0xFFB050), 2.0f, Blend::Over);
+  fillCircle(sun, c, 140, 46, rgb(0xFFD860), Blend::Over);
+  fillCircle(sun, c, 140, 38, rgb(0xFFF0B0), Blend::Over);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      Col k = sun.at(x, y);
+      if (k.a <= 0 || inner.at(x, y).a <= 0) continue;
+      if (y >= 140) k.a *= k.r > 0.99f && k.g > 0.8f ? 0.0f : 0.25f;  // only the glow reaches the sea
+      float a = inner.at(x, y).a;
+      blendInto(inner.at(x, y), k, 1.0f, Blend::Over);
+      inner.at(x, y).a = a;
+    }
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x)
       if (y >= 140 && inner.at(x, y).a > 0) {
