@@ -328,13 +328,17 @@ Model mHullMid() { return hullSection({{-4, -5}, {4, -5}, {4, 5}, {-4, 5}}); }
 Model mHullBow() { return hullSection({{-4, -5}, {4, -5}, {3.6f, 1}, {2.2f, 3.8f}, {0, 5}, {-2.2f, 3.8f}, {-3.6f, 1}}); }
 Model mHullStern() { return hullSection({{-3.4f, -5}, {-2.2f, -5}, {2.2f, -5}, {3.4f, -5}, {4, -2}, {4, 5}, {-4, 5}, {-4, -2}}); }
 
-// Superstructure at (0, 3.113, -1.8) of its hull piece; its top sits at
-// (0, 4.345, 1.071).
+// Superstructure, set at (0, 3.113, -1.8) on its hull piece: two decks up
+// to y 4.345, where the bridge top stands at (0, 4.345, 1.071) of this frame;
+// it ends before the funnels at z 2.0 of the piece.
+// A deck house: walls carry the window band, the roof is grey metal.
+static Model deckHouse(V3 mn, V3 mx) {
+  Model m = box(mn, mx, ALL & ~NY & ~PY).map(inset(ship(ShipChip::Windows), 0.1f));
+  return m.add(box(mn, mx, PY).chip(ship(ShipChip::LightGrey)));
+}
+
 Model mBridge() {
-  Model m = box(v3(-3.2f, 0, -2.2f), v3(3.2f, 1.232f, 2.4f), ALL & ~NY).chip(ship(ShipChip::Super));
-  m.add(box(v3(-3.25f, 0.45f, 2.4f), v3(3.25f, 1.0f, 2.45f), PZ).chip(ship(ShipChip::Windows)));
-  m.add(box(v3(-3.25f, 0.45f, -2.25f), v3(3.25f, 1.0f, -2.2f), NZ).chip(ship(ShipChip::Windows)));
-  return m;
+  return deckHouse(v3(-3.4f, 0, -3.0f), v3(3.4f, 2.2f, 2.9f)).add(deckHouse(v3(-2.8f, 2.2f, -2.2f), v3(2.8f, 4.345f, 2.9f)));
 }
 
 Model mFunnel() {
@@ -345,10 +349,8 @@ Model mFunnel() {
 }
 
 Model mBridgeTop() {
-  Model m = box(v3(-2.2f, 0, -1.4f), v3(2.2f, 0.9f, 1.6f), ALL & ~NY).chip(ship(ShipChip::Super));
-  m.add(box(v3(-2.25f, 0.3f, 1.6f), v3(2.25f, 0.75f, 1.65f), PZ).chip(ship(ShipChip::Windows)));
-  m.add(box(v3(-2.4f, 0.9f, -1.6f), v3(2.4f, 1.02f, 1.8f)).chip(ship(ShipChip::LightGrey)));
-  return m;
+  Model m = deckHouse(v3(-2.2f, 0, -1.4f), v3(2.2f, 0.9f, 1.6f));
+  return m.add(box(v3(-2.4f, 0.9f, -1.6f), v3(2.4f, 1.02f, 1.8f)).chip(ship(ShipChip::LightGrey)));
 }
 
 // Cargo mast 18.4 high with a lookout at (0.038, 8.907, -0.53) and radar

@@ -185,6 +185,14 @@ TEST(AssetsMeshes, FixedShapes) {
     EXPECT_LE(gun.max[a], 3.0f);
   }
   EXPECT_NEAR(barrel.min[2], -4.0f, 0.1f);
+  // The bridge top stands on the superstructure's roof.
+  Box bridge{}, top{};
+  meshBounds(&bridge, meshById(MeshId::Bridge));
+  meshBounds(&top, meshById(MeshId::BridgeTop));
+  EXPECT_NEAR(bridge.max[1], 4.345f, 1e-4f);
+  EXPECT_EQ(top.min[1], 0.0f);
+  EXPECT_LE(top.max[2] + 1.071f, bridge.max[2] + 1e-4f);
+  EXPECT_LT(bridge.max[2] - 1.8f, 2.0f - 0.9f + 1e-4f);  // clear of the funnels at z 2.0 of the piece
   Box mast{};
   meshBounds(&mast, meshById(MeshId::Mast));
   EXPECT_EQ(mast.min[1], 0.0f);
