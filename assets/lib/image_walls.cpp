@@ -550,7 +550,7 @@ Img paintSea65() {
     float crest = std::sin((y / 128.0f * 6.0f + warp) * 6.2831853f);
     crest = smooth01(0.55f, 0.95f, crest) * (0.5f + 0.5f * fbm(x / 16.0f, y / 16.0f, 8, 2, 68));
     c = mix(rgb(0x155866), rgb(0x23808A), n);
-    c = mix(c, rgb(0x5AAEB2), crest * 0.45f);
+    c = mix(c, rgb(0x5AAEB2), crest * 0.3f);
     float glint = hash01(int(x), int(y), 69);
     if (glint > 0.996f && crest > 0.3f) c = mix(c, rgb(0xE8F4F0), 0.6f);
   });
