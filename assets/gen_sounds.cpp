@@ -211,24 +211,17 @@ Signal gasHiss() {
 Signal wind() {
   Signal x = whiteNoise(8000, blank(38).size(), 380);
   const f64 T = x.seconds();
-  Biquad f = Biquad::bandpass(x.rate, 500, 1.6);
-  Signal out = x;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (u32 i = 0; i < x.size(); ++i) {
-      f64 t = f64(i) / x.rate;
-      if (i % 32 == 0) {
-        f64 hz = 480 + 260 * std::sin(kTwoPi * 2 * t / T) + 140 * std::sin(kTwoPi * 5 * t / T + 1.0);
-        f.setBandpass(x.rate, hz, 1.6);
-      }
-      f32 y = f.run(x.s[i]);
-      f64 gust = 0.55 + 0.45 * (0.5 + 0.5 * std::sin(kTwoPi * 3 * t / T + 0.5));
-      if (pass == 1) out.s[i] = f32(y * gust);
-    }
+  sweptFilter(x, [&](f64 t) {
+    return 480 + 260 * std::sin(kTwoPi * 2 * t / T) + 140 * std::sin(kTwoPi * 5 * t / T + 1.0);
+  }, 1.6, true, true);
+  for (u32 i = 0; i < x.size(); ++i) {
+    f64 t = f64(i) / x.rate;
+    x.s[i] *= f32(0.55 + 0.45 * (0.5 + 0.5 * std::sin(kTwoPi * 3 * t / T + 0.5)));   // gusts
   }
   Signal low = loopNoise(8000, x.size(), 381, 0, 180);
-  normalizePeak(low, 0.3f);
-  addInto(out, low, 0);
-  return finishLoop(out, 0.8f);
+  normalizePeak(low, 0.3f * peak(x));
+  addInto(x, low, 0);
+  return finishLoop(x, 0.8f);
 }
 
 // 8: the missile-lock tone: whole periods of a soft square in 0.05 s.

@@ -19,28 +19,30 @@ Signal loopNoise(u32 rate, u32 frames, u32 seed, f64 lowHz, f64 highHz) {
   return n;
 }
 
-void sweptLowpass(Signal& x, const Envelope& hz, f64 q, bool loop) {
-  Biquad f = Biquad::lowpass(x.rate, hz.at(0), q);
+void sweptFilter(Signal& x, const std::function<f64(f64)>& hz, f64 q, bool bandpass, bool loop) {
+  auto design = [&](Biquad& f, f64 t) {
+    if (bandpass) f.setBandpass(x.rate, hz(t), q);
+    else f.setLowpass(x.rate, hz(t), q);
+  };
+  Biquad f;
+  design(f, 0);
   const u32 block = 32;
+  // A loop runs round once first, so the filter enters the seam settled.
   for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
     for (u32 i = 0; i < x.size(); ++i) {
-      if (i % block == 0) f.setLowpass(x.rate, hz.at(f64(i) / x.rate), q);
+      if (i % block == 0) design(f, f64(i) / x.rate);
       f32 y = f.run(x.s[i]);
       if (pass == 1) x.s[i] = y;
     }
   }
 }
 
+void sweptLowpass(Signal& x, const Envelope& hz, f64 q, bool loop) {
+  sweptFilter(x, [&](f64 t) { return hz.at(t); }, q, false, loop);
+}
+
 void sweptBandpass(Signal& x, const Envelope& hz, f64 q, bool loop) {
-  Biquad f = Biquad::bandpass(x.rate, hz.at(0), q);
-  const u32 block = 32;
-  for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
-    for (u32 i = 0; i < x.size(); ++i) {
-      if (i % block == 0) f.setBandpass(x.rate, hz.at(f64(i) / x.rate), q);
-      f32 y = f.run(x.s[i]);
-      if (pass == 1) x.s[i] = y;
-    }
-  }
+  sweptFilter(x, [&](f64 t) { return hz.at(t); }, q, true, loop);
 }
 
 void addPartials(Signal& x, f64 at, f64 baseHz, const std::vector<Partial>& partials, f32 gain) {

@@ -7,6 +7,7 @@
 // Signals are mono f32 at a fixed rate, nominally within -1..1. Everything
 // is plain arithmetic on floats and doubles in a fixed order, so the same
 // build writes the same bytes every time.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,7 +183,8 @@ void chord(std::vector<Note>& out, f64 beat, f64 length, std::initializer_list<i
 f64 loopHz(f64 approxHz, f64 loopSeconds);
 // Band-limited noise that is continuous across the loop seam.
 Signal loopNoise(u32 rate, u32 frames, u32 seed, f64 lowHz, f64 highHz);
-// Filters whose frequency follows an envelope over time (seconds -> Hz).
+// Filters whose frequency follows a function of time (seconds -> Hz).
+void sweptFilter(Signal& x, const std::function<f64(f64)>& hz, f64 q, bool bandpass, bool loop);
 void sweptLowpass(Signal& x, const Envelope& hz, f64 q, bool loop = false);
 void sweptBandpass(Signal& x, const Envelope& hz, f64 q, bool loop = false);
 

@@ -124,12 +124,7 @@ Signal renderNote(Instrument ins, u32 rate, f64 hz, f64 len, f32 vel, u32 seed) 
     }
     case Instrument::Kick: {
       Signal out = note(rate, 0.45);
-      f64 phase = 0;
-      for (u32 i = 0; i < out.size(); ++i) {
-        f64 t = i * dt;
-        phase += kTwoPi * (48.0 + 110.0 * std::exp(-t / 0.035)) * dt;
-        out[i] = f32(vel * std::exp(-t / 0.16) * std::sin(phase));
-      }
+      addThump(out, 0, 158, 48, 0.035, 0.16, vel);
       return out;
     }
     case Instrument::Snare: {
@@ -152,12 +147,7 @@ Signal renderNote(Instrument ins, u32 rate, f64 hz, f64 len, f32 vel, u32 seed) 
     }
     case Instrument::Tom: {
       Signal out = note(rate, 0.5);
-      f64 phase = 0;
-      for (u32 i = 0; i < out.size(); ++i) {
-        f64 t = i * dt;
-        phase += kTwoPi * hz * (1.0 + 0.6 * std::exp(-t / 0.04)) * dt;
-        out[i] = f32(vel * std::exp(-t / 0.22) * std::sin(phase));
-      }
+      addThump(out, 0, hz * 1.6, hz, 0.04, 0.22, vel);
       return out;
     }
     case Instrument::Shaker: {
