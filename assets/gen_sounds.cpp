@@ -299,12 +299,12 @@ Signal bombWhistle() {
 // 27: an explosion: a crack, a falling boom, a roar that darkens, crackle.
 Signal explosion() {
   Signal x = blank(27);
-  addNoiseBurst(x, 0, 0.0005, 0.012, 1.0f, 270, 0, 0);
-  addThump(x, 0, 95, 32, 0.08, 0.3, 0.9f);
+  addNoiseBurst(x, 0, 0.0005, 0.012, 0.5f, 270, 0, 0);
+  addThump(x, 0, 95, 32, 0.08, 0.3, 1.0f);
   Signal roar = whiteNoise(x.rate, x.size(), 271);
   sweptLowpass(roar, Envelope{{0.0, 4000.0}, {0.15, 1400.0}, {0.6, 450.0}, {1.2, 200.0}}, 0.8);
   for (u32 i = 0; i < roar.size(); ++i) roar.s[i] *= f32(decayEnv(f64(i) / x.rate, 0.006, 0.3));
-  addInto(x, roar, 0, 1.3f);
+  addInto(x, roar, 0, 1.7f);
   Rng rng(272);
   for (int k = 0; k < 26; ++k) {
     f64 at = 0.03 + 0.65 * std::pow(rng.uniform(), 1.8);
@@ -327,11 +327,11 @@ Signal cannon() {
 // 36: a rifle shot with the city's slap-back echoes.
 Signal gunshot() {
   Signal x = blank(36);
-  addNoiseBurst(x, 0, 0.0003, 0.004, 0.6f, 360, 1200, 0);
+  addNoiseBurst(x, 0, 0.0003, 0.004, 0.4f, 360, 1200, 0);
   addNoiseBurst(x, 0, 0.001, 0.045, 1.0f, 361, 0, 900);
   addThump(x, 0, 160, 80, 0.01, 0.035, 0.8f);
   const f64 echoAt[3] = {0.12, 0.27, 0.45};
-  const f32 echoGain[3] = {0.32f, 0.18f, 0.09f};
+  const f32 echoGain[3] = {0.4f, 0.25f, 0.12f};
   for (int k = 0; k < 3; ++k) addNoiseBurst(x, echoAt[k], 0.004, 0.05, echoGain[k], 362 + k, 150, 1500);
   addNoiseBurst(x, 0.02, 0.03, 0.18, 0.15f, 366, 100, 700);
   return finish(x, 0.85f, 0.05);
@@ -443,8 +443,8 @@ Signal engineStall() {
 Signal deathCry() {
   const f64 formants[3] = {760, 1180, 2550};
   Signal x = formantVoice(22050, lengthOf(16), Envelope{{0.0, 430.0}, {0.12, 470.0}, {0.49, 240.0}},
-                          Envelope{{0.0, 0.0}, {0.025, 1.0}, {0.25, 0.85}, {0.49, 0.0}}, formants, 0.25, 160);
-  return finish(x, 0.9f, 0.02);
+                          Envelope{{0.0, 0.0}, {0.025, 1.0}, {0.25, 0.85}, {0.49, 0.0}}, formants, 0.12, 160);
+  return finish(x, 0.6f, 0.02);
 }
 
 // 17: a hurt cry: a short "ugh".
@@ -452,8 +452,8 @@ Signal hurtCry() {
   const f64 formants[3] = {620, 1180, 2400};
   Signal x = formantVoice(22050, lengthOf(17), Envelope{{0.0, 250.0}, {0.06, 280.0}, {0.3, 170.0}},
                           Envelope{{0.0, 0.0}, {0.015, 1.0}, {0.16, 0.7}, {0.3, 0.0}, {0.49, 0.0}}, formants,
-                          0.35, 170);
-  return finish(x, 0.9f, 0.02);
+                          0.2, 170);
+  return finish(x, 0.7f, 0.02);
 }
 
 // ------------------------------------------------------------------ tones and interface
@@ -645,7 +645,7 @@ Signal musicMenu() {
     chord(n, b * 4, 4, {r + 12, r + 12 + third, r + 19}, Instrument::Pad, 0.5f);
     const i32 pattern[8] = {0, 0, 12, 0, 7, 0, 10, 12};
     for (int s = 0; s < 8; ++s)
-      n.push_back(Note{b * 4 + s * 0.5, 0.42, r - 12 + pattern[s], s % 2 ? 0.6f : 0.85f, Instrument::Bass});
+      n.push_back(Note{b * 4 + s * 0.5, 0.42, r + pattern[s], s % 2 ? 0.6f : 0.85f, Instrument::Bass});
     drums(n, b, "x.....x.x.......", "....x.......x...", "o.o.o.o.o.o.o.oo", 0.8f);
   }
   f64 beat = 0;
@@ -676,7 +676,7 @@ Signal musicStory() {
   }
   f64 beat = 16;
   beat = parseLine(n, "G5:2 Eb5:1 F5:1 G5:3 Bb5:1  Ab5:2 G5:1 F5:1 Eb5:2 D5:2", beat, Instrument::Bell, 0.5f);
-  parseLine(n, "C5:2 Eb5:1 G5:1 F5:2 Ab5:2  G5:3 D5:1 B4:4", beat, Instrument::Bell, 0.45f);
+  parseLine(n, "C5:2 Eb5:1 G5:1 F5:2 Ab5:2  G5:3 D5:1 D5:4", beat, Instrument::Bell, 0.45f);
   setGains({{Instrument::Pad, 0.3f}, {Instrument::Bass, 0.45f}, {Instrument::Pluck, 0.3f},
             {Instrument::Bell, 0.3f}, {Instrument::Kick, 0.5f}});
   return musicTrack(9, n, bpm, 0.4f);
@@ -704,9 +704,9 @@ Signal musicBook() {
       if (p >= 4) chord(n, b * 4, 3.5, {r + 12, r + 19, r + 24}, Instrument::Brass, 0.35f);
     }
   f64 beat = 32;
-  beat = parseLine(n, "A4:2 D5:1 E5:1 F5:3 E5:1  D5:2 F5:1 G5:1 A5:4  G5:2 F5:1 E5:1 C5:2 E5:2  E5:3 D5:1 C#5:4",
+  beat = parseLine(n, "A4:2 D5:1 E5:1 F5:3 E5:1  D5:2 F5:1 G5:1 A5:4  G5:2 F5:1 E5:1 C5:2 E5:2  F5:3 D5:1 C#5:4",
                    beat, Instrument::Lead, 0.55f);
-  parseLine(n, "Bb4:2 D5:1 G5:1 F5:3 D5:1  A4:2 D5:1 F5:1 A5:4  Bb5:2 A5:1 G5:1 F5:2 D5:2  E5:2 C#5:2 A4:4",
+  parseLine(n, "A4:2 D5:1 F5:1 F5:3 D5:1  E5:2 G5:1 E5:1 C#5:4  D5:2 F5:1 A5:1 Bb5:2 A5:1 F5:1  G5:2 D5:2 E5:2 C#5:2",
             beat, Instrument::Lead, 0.55f);
   setGains({{Instrument::Pad, 0.22f}, {Instrument::Bass, 0.5f}, {Instrument::Bell, 0.25f},
             {Instrument::Lead, 0.28f}, {Instrument::Brass, 0.18f}, {Instrument::Kick, 0.6f},

@@ -92,22 +92,26 @@ Signal formantVoice(u32 rate, f64 seconds, const Envelope& pitchHz, const Envelo
   Signal noise = whiteNoise(rate, src.size(), seed + 7);
   for (u32 i = 0; i < src.size(); ++i) {
     f64 t = i * dt;
-    if (i % 64 == 0) jitter = 0.03 * rng.bipolar();
     f64 hz = pitchHz.at(t) * (1.0 + jitter);
     phase += hz * dt;
-    phase -= std::floor(phase);
+    if (phase >= 1.0) {   // a new glottal period, a slightly different length
+      phase -= std::floor(phase);
+      jitter = 0.008 * rng.bipolar();
+    }
     // A glottal pulse: a fast rise and a slower close, rich in harmonics.
     f64 g = phase < 0.6 ? 0.5 - 0.5 * std::cos(kPi * phase / 0.6) : std::cos(kPi * 0.5 * (phase - 0.6) / 0.4);
     src.s[i] = f32((g - 0.5) + breath * noise.s[i]);
   }
   highpass(src, 80.0);
+  // Parallel resonators with a voice's bandwidths (about 90-250 Hz); the
+  // fourth, fixed one gives the edge of a shout.
   Signal out(rate, src.size());
-  const f64 widths[3] = {8.0, 10.0, 12.0};
-  const f64 gains[3] = {1.0, 0.6, 0.3};
-  for (int k = 0; k < 3; ++k) {
+  const f64 centre[4] = {formants[0], formants[1], formants[2], 3400.0};
+  const f64 bandwidth[4] = {90.0, 110.0, 160.0, 250.0};
+  const f64 gains[4] = {1.0, 0.7, 0.35, 0.15};
+  for (int k = 0; k < 4; ++k) {
     Signal band = src;
-    filter(band, Biquad::bandpass(rate, formants[k], widths[k]));
-    filter(band, Biquad::bandpass(rate, formants[k], widths[k] * 0.5));
+    filter(band, Biquad::bandpass(rate, centre[k], centre[k] / bandwidth[k]));
     addInto(out, band, 0, f32(gains[k]));
   }
   for (u32 i = 0; i < out.size(); ++i) out.s[i] *= f32(level.at(i * dt));
