@@ -221,11 +221,11 @@ Model mHelipad() {
   return m;
 }
 
-// Wind turbine: origin at the hub, tower 50 down, nacelle reaching back to +z.
+// Wind turbine: origin at the hub, tower 50 down, nacelle reaching back to +z
+// (the spinner turns with the rotor model).
 Model mTurbineTower() {
   Model m = cone(1.9f, 1.0f, -50, -2, 10, false).chip(prop(PropChip::White));
   m.add(taperBox(v3(-1.9f, -2.25f, -1.7f), v3(1.9f, 2.4f, 7.79f), 0.3f, 0.3f).chip(prop(PropChip::White)));
-  m.add(alongZ(cone(0.1f, 1.2f, 1.6f, 3.4f, 8, false)).transform(move(0, 0, 0)).chip(prop(PropChip::LightGrey)));
   return m;
 }
 

@@ -110,8 +110,20 @@ Model mMotorcycle() {
 // Truck: cab forward (z -5.06..-2.2), bed at y 0.5 for the container load.
 Model mTruck() {
   Model m = box(v3(-1.3f, 0.2f, -2.2f), v3(1.3f, 0.5f, 3.644f)).chip(vchip(VehicleChip::Paint2));
-  m.add(taperBox(v3(-1.4f, 0.4f, -5.059f), v3(1.4f, 2.388f, -2.3f), 0.05f, 0.25f).chip(vchip(VehicleChip::Paint)));
-  m.add(box(v3(-1.3f, 1.4f, -5.08f), v3(1.3f, 2.1f, -4.9f), NZ).chip(vchip(VehicleChip::Glass)));
+  // Cab: a sloping windscreen above a blunt nose, side windows, a roof light bar.
+  Model cab = extrudeX({{-5.059f, 0.4f}, {-2.3f, 0.4f}, {-2.3f, 2.388f}, {-4.3f, 2.388f}, {-4.95f, 1.45f}, {-5.059f, 1.3f}}, -1.4f, 1.4f);
+  for (int i = 0; i < cab.vertexCount(); i++) {
+    V3 n = cab.nrm[i];
+    bool screen = n.z < -0.5f && n.y > 0.3f;
+    UvRect r = inset(vchip(screen ? VehicleChip::Glass : VehicleChip::Paint));
+    cab.uv[2 * i] = (r.u0 + r.u1) / 2;
+    cab.uv[2 * i + 1] = (r.v0 + r.v1) / 2;
+  }
+  m.add(cab);
+  for (f32 x : {-1.41f, 1.41f})
+    m.add(quad(v3(x, 1.5f, x < 0 ? -4.25f : -2.6f), v3(x, 1.5f, x < 0 ? -2.6f : -4.25f), v3(x, 2.2f, x < 0 ? -2.6f : -4.25f),
+               v3(x, 2.2f, x < 0 ? -4.25f : -2.6f)).chip(vchip(VehicleChip::Glass)));
+  m.add(box(v3(-1.2f, 0.35f, -5.07f), v3(1.2f, 0.9f, -5.0f), NZ).chip(vchip(VehicleChip::Black)));
   for (f32 z : {-4.0f, 1.4f, 2.7f})
     for (f32 x : {-1.1f, 1.1f}) m.add(wheel(0.5f, 0.4f, x, 0.349f, z).chip(vchip(VehicleChip::Tyre)));
   return fit(m, v3(-1.478f, -0.151f, -5.059f), v3(1.404f, 2.388f, 3.644f));
