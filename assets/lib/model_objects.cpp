@@ -215,10 +215,16 @@ Model mHouseSquare() {
 }
 
 // Helipad: x, z -10..10, y 0.06..0.48; one landing mark across the pad.
+// The deck lies low (the landing box is flattened to y 0.06) so that the
+// corner lights at (+-5, 0.25, +-5) shine above it; a kerb runs round it.
 Model mHelipad() {
-  Model m = taperBox(v3(-10, 0.06f, -10), v3(10, 0.48f, 10), 0.4f, 0.4f, ALL & ~NY);
+  Model m = box(v3(-9.6f, 0.06f, -9.6f), v3(9.6f, 0.14f, 9.6f), ALL & ~NY);
+  for (int k = 0; k < 4; k++) {
+    Model kerb = taperBox(v3(-10, 0.06f, -10), v3(10, 0.48f, -9.6f), 0.05f, 0.05f, ALL & ~NY);
+    m.add(kerb.transform(rotY(90.f * k)));
+  }
   projectPlanar(m, 1, v3(-10, 0, -10), v3(10, 0, 10), {0, 0, 1, 1});
-  return m;
+  return snap(m, v3(-10, 0.06f, -10), v3(10, 0.48f, 10));
 }
 
 // Wind turbine: origin at the hub, tower 50 down, nacelle reaching back to +z

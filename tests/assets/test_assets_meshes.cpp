@@ -193,6 +193,12 @@ TEST(AssetsMeshes, FixedShapes) {
   EXPECT_EQ(top.min[1], 0.0f);
   EXPECT_LE(top.max[2] + 1.071f, bridge.max[2] + 1e-4f);
   EXPECT_LT(bridge.max[2] - 1.8f, 2.0f - 0.9f + 1e-4f);  // clear of the funnels at z 2.0 of the piece
+  // The helipad's deck lies below its corner lights at (+-5, 0.25, +-5).
+  const Mesh* pad = meshById(MeshId::Helipad);
+  for (int i = 0; i < meshVertexCount(pad); i++) {
+    V p = pos(pad, i);
+    if (std::fabs(p.x) < 9 && std::fabs(p.z) < 9) EXPECT_LT(p.y, 0.25);
+  }
   Box mast{};
   meshBounds(&mast, meshById(MeshId::Mast));
   EXPECT_EQ(mast.min[1], 0.0f);
