@@ -448,13 +448,19 @@ Img paintDroplets79() {
   return im;
 }
 
-// 81: grey streaks for the shock rings (additive): fine radial noise in bands.
+// 81: grey streaks for the shock rings (additive). The flat ring maps its
+// radii 0.73-1 onto the texture's annulus 23-32 texels about the centre, so
+// the streaks run radially there: brightest at the shock front outside.
 Img paintStreaks81() {
-  Img im(64, 64, rgb(0x000000), true);
+  Img im(64, 64, rgb(0x000000));
   eachTexel(im, [](float x, float y, Col& c) {
-    float n = fbm(x / 2.0f, y / 16.0f, 32, 2, 81);
-    float band = std::sin(y / 64.0f * kPi);
-    float v = clamp01(std::pow(n, 1.5f) * band * 0.9f);
+    float r = radius(x, y, 32, 32) / 32.0f;
+    float a = angleOf(x, y, 32, 32) / (2 * kPi) + 0.5f;
+    float fine = valueNoise(a * 120.0f, r * 2.0f, 120, 81);
+    float streak = 0.25f + 0.75f * fine * fine;
+    streak *= 0.6f + 0.4f * valueNoise(a * 23.0f, 0.5f, 23, 82);
+    float front = smooth01(0.6f, 0.97f, r) * (1.0f - smooth01(0.97f, 1.0f, r));
+    float v = clamp01(streak * front * 0.95f);
     c = Col{v, v, v, 1};
   });
   return im;

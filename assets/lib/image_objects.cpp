@@ -528,57 +528,53 @@ Img paintPeople74() {
   return im;
 }
 
-// 75: far people seen from above: row = look, column = pose.
+// 75: far people seen from above: row = look, column = pose (0 stand,
+// 1-3 walk, 4 aim, 5 dead; 6-7 empty); each figure faces the top of its cell.
 Img paintFarPeople75() {
-  Img im(256, 256, Col{0.2f, 0.2f, 0.2f, 0.0f});
-  // Drawn small, then enlarged about each cell centre so a figure fills
-  // most of its cell.
+  Img sheet(256, 256, Col{0.2f, 0.2f, 0.2f, 0.0f});
+  const float k = 1.35f;  // figure scale within the 32-texel cell
   for (int L = 0; L < 8; ++L) {
-    const Look& k = kLooks[L];
+    const Look& look = kLooks[L];
     for (int pose = 0; pose < 6; ++pose) {
-      float cx = pose * 32 + 16.0f, cy = L * 32 + 16.0f;
-      Col shirt = rgb(k.shirt), skin = rgb(k.skin), legs = rgb(k.legs), hair = rgb(k.hair);
+      // Each figure is drawn into its own cell so nothing spills over.
+      Img im(32, 32, Col{0.2f, 0.2f, 0.2f, 0.0f});
+      const float cx = 16.0f, cy = 16.0f;
+      auto X = [&](float dx) { return cx + dx * k; };
+      auto Y = [&](float dy) { return cy + dy * k; };
+      auto limb = [&](float ax, float ay, float bx, float by, float w, Col c) { line(im, X(ax), Y(ay), X(bx), Y(by), w * k, c); };
+      auto disc = [&](float dx, float dy, float r, Col c) { fillCircle(im, X(dx), Y(dy), r * k, c); };
+      Col shirt = rgb(look.shirt), skin = rgb(look.skin), legs = rgb(look.legs), hair = rgb(look.hair), shoes = rgb(look.shoes);
       if (pose == 5) {
         // Lying flat, limbs spread.
-        line(im, cx - 3, cy + 4, cx - 7, cy + 13, 2.6f, legs);
-        line(im, cx + 3, cy + 4, cx + 6, cy + 13, 2.6f, legs);
-        line(im, cx - 5, cy - 3, cx - 12, cy - 6, 2.2f, shirt);
-        line(im, cx + 5, cy - 3, cx + 12, cy + 1, 2.2f, shirt);
-        fillRoundRect(im, cx - 5, cy - 6, cx + 5, cy + 6, 3, shirt);
-        fillCircle(im, cx, cy - 9, 3.6f, skin);
-        fillCircle(im, cx, cy - 10, 3.0f, hair);
+        limb(-3, 4, -7, 12, 2.6f, legs);
+        limb(3, 4, 6, 12, 2.6f, legs);
+        limb(-5, -3, -11, -6, 2.2f, shirt);
+        limb(5, -3, 11, 1, 2.2f, shirt);
+        fillRoundRect(im, X(-5), Y(-6), X(5), Y(6), 3 * k, shirt);
+        disc(0, -9, 3.4f, skin);
+        disc(0, -9.8f, 2.9f, hair);
+        paste(sheet, im, pose * 32, L * 32);
         continue;
       }
       float stride = pose >= 1 && pose <= 3 ? (pose - 2) * 4.0f : 0.0f;
-      // Feet peeking out ahead and behind.
-      fillCircle(im, cx - 2.5f, cy - stride, 2.0f, rgb(k.shoes));
-      fillCircle(im, cx + 2.5f, cy + stride, 2.0f, rgb(k.shoes));
-      // Shoulders and arms.
+      disc(-2.5f, -stride, 2.0f, shoes);  // feet ahead and behind
+      disc(2.5f, stride, 2.0f, shoes);
       if (pose == 4) {
-        line(im, cx + 4, cy, cx + 2, cy - 10, 2.0f, shirt);
-        line(im, cx - 4, cy, cx + 1, cy - 8, 2.0f, shirt);
-        line(im, cx + 1, cy - 6, cx + 1, cy - 14, 1.6f, rgb(0x1C1C1C));
+        limb(4, 0, 2, -9, 2.0f, shirt);
+        limb(-4, 0, 1, -7, 2.0f, shirt);
+        limb(1, -6, 1, -13, 1.6f, rgb(0x1C1C1C));
       } else {
-        line(im, cx - 6, cy, cx - 6.5f, cy + stride * 0.8f, 2.2f, shirt);
-        line(im, cx + 6, cy, cx + 6.5f, cy - stride * 0.8f, 2.2f, shirt);
+        limb(-6, 0, -6.5f, stride * 0.8f, 2.2f, shirt);
+        limb(6, 0, 6.5f, -stride * 0.8f, 2.2f, shirt);
       }
-      fillSdf(im, cx - 8, cy - 5, cx + 8, cy + 5, [=](float x, float y) { return sdBox(x, y, cx, cy, 6.5f, 3.2f, 3.0f); }, shirt);
-      fillCircle(im, cx, cy - 0.5f, 3.4f, skin);
-      fillCircle(im, cx, cy + 0.3f, 3.0f, hair);
+      fillSdf(im, X(-8), Y(-5), X(8), Y(5), [&](float x, float y) { return sdBox(x, y, cx, cy, 6.5f * k, 3.2f * k, 3.0f * k); },
+              shirt);
+      disc(0, -0.5f, 3.3f, skin);
+      disc(0, 0.3f, 2.9f, hair);
+      paste(sheet, im, pose * 32, L * 32);
     }
   }
-  Img out(256, 256, Col{0.2f, 0.2f, 0.2f, 0.0f});
-  const float grow = 1.45f;
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) {
-      float cx = (x / 32) * 32 + 16.0f, cy = (y / 32) * 32 + 16.0f;
-      float sx = cx + (x + 0.5f - cx) / grow, sy = cy + (y + 0.5f - cy) / grow;
-      Col c = im.sample(sx, sy);
-      // Keep edges crisp for the alpha test.
-      c.a = smooth01(0.3f, 0.6f, c.a);
-      out.at(x, y) = c;
-    }
-  return out;
+  return sheet;
 }
 
 // 83: end-scene figures in four quarters (front views on the left half of
