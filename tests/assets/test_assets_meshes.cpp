@@ -193,6 +193,16 @@ TEST(AssetsMeshes, FixedShapes) {
   EXPECT_EQ(top.min[1], 0.0f);
   EXPECT_LE(top.max[2] + 1.071f, bridge.max[2] + 1e-4f);
   EXPECT_LT(bridge.max[2] - 1.8f, 2.0f - 0.9f + 1e-4f);  // clear of the funnels at z 2.0 of the piece
+  // Brake lights (+-0.8, 0.75, 2.1) and the police light (y 2.0) show above
+  // the cars' bodies.
+  for (MeshId id : {MeshId::SmallCar, MeshId::LargeCar}) {
+    const Mesh* c = meshById(id);
+    for (int i = 0; i < meshVertexCount(c); i++) {
+      V p = pos(c, i);
+      if (p.z > 1.6 && std::fabs(p.x) < 1.05) EXPECT_LT(p.y, 0.75) << "mesh " << (int)id;
+      EXPECT_LT(p.y, 2.0);
+    }
+  }
   // The helipad's deck lies below its corner lights at (+-5, 0.25, +-5).
   const Mesh* pad = meshById(MeshId::Helipad);
   for (int i = 0; i < meshVertexCount(pad); i++) {
