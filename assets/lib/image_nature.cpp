@@ -95,8 +95,23 @@ Img paintRotorSlow11() {
   return im;
 }
 
-// 12: enemy rotor disc: olive blur with yellow tips.
-Img paintRotorEnemy12() { return rotorDisc(0x2C3224, 0.26f, 5, 0xE8C440, 12); }
+// 12: enemy rotor disc: olive blur, five faint blade ghosts, yellow tips.
+Img paintRotorEnemy12() {
+  Img im = rotorDisc(0x2C3224, 0.24f, 5, 0xE8C440, 12);
+  for (int k = 0; k < 5; ++k) {
+    float dxk = std::sin(k * 2 * kPi / 5), dyk = -std::cos(k * 2 * kPi / 5);
+    fillSdf(im, 0, 0, 128, 128,
+            [&](float x, float y) {
+              float dx = x - 64, dy = y - 64;
+              float along = dx * dxk + dy * dyk, across = std::fabs(dx * dyk - dy * dxk);
+              return std::max(across - 4.0f, std::max(11.0f - along, along - 56.0f));
+            },
+            Col{0.17f, 0.19f, 0.14f, 0.55f}, Blend::Over, 3.0f);
+  }
+  fillCircle(im, 64, 64, kRotorHubRadius, rgb(0x2A2C26), Blend::Set);
+  fillCircle(im, 63, 63, 4, rgb(0x7A8070), Blend::Set);
+  return im;
+}
 
 // 20: soft white smoke puff: overlapping billows, lit from the upper left,
 // fading to a clear border.

@@ -756,21 +756,37 @@ Img paintStoryCity99() {
   return im;
 }
 
-// 100: the same view after the explosion: a tower burns.
+// 100: the same view after the explosion: a tower bursts into a fireball
+// under a rising column of smoke lit from below, the water aglow.
 Img paintStoryBlast100() {
   Img im = duskCity(99);
-  for (int k = 0; k < 26; ++k) {
-    float t = k / 26.0f;
-    glow(im, 54 + 10 * std::sin(t * 9), 48 - 40 * t, 10 + 14 * t, Col{0.25f, 0.22f, 0.22f, 1}, 1.5f, Blend::Light);
+  const float bx = 56, by = 52;
+  // Smoke column, dark, drifting right as it rises.
+  for (int k = 0; k < 30; ++k) {
+    float t = k / 30.0f;
+    float x = bx + 14 * t * t + 4 * std::sin(t * 9), y = by - 46 * t, r = 7 + 13 * t;
+    fillCircle(im, x, y, r, Col{0.09f, 0.08f, 0.09f, 0.5f}, Blend::Over, 4.0f);
+    fillCircle(im, x - r * 0.3f, y + r * 0.4f, r * 0.6f, Col{0.5f, 0.22f, 0.08f, 0.18f}, Blend::Add, 4.0f);
   }
-  glow(im, 56, 56, 34, rgb(0xFF6A10), 1.6f, Blend::Add);
-  glow(im, 56, 56, 16, rgb(0xFFE080), 1.3f, Blend::Add);
-  for (int i = 0; i < 30; ++i) {
-    float a = hash01(i, 0, 100) * 2 * kPi, d = 10 + 26 * hash01(i, 1, 100);
-    line(im, 56 + std::cos(a) * d * 0.5f, 56 + std::sin(a) * d * 0.5f, 56 + std::cos(a) * d, 56 + std::sin(a) * d, 1,
+  // The fireball: turbulent core and glow.
+  eachTexel(im, [&](float x, float y, Col& c) {
+    float r = std::sqrt((x - bx) * (x - bx) + (y - by) * (y - by)) / 20.0f;
+    if (r >= 1.0f) return;
+    float n = fbm(x / 7.0f, y / 7.0f, 0, 3, 100);
+    float t = (1.1f - r) * (0.6f + 0.7f * n);
+    Col f = t > 0.75f ? mix(rgb(0xFFC850), rgb(0xFFF4D0), (t - 0.75f) * 4) : mix(rgb(0xB02808), rgb(0xFFA030), t / 0.75f);
+    c = mix(c, f, clamp01(t * 1.6f));
+  });
+  glow(im, bx, by, 40, rgb(0xFF6A10), 1.8f, Blend::Add);
+  for (int i = 0; i < 24; ++i) {
+    float a = hash01(i, 0, 100) * 2 * kPi, d = 16 + 20 * hash01(i, 1, 100);
+    line(im, bx + std::cos(a) * d * 0.6f, by + std::sin(a) * d * 0.6f, bx + std::cos(a) * d, by + std::sin(a) * d, 0.9f,
          rgb(0xFFB040), Blend::Add);
   }
-  glow(im, 56, 92, 24, rgb(0xA83A10), 1.5f, Blend::Add);
+  // Its reflection on the bay.
+  for (float y = 82; y < 120; y += 2.5f)
+    line(im, bx - 12 + (y - 82) * 0.2f, y, bx + 12 - (y - 82) * 0.2f, y, 1.2f, Col{1.0f, 0.5f, 0.15f, 0.5f * (1 - (y - 82) / 40)},
+         Blend::Add);
   vignette(im, 0.8f, 1.0f);
   return im;
 }
