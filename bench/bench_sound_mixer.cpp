@@ -1,6 +1,6 @@
 // Cost of the mixer's callback with every one of the 81 voices sounding
 // (the worst case the bank allows), at normal pitch and with every voice
-// pitched up four times.
+// pitched up two and four times (reading faster costs more taps).
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -41,9 +41,11 @@ int main() {
   }
   const f64 budget = 1024.0 / sound.device->outputRate() * 1000.0;
   f64 normal = msPerCallback(sound, 1.0f);
+  f64 twice = msPerCallback(sound, 2.0f);
   f64 fast = msPerCallback(sound, 4.0f);
   std::printf("mixer: %u voices, 1024 frames per callback (%.1f ms of sound)\n", sound.voiceCount, budget);
   std::printf("  pitch 1: %.3f ms per callback (%.1f%% of real time)\n", normal, 100 * normal / budget);
+  std::printf("  pitch 2: %.3f ms per callback (%.1f%% of real time)\n", twice, 100 * twice / budget);
   std::printf("  pitch 4: %.3f ms per callback (%.1f%% of real time)\n", fast, 100 * fast / budget);
   return 0;
 }

@@ -132,22 +132,82 @@ const Kernel& kernel() {
   return k;
 }
 
+// The kernel at any offset x in (-kHalfTaps, kHalfTaps), read from the table.
+f32 kernelAt(const Kernel& k, f64 x) {
+  f64 fl = std::floor(x);
+  i32 j = i32(fl) + kHalfTaps;
+  f64 u = (fl + 1.0 - x) * kPhases;   // (0, kPhases]
+  u32 p = u32(u);
+  if (p >= kPhases) return k.row[kPhases][j];
+  f32 blend = f32(u - p);
+  return k.row[p][j] + (k.row[p + 1][j] - k.row[p][j]) * blend;
+}
+
 }  // namespace
 
-void MixVoice::mixInto(f32* out, u32 frames, u32 outputRate) {
+// Reads one frame of the voice's sample at `p` (32.32 fixed), left and
+// right (a mono sample gives the same on both). At or below the output rate
+// the tabulated kernel interpolates; faster than that it is stretched by
+// the step, so it also filters out what the output could not carry (music
+// pitched up for fast-forward would otherwise fold back as noise).
+void MixVoice::read(u64 p, u64 step, f32* left, f32* right) const {
   const MixSample& s = *sample_;
   const i64 n = s.frames;
-  const u64 end = u64(n) << 32;
-  const u64 step = (u64(frequency_) << 32) / outputRate;
-  // Faster than the output rate: average a few reads across the step, a box
-  // filter that keeps music pitched up for fast-forward from aliasing badly.
-  const u32 reads = step > (u64(1) << 32) ? u32((step + 0xffffffffu) >> 32) : 1;
-  const u64 readStep = step / reads;
-  const f32 readScale = 1.0f / (32768.0f * f32(reads));
   const i16* pcm = s.pcm.data();
   const u32 ch = s.channels;
   const Kernel& k = kernel();
+  const i64 i = i64(p >> 32);
+  f32 a = 0, b = 0;
+  auto tap = [&](i64 at, f32 w) {
+    if (at < 0 || at >= n) {
+      if (!looping_) return;   // a one-shot is silent outside its data
+      at = ((at % n) + n) % n;
+    }
+    a += w * pcm[size_t(at) * ch];
+    if (ch == 2) b += w * pcm[size_t(at) * 2 + 1];
+  };
+  if (step <= (u64(1) << 32)) {
+    const u32 frac = u32(p & 0xffffffffu);
+    const u32 phase = frac >> (32 - kPhaseBits);
+    const f32 blend = f32(frac & ((1u << (32 - kPhaseBits)) - 1)) / f32(1u << (32 - kPhaseBits));
+    const f32* w0 = k.row[phase];
+    const f32* w1 = k.row[phase + 1];
+    const i64 first = i - (kHalfTaps - 1);
+    if (first >= 0 && first + kTaps <= n) {   // inside the data: no edge to mind
+      const i16* src = pcm + size_t(first) * ch;
+      for (i32 j = 0; j < kTaps; ++j) {
+        f32 w = w0[j] + (w1[j] - w0[j]) * blend;
+        a += w * src[j * ch];
+        if (ch == 2) b += w * src[2 * j + 1];
+      }
+    } else {
+      for (i32 j = 0; j < kTaps; ++j) tap(first + j, w0[j] + (w1[j] - w0[j]) * blend);
+    }
+  } else {
+    const f64 ratio = f64(step) / 4294967296.0;
+    const f64 frac = f64(p & 0xffffffffu) / 4294967296.0;
+    const i64 reach = i64(std::ceil(kHalfTaps * ratio));
+    f32 sum = 0;
+    for (i64 m = -reach + 1; m < reach; ++m) {
+      f64 x = (f64(m) - frac) / ratio;
+      if (x <= -kHalfTaps || x >= kHalfTaps) continue;
+      f32 w = kernelAt(k, x);
+      sum += w;
+      tap(i + m, w);
+    }
+    if (sum != 0) {
+      a /= sum;
+      b /= sum;
+    }
+  }
+  *left = a;
+  *right = ch == 2 ? b : a;
+}
 
+void MixVoice::mixInto(f32* out, u32 frames, u32 outputRate) {
+  const u64 end = u64(sample_->frames) << 32;
+  const u64 step = (u64(frequency_) << 32) / outputRate;
+  const f32 scale = 1.0f / 32768.0f;
   for (u32 f = 0; f < frames; ++f) {
     if (position_ >= end) {
       if (!looping_) {
@@ -156,54 +216,15 @@ void MixVoice::mixInto(f32* out, u32 frames, u32 outputRate) {
       }
       position_ %= end;
     }
-    f32 l = 0, r = 0;
-    for (u32 t = 0; t < reads; ++t) {
-      u64 p = position_ + readStep * t;
-      if (p >= end) {
-        if (!looping_) break;
-        p %= end;
-      }
-      const i64 i = i64(p >> 32);
-      const u32 frac = u32(p & 0xffffffffu);
-      const u32 phase = frac >> (32 - kPhaseBits);
-      const f32 blend = f32(frac & ((1u << (32 - kPhaseBits)) - 1)) / f32(1u << (32 - kPhaseBits));
-      const f32* w0 = k.row[phase];
-      const f32* w1 = k.row[phase + 1];
-      const i64 first = i - (kHalfTaps - 1);
-      f32 a = 0, b = 0;
-      if (first >= 0 && first + kTaps <= n) {   // inside the data: no edge to mind
-        const i16* src = pcm + size_t(first) * ch;
-        if (ch == 1) {
-          for (i32 j = 0; j < kTaps; ++j) a += (w0[j] + (w1[j] - w0[j]) * blend) * src[j];
-        } else {
-          for (i32 j = 0; j < kTaps; ++j) {
-            f32 w = w0[j] + (w1[j] - w0[j]) * blend;
-            a += w * src[2 * j];
-            b += w * src[2 * j + 1];
-          }
-        }
-      } else {
-        for (i32 j = 0; j < kTaps; ++j) {
-          i64 at = first + j;
-          if (at < 0 || at >= n) {
-            if (!looping_) continue;   // a one-shot is silent outside its data
-            at = ((at % n) + n) % n;
-          }
-          f32 w = w0[j] + (w1[j] - w0[j]) * blend;
-          a += w * pcm[size_t(at) * ch];
-          if (ch == 2) b += w * pcm[size_t(at) * 2 + 1];
-        }
-      }
-      l += a;
-      r += ch == 2 ? b : a;
-    }
+    f32 l, r;
+    read(position_, step, &l, &r);
     if (rampLeft_) {
       gainL_ += (targetL_ - gainL_) / f32(rampLeft_);
       gainR_ += (targetR_ - gainR_) / f32(rampLeft_);
       --rampLeft_;
     }
-    out[2 * f] += l * readScale * gainL_;
-    out[2 * f + 1] += r * readScale * gainR_;
+    out[2 * f] += l * scale * gainL_;
+    out[2 * f + 1] += r * scale * gainR_;
     position_ += step;
   }
 }

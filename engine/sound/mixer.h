@@ -69,6 +69,7 @@ class MixVoice {
   friend class SoundMixer;
   void retarget();
   void mixInto(f32* stereo, u32 frames, u32 outputRate);
+  void read(u64 position, u64 step, f32* left, f32* right) const;
 
   const MixSample* sample_ = nullptr;
   u64 position_ = 0;         // frame, 32.32 fixed point

@@ -106,13 +106,29 @@ TEST_F(MixerTest, FrequencySetsTheStepWithInterpolation) {
   std::vector<f32> out = mix(6);
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(out[2 * k] * 32768.0f, 4000.0f + 50.0f * k, 0.05f) << k;
 
-  // Faster than the output: the step's reads are averaged (a box filter).
+  // Faster than the output the kernel widens with the step (a low-pass at
+  // the output's limit); a straight line still passes unchanged.
   v->stop();
   v->setCurrentPosition(40);
   v->setFrequency(88200);   // two frames per output frame
   v->play(false);
   out = mix(4);
-  for (int k = 0; k < 4; ++k) EXPECT_NEAR(out[2 * k] * 32768.0f, 4050.0f + 200.0f * k, 0.05f) << k;
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(out[2 * k] * 32768.0f, 4000.0f + 200.0f * k, 0.5f) << k;
+}
+
+// Pitched up eight times (music under fast-forward), a tone that the output
+// can no longer carry is filtered out instead of folding back down.
+TEST_F(MixerTest, PitchedUpBeyondTheOutputFiltersInsteadOfFolding) {
+  std::vector<i16> tone;
+  for (int i = 0; i < 22050; ++i) tone.push_back(i16(16000 * std::sin(2 * 3.14159265358979 * 3500.0 * i / 22050)));
+  MixVoice* v = voiceOf(22050, tone);
+  v->setFrequency(mixFrequency(22050.0f, 8.0f));   // 3500 Hz becomes 28 kHz
+  v->setCurrentPosition(200);
+  v->play(true);
+  std::vector<f32> out = mix(2048);
+  f64 e = 0;
+  for (u32 i = 0; i < 2048; ++i) e += f64(out[2 * i]) * out[2 * i];
+  EXPECT_LT(std::sqrt(e / 2048), 0.003);   // the tone alone would have an RMS of 0.35
 }
 
 // A low-rate sample played at the output rate leaves almost nothing above
