@@ -8,18 +8,6 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-void rectOf(Img& im, const TexRect& r, Col c) { fillRect(im, float(r.x0), float(r.y0), float(r.x1), float(r.y1), c, Blend::Set); }
-
-// Soft top-lit shading inside a rect (a gentle cylinder look).
-void roundShade(Img& im, const TexRect& r, float edge, bool vertical) {
-  for (int y = r.y0; y < r.y1; ++y)
-    for (int x = r.x0; x < r.x1; ++x) {
-      float t = vertical ? (y - r.y0 + 0.5f) / (r.y1 - r.y0) : (x - r.x0 + 0.5f) / (r.x1 - r.x0);
-      float k = 1.0f - edge * std::pow(std::fabs(2 * t - 1), 3.0f);
-      im.at(x, y) = shade(im.at(x, y), k);
-    }
-}
-
 }  // namespace
 
 // 13: the player's helicopter, in the model's layout: top view (u 0-0.5,

@@ -159,7 +159,9 @@ TEST(AssetsMeshes, FixedShapes) {
     SCOPED_TRACE("mesh " + std::to_string((int)c.id));
     const Mesh* m = meshById(c.id);
     EXPECT_EQ(meshVertexCount(m), c.v);
-    if (c.t >= 0) EXPECT_EQ(m->indexCount / 3, c.t);
+    if (c.t >= 0) {
+      EXPECT_EQ(m->indexCount / 3, c.t);
+    }
   }
   // Wall templates: lattice positions and axis-aligned wall normals.
   for (int id = (int)MeshId::WallsBlock; id <= (int)MeshId::WallsTwinTerraces; id++) {
@@ -199,7 +201,9 @@ TEST(AssetsMeshes, FixedShapes) {
     const Mesh* c = meshById(id);
     for (int i = 0; i < meshVertexCount(c); i++) {
       V p = pos(c, i);
-      if (p.z > 1.6 && std::fabs(p.x) < 1.05) EXPECT_LT(p.y, 0.75) << "mesh " << (int)id;
+      if (p.z > 1.6 && std::fabs(p.x) < 1.05) {
+        EXPECT_LT(p.y, 0.75) << "mesh " << (int)id;
+      }
       EXPECT_LT(p.y, 2.0);
     }
   }
@@ -207,7 +211,9 @@ TEST(AssetsMeshes, FixedShapes) {
   const Mesh* pad = meshById(MeshId::Helipad);
   for (int i = 0; i < meshVertexCount(pad); i++) {
     V p = pos(pad, i);
-    if (std::fabs(p.x) < 9 && std::fabs(p.z) < 9) EXPECT_LT(p.y, 0.25);
+    if (std::fabs(p.x) < 9 && std::fabs(p.z) < 9) {
+      EXPECT_LT(p.y, 0.25);
+    }
   }
   Box mast{};
   meshBounds(&mast, meshById(MeshId::Mast));
