@@ -27,7 +27,7 @@ protected:
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gRenderer->addLensFlare(p, intensity, size);
     EXPECT_EQ(lensFlareCount, 1);
-    double x, y;
+    double x = 0, y = 0;
     EXPECT_TRUE(projectWorld(p, &x, &y));
     sourceX = x;
     sourceY = y;

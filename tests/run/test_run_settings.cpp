@@ -148,7 +148,9 @@ void runCase(const SettingsCase& c, int index) {
       EXPECT_FALSE(readFile(file, &now));
       break;
   }
-  if (c.folder == Folder::ConfigIsDirectory) EXPECT_TRUE(isDirectory(file));
+  if (c.folder == Folder::ConfigIsDirectory) {
+    EXPECT_TRUE(isDirectory(file));
+  }
   EXPECT_EQ(strayTempFiles(folder), 0);
 
   setenv("HOME", oldHome.c_str(), 1);

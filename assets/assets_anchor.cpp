@@ -1,2 +1,0 @@
-// The asset library is otherwise all generated; this anchors it.
-namespace { int qd_assets_anchor; }

@@ -1,2 +1,0 @@
-// Keeps the generator kit a valid library before its first source exists.
-namespace { int qd_assetkit_placeholder; }
