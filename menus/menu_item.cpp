@@ -57,10 +57,12 @@ const f32 kWholeTexture[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 // The most derived class links the Actor: MenuItem itself never does.
 MenuItem::MenuItem() {}
 
-void MenuItem::release() {
-  Actor::unlink(this);
-  Node::release();
+void releaseActorNode(Node* node, Actor* actor) {
+  Actor::unlink(actor);
+  node->Node::release();
 }
+
+void MenuItem::release() { releaseActorNode(this, this); }
 
 void MenuItem::onTransitionDone(i32 arg) {}
 

@@ -43,13 +43,17 @@ public:
 
   void release() override;
   void drawSorted() override;
-  void act() override;
 
+  // The two operations that follow the ten of Node, in this order.
   // Called when a fade-out targeting this item ends, or when a story script
   // it owns reaches its end.
   virtual void onTransitionDone(i32 arg);
   // x, y in 2-D drawing units; all four edges count as inside.
   virtual bool hitTest(f32 x, f32 y);
+
+  // Declared after them: an overrider of the Actor base also takes a slot
+  // in this class's own table, which must not come between Node's and ours.
+  void act() override;
 
   // Starts a linear tween from the values shown now; from and to become
   // copies of current.
@@ -60,6 +64,11 @@ public:
   // Hangs the item under GameGlobals::screenRoot as every 2-D item does.
   void attachToScreen();
 };
+
+// The release of every node that also acts (menu items, effect nodes):
+// off the actor list first (the tick's cursor moves past it), then the
+// node's own release with its children.
+void releaseActorNode(Node* node, Actor* actor);
 
 // One textured quad over the item's rectangle.
 class MenuItemSprite : public MenuItem {

@@ -4,6 +4,9 @@
 // empty actor list, with one game tick at a time.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include "engine/actor.h"
 #include "engine/globals.h"
 #include "engine/gfx/renderer.h"
@@ -11,6 +14,17 @@
 #include "engine/pool.h"
 #include "menus/menu_item.h"
 #include "missions/governor.h"
+
+// The slot of a virtual operation in its class's own table, Object's empty
+// slot counting as 0. Under the Itanium C++ ABI (GCC and Clang on Linux) a
+// pointer to a virtual member holds 1 + the slot's byte offset.
+template <class F>
+std::ptrdiff_t slotOf(F member) {
+  std::ptrdiff_t raw[2];
+  static_assert(sizeof(member) == sizeof(raw), "Itanium member pointer");
+  std::memcpy(raw, &member, sizeof(raw));
+  return (raw[0] - 1) / (std::ptrdiff_t)sizeof(void*);
+}
 
 // A plain item that records its hand-overs.
 class ProbeItem : public MenuItem {

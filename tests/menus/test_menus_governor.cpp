@@ -73,6 +73,27 @@ TEST_F(MenusTest, BaseGovernorOverlayAndPauseDoNothing) {
   EXPECT_EQ(actorCount(), 0);
 }
 
+// The hooks and the governor's operations in their stated order.
+TEST(MenusInterfaceSlots, MissionHooksAndGovernorOperationsInOrder) {
+  EXPECT_EQ(slotOf(&Mission::onSiteBuilding), 1);
+  EXPECT_EQ(slotOf(&Mission::onSiteArea), 2);
+  EXPECT_EQ(slotOf(&Mission::onTakeOff), 3);
+  EXPECT_EQ(slotOf(&Mission::onMustLandLanding), 4);
+  EXPECT_EQ(slotOf(&Mission::onPowerUpCollected), 5);
+  EXPECT_EQ(slotOf(&Mission::addTargets), 6);
+  EXPECT_EQ(slotOf(&Mission::onTaggedDestroyed), 7);
+  EXPECT_EQ(slotOf(&Mission::populateRoad), 8);
+  EXPECT_EQ(slotOf(&Mission::pickPowerUp), 9);
+  // The governor has no Object header: its first operation is slot 0.
+  EXPECT_EQ(slotOf(&Governor::complete), 0);
+  EXPECT_EQ(slotOf(&Governor::fail), 1);
+  EXPECT_EQ(slotOf(&Governor::pause), 2);
+  EXPECT_EQ(slotOf(&Governor::drawPauseMenu), 3);
+  EXPECT_EQ(slotOf(&Governor::drawOverlay), 4);
+  EXPECT_EQ(slotOf(&Governor::isPaused), 5);
+  EXPECT_EQ(slotOf(&Governor::showMessage), 6);
+}
+
 // A mission that overrides no hook: every report is ignored, and it drops
 // nothing without touching the caller's seed.
 class BareMission : public Mission {};

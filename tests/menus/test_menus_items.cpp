@@ -3,6 +3,21 @@
 
 namespace {
 
+// Screens and items are told apart by their slots: the item's two
+// operations follow the ten of Node (Object's empty slot first), with
+// nothing of the Actor base between them.
+TEST(MenusItemSlots, TransitionAndHitTestFollowTheTenOfNode) {
+  EXPECT_EQ(slotOf(&Object::objectSlot0), 0);
+  EXPECT_EQ(slotOf(&Node::receive), 1);
+  EXPECT_EQ(slotOf(&Node::release), 3);
+  EXPECT_EQ(slotOf(&Node::drawSorted), 8);
+  EXPECT_EQ(slotOf(&Node::collide), 9);
+  EXPECT_EQ(slotOf(&MenuItem::onTransitionDone), 10);
+  EXPECT_EQ(slotOf(&MenuItem::hitTest), 11);
+  EXPECT_EQ(slotOf(&MenuItemSprite::hitTest), 11);
+  EXPECT_EQ(slotOf(&MenuItemText::onTransitionDone), 10);
+}
+
 struct TweenCase {
   f32 seconds;
   int ticks;

@@ -134,4 +134,40 @@ TEST(MenusScreenGl, TapSparklesFadesOutAndHandsOver) {
   EXPECT_EQ(GameGlobals::missionIndex, 4u);  // the hand-over ran switchScreen
 }
 
+// A text item without a text still sparkles. The sparkle moves on once
+// per drawn frame, not per tick, and every quad has flashed by the ninth frame.
+TEST(MenusScreenGl, NullTextSparklesForNineFrames) {
+  Harness h;
+  ASSERT_TRUE(h.started());
+  MenuItemText* item = poolNew<MenuItemText>(0.0f, 0.0f, 1.0f, 0.5f, nullptr, 1.0f, 1.0f, 1.0f, 0u);
+  ASSERT_NE(item, nullptr);
+  item->attachToScreen();
+  h.frames(1);
+  const MenuRect r = item->screenRect();
+  // The rectangle plus the reach of the largest quads (half side 0.25).
+  auto light = [&](const std::vector<u8>& px) {
+    return brightness(px, h.width(), pixelX(r.cx - r.w / 2 - 0.25f), pixelY(r.cy + r.h / 2 + 0.25f),
+                      pixelX(r.cx + r.w / 2 + 0.25f), pixelY(r.cy - r.h / 2 - 0.25f));
+  };
+  const double dark = light(h.readPixels());
+
+  item->sparkleSeed = 4711;  // as startSparkle leaves it, with a known seed
+  item->sparklePhase = 0;
+  std::vector<double> seen;
+  for (int frame = 0; frame < 12; ++frame) {
+    ASSERT_EQ(h.frames(1), 1u);
+    seen.push_back(light(h.readPixels()));
+  }
+  for (int frame = 0; frame < 3; ++frame) EXPECT_GT(seen[frame], dark + 1.0) << "frame " << frame;
+  for (int frame = 9; frame < 12; ++frame) EXPECT_NEAR(seen[frame], dark, 0.01) << "frame " << frame;
+  EXPECT_NEAR(item->sparklePhase, 12 / 30.0f, 1e-5f);
+
+  // Five ticks in one drawn frame: one step of the sparkle.
+  const f32 before = item->sparklePhase;
+  h.advanceMs(5 * 33);
+  EXPECT_NEAR(item->sparklePhase - before, 1 / 30.0f, 1e-6f);
+  EXPECT_NE(item->sparkleSeed, 0u);  // keeps running, invisibly
+  item->release();
+}
+
 }  // namespace
