@@ -8,6 +8,10 @@ static const f32 kPi = 3.14159265358979f;
 // The unit quad: sprites turn it to the camera, decals lay it flat.
 Model mSmallQuad() { return flatQuad(-1, -1, 1, 1, 0, {1, 0, 0, 1}); }
 
+// Half the texture span the dome's radius covers: the rim lands just inside
+// the fire picture's soft edge.
+static const f32 kDomeUvHalf = 0.38f;
+
 Model mExplosionDome() {
   std::vector<P2> prof;
   for (int i = 0; i <= 4; i++) {
@@ -15,7 +19,13 @@ Model mExplosionDome() {
     prof.push_back({std::cos(a), std::sin(a)});
   }
   prof.back().a = 0;
-  return snap(lathe(prof, 16), v3(-1, 0, -1), v3(1, 1, 1));
+  Model m = lathe(prof, 16);
+  // Texture 46 is a ball of fire on black: project it from above so the top
+  // shows the hot core and the base ring the picture's outer flames. A lathe's
+  // wrapped u would show the black border as a seam and darken top and base.
+  const f32 lo = 0.5f - kDomeUvHalf, hi = 0.5f + kDomeUvHalf;
+  projectPlanar(m, 1, v3(-1, 0, -1), v3(1, 1, 1), {lo, lo, hi, hi});
+  return snap(m, v3(-1, 0, -1), v3(1, 1, 1));
 }
 
 Model mShockRing() { return ring(0.73f, 1.0f, 24); }

@@ -2,9 +2,12 @@
 // pivots other code relies on, and the stretched copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "assets/texture_data.h"
+#include "engine/gfx/texture.h"
 #include "engine/mesh_data.h"
 
 namespace {
@@ -341,4 +344,38 @@ TEST(AssetsMeshes, ScaleGettersStretchLengthAndTexture) {
     meshBounds(&b, s);
     EXPECT_NEAR(b.max[0] - b.min[0], g.id == MeshId::RoadMid2 ? 30.0 : 30.0, 1e-4);
   }
+}
+
+// The explosion dome is drawn additively with the fire picture (texture 46,
+// a ball of fire on black). Every vertex must sample flame, not the black
+// surround, and the mapping must follow the ground plan so that no seam
+// of the picture's border runs down the side.
+TEST(AssetsMeshes, ExplosionDomeSamplesTheFirePicture) {
+  const Mesh* m = meshById(MeshId::ExplosionDome);
+  TextureImageInfo fire;
+  readTextureImage(gTextureImages[TextureId::Fire], &fire);
+  auto brightness = [&](f64 u, f64 v) {
+    int x = std::min(fire.width - 1, std::max(0, (int)std::floor(u * fire.width)));
+    int y = std::min(fire.height - 1, std::max(0, (int)std::floor(v * fire.height)));
+    const u8* p = fire.pixels + ((size_t)y * fire.width + x) * 4;
+    return std::max({(int)p[0], (int)p[1], (int)p[2]});
+  };
+  int dimmest = 255, top = 0;
+  for (int i = 0; i < meshVertexCount(m); i++) {
+    SCOPED_TRACE("vertex " + std::to_string(i));
+    V p = pos(m, i);
+    f64 u = m->texCoords[2 * i], v = m->texCoords[2 * i + 1];
+    for (int j = 0; j < i; j++) {
+      V q = pos(m, j);
+      if (std::fabs(q.x - p.x) < 1e-5 && std::fabs(q.z - p.z) < 1e-5) {
+        EXPECT_NEAR(m->texCoords[2 * j], u, 1e-5);
+        EXPECT_NEAR(m->texCoords[2 * j + 1], v, 1e-5);
+      }
+    }
+    int b = brightness(u, v);
+    dimmest = std::min(dimmest, b);
+    if (p.y > 0.999) top = b;
+  }
+  EXPECT_GE(dimmest, 64) << "a vertex samples the black surround";
+  EXPECT_GE(top, 200) << "the top of the dome shows the hot core";
 }
