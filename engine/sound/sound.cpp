@@ -49,11 +49,12 @@ Heard hear(const Vec3& listener, const Vec3& listenerVelocity, const Vec3& right
   Vec3 rel = sub(velocity ? *velocity : Vec3{0, 0, 0}, listenerVelocity);
   f32 v = dot(rel, d);
   if (h.dist > 0.0f) v /= h.dist;
-  if (f64(v) > 4.99) v = f32(4.99);
+  // The cap is the double 4.99 itself, not its nearest float.
+  f64 away = f64(v) > 4.99 ? 4.99 : f64(v);
   // Approaching at 5 units per tick or faster would divide by zero or flip
   // the sign: hold the pitch at 5 times.
-  if (f64(v) < -4.0) v = -4.0f;
-  h.pitch = f32(f64(pitch) * 5.0 / (5.0 + f64(v)));
+  if (away < -4.0) away = -4.0;
+  h.pitch = f32(f64(pitch) * 5.0 / (5.0 + away));
   return h;
 }
 
@@ -356,8 +357,9 @@ i32 SoundGeneric<N>::updateVoice3D(u16 id, SoundVoice* v, const void* owner, con
                                    f32 minGain, bool restart) {
   Heard h = hear(listenerPosition, listenerVelocity, listenerRight, position, velocity, volume,
                  pitch, range);
-  f32 t = h.dist / 32.0f + 1.0f;
-  i32 ticks = t < 30.0f ? i32(t) : 30;   // also keeps NaN and huge distances off the cast
+  // In double: a float sum rounds a distance just short of 32 up to 2 ticks.
+  f64 t = f64(h.dist) / 32.0 + 1.0;
+  i32 ticks = t < 30.0 ? i32(t) : 30;   // also keeps NaN and huge distances off the cast
   if (h.gain < minGain) return ticks;
   u32 index = voiceIndex(v);
   v->volume = h.gain;

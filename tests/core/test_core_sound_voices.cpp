@@ -53,6 +53,21 @@ TEST_F(VoicesTest, SequenceSkipsZeroAndAFinishedOneShotStaysBusy) {
   EXPECT_EQ(sound.findFreeVoice(&sound.slots[kShot]), &sound.voices[sound.slots[kShot].firstVoice + 1]);
 }
 
+// Age is the u16 difference from the slot's counter, so the oldest voice
+// is found across the wrap from 0xffff to 1.
+TEST_F(VoicesTest, OldestVoiceIsFoundAcrossTheSequenceWrap) {
+  sound.slots[kShot].sequence = 0xfffd;
+  SoundHandle h[4];
+  for (int i = 0; i < 4; ++i) h[i] = sound.play(kShot, 1.0f, 1.0f);
+  EXPECT_EQ(h[0] & 0xffff, 0xfffeu);
+  EXPECT_EQ(h[2] & 0xffff, 1u);
+  EXPECT_EQ(h[3] & 0xffff, 2u);
+  EXPECT_EQ(sound.findVoice(h[0]), nullptr);   // 0xfffe was the oldest, not 1
+  EXPECT_EQ(sound.findVoice(h[3]), &sound.voices[sound.slots[kShot].firstVoice]);
+  EXPECT_NE(sound.findVoice(h[1]), nullptr);
+  EXPECT_NE(sound.findVoice(h[2]), nullptr);
+}
+
 TEST_F(VoicesTest, PlaySetsTheBufferFromGainAndPitch) {
   SoundHandle h = sound.play(kLoop, 0.5f, 0.5f);
   MixVoice* b = bufferOf(h);
@@ -98,24 +113,27 @@ TEST_F(VoicesTest, PanFollowsTheListenersRightVector) {
 
 struct DopplerCase {
   f32 speedAway;   // units per tick, source moving along +z away from the listener
-  f32 pitch;       // expected factor
+  f32 pitch;       // given to play3D
+  f32 expected;    // the voice's pitch, exactly
 };
 
 TEST_F(VoicesTest, DopplerPitchWithItsClamps) {
   const DopplerCase cases[] = {
-      {0.0f, 1.0f},
-      {10.0f, 5.0f / 9.99f},   // receding: held at 4.99
-      {-2.5f, 2.0f},           // approaching at 2.5
-      {-10.0f, 5.0f},          // approaching fast: held at 5 times, never past the pole
-      {-5.0f, 5.0f},
+      {0.0f, 1.0f, 1.0f},
+      {10.0f, 1.0f, f32(5.0 / 9.99)},   // receding: held at 4.99
+      // The cap is the double 4.99: its nearest float would give 0.150150165.
+      {10.0f, 0.3f, f32(f64(0.3f) * 5.0 / 9.99)},
+      {-2.5f, 1.0f, 2.0f},              // approaching at 2.5
+      {-10.0f, 1.0f, 5.0f},             // approaching fast: held at 5 times, never past the pole
+      {-5.0f, 1.0f, 5.0f},
   };
   Vec3 at{0, 0, 20};
   for (const DopplerCase& c : cases) {
     Vec3 vel{0, 0, c.speedAway};
-    SoundHandle h = sound.play3D(&at, &vel, kLoop, 1.0f, 1.0f, 50.0f);
+    SoundHandle h = sound.play3D(&at, &vel, kLoop, 1.0f, c.pitch, 50.0f);
     ASSERT_NE(h, 0u);
-    EXPECT_NEAR(sound.findVoice(h)->pitch, c.pitch, 1e-5) << c.speedAway;
-    EXPECT_EQ(bufferOf(h)->frequency(), u32(mixFrequency(22050.0f, sound.findVoice(h)->pitch)));
+    EXPECT_EQ(sound.findVoice(h)->pitch, c.expected) << c.speedAway << " " << c.pitch;
+    EXPECT_EQ(bufferOf(h)->frequency(), u32(mixFrequency(22050.0f, c.expected)));
     sound.stop(h);
   }
   // The listener's own motion counts too: moving toward a still source.
@@ -137,6 +155,16 @@ TEST_F(VoicesTest, LoopKeepsOneVoicePerOwnerAndReturnsItsRefreshTicks) {
   EXPECT_EQ(sound.buffer(v)->currentFrame(), frame);
   EXPECT_FLOAT_EQ(v->volume, 1.0f / 5.0f);
   EXPECT_EQ(sound.loop3D(kLoop, &a, &far, nullptr, 1, 1, 32), 30);
+  // ticks = min(30, trunc(dist / 32 + 1)) in double: just short of each
+  // 32 units is still the lower count.
+  const struct {
+    f32 dist;
+    i32 ticks;
+  } refresh[] = {{31.999998f, 1}, {32.0f, 2}, {63.999996f, 2}, {511.99997f, 16}, {928.0f, 30}};
+  for (const auto& r : refresh) {
+    Vec3 p{r.dist, 0, 0};
+    EXPECT_EQ(sound.loop3D(kLoop, &a, &p, nullptr, 1, 1, 32), r.ticks) << r.dist;
+  }
   EXPECT_EQ(sound.loop3D(kLoop, &b, &near, nullptr, 1, 1, 32), 1);
   EXPECT_EQ(sound.voices[sound.slots[kLoop].firstVoice + 1].owner, &b);
   sound.stopLoop(kLoop, &a);
@@ -262,14 +290,27 @@ TEST(SoundWithoutDevice, RunsSilent) {
 }
 
 TEST(SoundBank, LoadsAll48WithTheirVoices) {
+  // The bank as the game fixes it, per id 0-47: loop flag, voices, rate
+  // (a 8000, b 11025, c 22050, d 44100) and channels.
+  const char* loop = "10000000" "11111010" "00000111" "11100000" "10100011" "00000000";
+  const char* voices = "33121111" "11111122" "22211222" "22233222" "33222312" "11111111";
+  const char* rate = "dcccdddc" "cccccdab" "cccccccc" "ccbccccc" "cbccccac" "aaaaaaaa";
+  const u32 rates[] = {8000, 11025, 22050, 44100};
   FakeOutput::reset();
   Sound sound(FakeOutput::get());
   EXPECT_EQ(sound.voiceCount, 81u);
-  u32 loops = 0;
+  u32 loops = 0, next = 0;
   for (u16 id = 0; id < 48; ++id) {
-    EXPECT_EQ(sound.slots[id].voiceCount, kSoundBank[id].voices) << id;
-    EXPECT_EQ(sound.slots[id].baseFrequency, f32(kSoundBank[id].rate)) << id;
-    loops += sound.slots[id].loop;
+    SCOPED_TRACE(id);
+    const SoundSlot& s = sound.slots[id];
+    EXPECT_EQ(s.loop, loop[id] - '0');
+    EXPECT_EQ(s.voiceCount, voices[id] - '0');
+    EXPECT_EQ(s.firstVoice, next);
+    EXPECT_EQ(s.baseFrequency, f32(rates[rate[id] - 'a']));
+    ASSERT_NE(sound.sampleBuffers[id], nullptr);
+    EXPECT_EQ(sound.sampleBuffers[id]->channels, id == SoundId::TitleJingle ? 2 : 1);
+    next += s.voiceCount;
+    loops += s.loop;
   }
   EXPECT_EQ(loops, 17u);
   EXPECT_NE(sound.play(SoundId::TitleJingle, 1, 1), 0u);
