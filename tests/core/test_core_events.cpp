@@ -34,7 +34,8 @@ TEST_F(EventTest, DelayedSoundComesDueOnTheRightTick) {
     f32 seconds;
     int tick;
   };
-  const Case cases[] = {{0.5f, 15}, {0.0f, 1}, {1.0f / 30.0f, 1}, {0.1f, 3}, {0.3f, 9}, {1.5f, 45}};
+  const Case cases[] = {{0.5f, 15}, {0.0f, 1}, {1.0f / 30.0f, 1}, {0.1f, 3}, {0.3f, 9}, {1.5f, 45},
+                        {0.7f, 20}}; // 0.7f x 30 is 20.9999996 before rounding to f32
   for (const Case& c : cases) {
     DelayedSound* s = playDelayed(c.seconds, 40, 1.0f, 1.0f);
     EXPECT_EQ(s->soundId, 40u);
@@ -82,6 +83,7 @@ TEST_F(EventTest, DelayedBlastReachesTheWorldOnlyWithAPlayer) {
   // Outside the area: nothing.
   Vec3 away{40.0f, 0.0f, 0.0f};
   EXPECT_EQ(due(DelayedMessageBlast::create(0.0f, &away, 3.0f, 10.0f, 2.0f)), 1);
+  EXPECT_EQ(due(DelayedMessageBlast::create(0.7f, &away, 3.0f, 10.0f, 2.0f)), 20);
   EXPECT_EQ(target->types.size(), 1u);
 
   // Coming due without a player, it only ends.
