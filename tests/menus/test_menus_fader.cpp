@@ -37,6 +37,32 @@ TEST_F(MenusTest, FadeInStartsFromBlackAndEndsAtExactlyZero) {
   EXPECT_EQ(actorCount(), 0);
 }
 
+struct FadeLength {
+  f32 seconds;
+  u32 ticks;
+};
+
+class FadeLengthTest : public MenusTest, public ::testing::WithParamInterface<FadeLength> {};
+
+// The hand-over comes after seconds x 30 ticks, truncated, counted in f32:
+// the logo's 28/30 s fade runs 28 ticks, not 27; 0.2 s (6.0000001) runs 6.
+TEST_P(FadeLengthTest, HandsOverAfterItsTruncatedTicks) {
+  const FadeLength c = GetParam();
+  ProbeItem* item = poolNew<ProbeItem>();
+  const u32 start = GameGlobals::tick;
+  fadeOut(c.seconds, item, 1);
+  for (u32 i = 0; i < c.ticks + 2; ++i) tick();
+  EXPECT_EQ(item->transitions, 1);
+  EXPECT_EQ(item->transitionTick, start + c.ticks);
+  EXPECT_GT(gRenderer->fadeAlpha, 0.999f);
+  EXPECT_EQ(actorCount(), 1);
+  item->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, FadeLengthTest,
+                         ::testing::Values(FadeLength{0.5f, 15}, FadeLength{28 / 30.0f, 28}, FadeLength{2.0f, 60},
+                                           FadeLength{3.0f, 90}, FadeLength{0.2f, 6}, FadeLength{0.1f, 3}));
+
 struct ShortFade {
   f32 seconds;
   bool out;
