@@ -7,10 +7,6 @@
 
 class Chopper;
 
-// Engine singletons, created and deleted by startEngine/stopEngine.
-void hookCreateTextureBank();
-void hookDeleteTextureBank();
-
 // The frame.
 void hookRenderShadowMap(Chopper* player);
 void hookDrawHud(Chopper* player);

@@ -6,6 +6,7 @@
 #include "engine/globals.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/text.h"
+#include "engine/gfx/texture.h"
 #include "engine/input.h"
 #include "engine/platform_state.h"
 #include "engine/pool.h"
@@ -220,7 +221,7 @@ void startEngine() {
   if (!platformHasExtension("GL_EXT_framebuffer_object")) Platform::renderTargetSupported = 0;
   Platform::timerFrequency = platformCounterFrequency();
 
-  hookCreateTextureBank();
+  gTextureBank = new TextureBank();
   gTextBuffer = new TextBuffer();
   gDebugOverlay = new DebugOverlay();
   gInput = new InputState();
@@ -244,7 +245,8 @@ void stopEngine() {
   gTextBuffer = nullptr;
   delete gDebugOverlay;
   gDebugOverlay = nullptr;
-  hookDeleteTextureBank();
+  delete gTextureBank;
+  gTextureBank = nullptr;
 }
 
 bool appFrame() {
@@ -325,8 +327,9 @@ bool messageLoopPass() {
     // The quit message comes after everything queued before it.
     shell.quitTaken = true;
   }
-  // Not after the quit message: nothing might ever wake a minimised window.
-  if (!Platform::active && !shell.quitTaken) platformWaitEvent();
+  // Not once the window was closed: the quit comes next, and nothing might
+  // ever wake a minimised window.
+  if (!Platform::active && !shell.quitPosted) platformWaitEvent();
 
   platformMakeCurrent();
   glEnable(GL_TEXTURE_2D);

@@ -5,6 +5,7 @@
 
 #include "engine/actor.h"
 #include "engine/globals.h"
+#include "engine/gfx/text.h"
 #include "engine/input.h"
 #include "engine/run/framestep.h"
 #include "menus/app.h"
@@ -168,6 +169,52 @@ TEST_F(FrameStep, ActorCreatedDuringATickFirstActsInTheNext) {
   EXPECT_EQ(child.acted, 1);
   Actor::unlink(&spawner);
   Actor::unlink(&child);
+}
+
+// What an actor meets during its act: the input has ticked, the time scale
+// has eased and the music fade stepped for this tick, and the debug output
+// of the tick before is gone; the tap it leaves in the ring is dropped after
+// the walk, while its debug output stays for the frame.
+struct TickObserver : Actor {
+  u32 inputTicks = 0, lines = 99, tick = 0;
+  f32 scale = 0;
+  i32 fadeTicks = 0;
+  char text0 = '?';
+  void act() override {
+    tick = GameGlobals::tick;
+    inputTicks = gInput->ticks;
+    scale = gApp->timeScale;
+    fadeTicks = gApp->musicFadeTicks;
+    lines = gDebugOverlay->lineCount;
+    text0 = gTextBuffer->text[0];
+    gDebugOverlay->lineCount = 3;
+    gTextBuffer->text[0] = 'A';
+    gTextBuffer->text[1] = 0;
+    gInput->tapRingWrite = static_cast<u8>((gInput->tapRingWrite + 1) % 4);  // a tap nobody takes
+  }
+};
+
+TEST_F(FrameStep, EachTickRunsInputEasingMusicAndClearingBeforeTheActors) {
+  TickObserver o;
+  Actor::link(&o);
+  gApp->fastForwardAllowed = 1;
+  gInput->pointerDown = 1;
+  gApp->musicFadeTicks = 5;
+  gApp->musicVolumeStep = 0.0f;
+  const u32 inputTicks = gInput->ticks, tick = GameGlobals::tick;
+  EXPECT_EQ(step(66), 2u);
+  EXPECT_EQ(o.tick, tick + 2);
+  EXPECT_EQ(o.inputTicks, inputTicks + 2);
+  EXPECT_EQ(o.scale, static_cast<f32>(1.07f + (8.0 - 1.07f) * 0.01));  // second easing step already taken
+  EXPECT_EQ(o.fadeTicks, 3);
+  EXPECT_EQ(o.lines, 0u);  // what the first tick wrote was cleared before the second
+  EXPECT_EQ(o.text0, 0);
+  EXPECT_EQ(gDebugOverlay->lineCount, 3u);  // the last tick's output is what the frame shows
+  EXPECT_EQ(gTextBuffer->text[0], 'A');
+  EXPECT_EQ(gInput->tapRingRead, gInput->tapRingWrite);
+  Actor::unlink(&o);
+  gInput->pointerDown = 0;
+  gApp->musicFadeTicks = 0;
 }
 
 TEST_F(FrameStep, PausedDrawsEveryCallAndRunsNoTick) {

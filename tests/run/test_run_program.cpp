@@ -195,11 +195,12 @@ TEST(ProgramLoop, MinimisedWaitsForEventsButNotAfterTheQuit) {
   h.pass();
   h.pass();
   EXPECT_EQ(scriptedEventWaitCount(), waits + 2);  // once per pass
-  // Closed while minimised: the quit pass must not wait, nothing might
-  // ever wake it.
+  // Closed while minimised: neither the pass that takes the close nor the
+  // quit pass may wait, nothing might ever wake them.
   e.kind = PlatformEventKind::Close;
-  h.send(e);
   waits = scriptedEventWaitCount();
+  h.send(e);
+  EXPECT_EQ(scriptedEventWaitCount(), waits);
   EXPECT_FALSE(h.pass());
   EXPECT_EQ(scriptedEventWaitCount(), waits);
 }
