@@ -477,7 +477,7 @@ void Renderer::addLensFlare(Vec3 position, f32 intensity, f32 size) {
   const f32 r2 = x * x / (hx * hx) + y * y / (hy * hy);
   if (r2 > 1) return;
   const f32 alpha = (1 - std::sqrt(r2)) * intensity / w;
-  if (alpha < 0.005f) return;
+  if (alpha < 0.005) return;  // widened: an alpha of exactly 0.005f is too faint
   LensFlare& flare = lensFlares[lensFlareCount++];
   flare.x = x;
   flare.y = y;

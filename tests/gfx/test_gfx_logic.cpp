@@ -128,7 +128,13 @@ TEST_F(LensFlares, AcceptanceCases) {
   gRenderer->addLensFlare({0, 0, -1.49f}, 1.0f, 0.3f);     // w just below 1
   gRenderer->addLensFlare({0, 0, 3.0f}, 1.0f, 0.3f);       // behind the eye
   gRenderer->addLensFlare({0, 0, -320.0f}, 1.0f, 0.3f);    // alpha 1/213 below 0.005
+  // The bound is the double 0.005: the float nearest it lies just below.
+  gRenderer->addLensFlare({0, 0, -1.5f}, 0.005f, 0.3f);
   EXPECT_EQ(lensFlareCount, 1);
+  gRenderer->addLensFlare({0, 0, -1.5f}, std::nextafter(0.005f, 1.0f), 0.3f);
+  ASSERT_EQ(lensFlareCount, 2);
+  EXPECT_GT(lensFlares[1].alpha, 0.005);
+  lensFlareCount = 1;
   gRenderer->addLensFlare({0, 0, -3.0f}, 4.0f, 0.3f);      // alpha 2, capped at 1
   ASSERT_EQ(lensFlareCount, 2);
   EXPECT_FLOAT_EQ(lensFlares[1].alpha, 1.0f);

@@ -1,6 +1,7 @@
 // The renderer's passes on Mesa: an upright world, culling, the projected
 // shadow, sorted translucency, the fade, anaglyph stereo and the render
 // target's failure paths.
+#include <algorithm>
 #include <cmath>
 
 #include "tests/gfx/gfx_scene.h"
@@ -94,6 +95,67 @@ TEST_F(SceneTest, NodeOutsideASidePlaneIsNotDrawn) {
     if (d >= outside->sphere.radius) outsidePlanes++;
   }
   EXPECT_EQ(outsidePlanes, 1);
+}
+
+// The culling volume built from the angles must be the volume GL draws with
+// the same angles: base and camera turns in every combination, the quarter
+// turn of the projection and the focal length all agree. Points are taken
+// around the eye and classified both ways; only points right on a face may
+// disagree.
+TEST_F(SceneTest, FrustumPlanesBoundWhatTheProjectionShows) {
+  struct Case {
+    f32 base[3];    // pitch, yaw, roll of the followed object
+    f32 camera[3];  // pitch, yaw, roll on top of it
+    f32 focal;
+  } cases[] = {
+      {{0, 0, 90}, {0, 0, 0}, 1.5f},
+      {{-20, 35, 90}, {0, 0, 0}, 2.0f},
+      {{10, -120, 60}, {-15, 25, 0}, 2.0f},
+      {{5, 200, 75}, {-30, -40, 12}, 2.5f},
+      {{-60, 10, 0}, {0, 90, 30}, 1.5f},
+  };
+  const Vec3 eye = {3, 40, -7};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focal);
+    gRenderer->setFocalLength(c.focal);
+    Placement base = {eye.x, eye.y, eye.z, c.base[0], c.base[1], c.base[2]};
+    gRenderer->setCamera(c.camera, &base);
+    gRenderer->setupEye(0, 0, 0);
+    GLfloat proj[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, proj);
+    const f32* mv = eyeModelview;
+
+    int inside = 0, mismatch = 0;
+    for (int i = -12; i <= 12; i++)
+      for (int j = -12; j <= 12; j++)
+        for (int k = -12; k <= 12; k++) {
+          const f32 p[4] = {eye.x + 6.1f * i, eye.y + 6.3f * j, eye.z + 5.9f * k, 1};
+          f32 e[4], clip[4];
+          for (int r = 0; r < 4; r++) e[r] = mv[r] * p[0] + mv[4 + r] * p[1] + mv[8 + r] * p[2] + mv[12 + r];
+          for (int r = 0; r < 4; r++)
+            clip[r] = proj[r] * e[0] + proj[4 + r] * e[1] + proj[8 + r] * e[2] + proj[12 + r] * e[3];
+          if (clip[3] <= 0) continue;  // behind the eye: outside the near plane either way
+          const f32 nx = clip[0] / clip[3], ny = clip[1] / clip[3], nz = clip[2] / clip[3];
+          const f32 edge = std::max(std::fabs(nx), std::fabs(ny));
+          if (std::fabs(edge - 1) < 0.01f || std::fabs(nz + 1) < 0.01f || nz > 1) continue;
+          const bool shown = edge < 1 && nz > -1;
+          bool culled = false;
+          for (int q = 0; q < 5; q++) {
+            const Plane& pl = gRenderer->frustum.planes[q];
+            if (pl.normal[0] * p[0] + pl.normal[1] * p[1] + pl.normal[2] * p[2] + pl.d > 0) culled = true;
+          }
+          if (shown) inside++;
+          if (shown == culled) mismatch++;
+        }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(mismatch, 0);
+    // The cone's axis, which the aiming reads, is the line through the screen centre.
+    const Vec3& a = gRenderer->frustum.cone.axis;
+    double x, y;
+    ASSERT_TRUE(projectWorld({eye.x + 20 * a.x, eye.y + 20 * a.y, eye.z + 20 * a.z}, &x, &y));
+    EXPECT_NEAR(x, kWidth / 2.0, 0.5);
+    EXPECT_NEAR(y, kHeight / 2.0, 0.5);
+  }
 }
 
 // A square silhouette around the shadow origin, as the helicopter draws it.
