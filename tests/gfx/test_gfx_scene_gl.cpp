@@ -232,6 +232,40 @@ TEST_F(ShadowTest, SilhouetteDarkensTheGroundAlongTheSun) {
   EXPECT_EQ(caster.bakes, 2);
 }
 
+// A stretched ground is drawn stretched but receives the shadow on its
+// unscaled mesh only: a shadow thrown beyond the unscaled extent is lost.
+TEST_F(ShadowTest, StretchedGroundReceivesTheShadowUnscaled) {
+  ASSERT_EQ(gRenderer->shadowReady, 1);
+  ground = new BoxMesh(groundMesh(10));
+  Placement at = {0, 0, 0, 0, 0, 0};
+  attach<GenMeshShadowColScale>(GameGlobals::unitsLayer, &at, &ground->mesh, (TextureId)kWhite, 0u, 1.0f,
+                                1.0f, 1.0f, 4.0f, 1.0f, 4.0f);
+  SquareCaster caster;
+  const f32 t = 10 / 0.9397f;
+  struct Case {
+    f32 originX;
+    bool shaded;
+  } cases[] = {{0, true}, {25, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.originX);
+    gRenderer->shadowVolume.origin = {c.originX, 10, c.originX};
+    GameGlobals::tick += 10;
+    const Vec3 spot = {c.originX - 0.242f * t, 0, c.originX - 0.242f * t};
+    lookFrom({spot.x, 10, spot.z}, -90);
+    gRenderer->renderShadowMap(&caster);
+    gRenderer->renderFrame();
+    const Frame f = capture();
+    double x, y;
+    ASSERT_TRUE(projectWorld(spot, &x, &y));
+    const Rgb centre = f.at((int)x, (int)y);
+    if (c.shaded)
+      EXPECT_NEAR(centre.r, 128, 12);
+    else
+      EXPECT_TRUE(isWhite(centre)) << centre.r;  // the stretched ground is there, lit
+    EXPECT_EQ(findRegion(f, isBlack).count, 0);   // the ground fills the view
+  }
+}
+
 TEST_F(ShadowTest, NoShadowWithTheRenderTargetOff) {
   const u8 ready = gRenderer->shadowReady;
   gRenderer->shadowReady = 0;
