@@ -26,13 +26,16 @@ namespace {
 
 enum class Rule { Scale, ScaleXZ, WidenV, WidenU };
 
-template <int V>
-const Mesh* stretched(StretchedMesh<V>*& head, MeshId id, Rule rule, f32 a, f32 b) {
+// T is the class whose objects are the copies; they are allocated as T and
+// kept on T::head.
+template <class T>
+const Mesh* stretched(MeshId id, Rule rule, f32 a, f32 b) {
+  constexpr int V = T::kVertices;
   const Mesh* base = meshById(id);
   if (a == 1.0f && b == 1.0f) return base;
-  for (StretchedMesh<V>* s = head; s; s = s->next)
+  for (StretchedMesh<V>* s = T::head; s; s = s->next)
     if (s->scale[0] == a && s->scale[1] == b) return &s->mesh;
-  auto* s = poolNew<StretchedMesh<V>>();
+  StretchedMesh<V>* s = poolNew<T>();
   if (!s) return nullptr;
   s->mesh = *base;
   s->scale[0] = a;
@@ -69,31 +72,30 @@ const Mesh* stretched(StretchedMesh<V>*& head, MeshId id, Rule rule, f32 a, f32 
   }
   s->mesh.positions = s->positions;
   s->mesh.texCoords = s->texCoords;
-  s->next = head;
-  head = s;
+  s->next = T::head;
+  T::head = s;
   return &s->mesh;
 }
 
-// Vertex counts of the constant models, which size the copies.
-StretchedMesh<22>* gRoofEdgeCache;
-StretchedMesh<8>* gRoofEdgeLoCache;
-StretchedMesh<4>* gRoofCache;
-StretchedMesh<8>* gFenceCache;
-StretchedMesh<12>* gRoadEdgeCache;
-StretchedMesh<26>* gRoadMidCache;
-StretchedMesh<36>* gRoadMid2Cache;
-StretchedMesh<4>* gPierCache;
-
 }  // namespace
 
-const Mesh* RoofEdge::get(f32 s) { return stretched(gRoofEdgeCache, MeshId::RoofEdge, Rule::Scale, s, 1.0f); }
-const Mesh* RoofEdge_Lo::get(f32 s) { return stretched(gRoofEdgeLoCache, MeshId::RoofEdge_Lo, Rule::Scale, s, 1.0f); }
-const Mesh* Roof::get(f32 x, f32 z) { return stretched(gRoofCache, MeshId::Quad, Rule::ScaleXZ, x, z); }
-const Mesh* Fence::get(f32 s) { return stretched(gFenceCache, MeshId::Fence, Rule::Scale, s, 1.0f); }
-const Mesh* RoadEdge::get(f32 s) { return stretched(gRoadEdgeCache, MeshId::RoadEdge, Rule::WidenV, s, 1.0f); }
-const Mesh* RoadMid::get(f32 s) { return stretched(gRoadMidCache, MeshId::RoadMid, Rule::WidenU, s, 1.0f); }
-const Mesh* RoadMid2::get(f32 s) { return stretched(gRoadMid2Cache, MeshId::RoadMid2, Rule::WidenU, s, 1.0f); }
-const Mesh* Pier::get(f32 s) { return stretched(gPierCache, MeshId::Pier, Rule::Scale, s, 1.0f); }
+StretchedMesh<22>* RoofEdge::head;
+StretchedMesh<8>* RoofEdge_Lo::head;
+StretchedMesh<4>* Roof::head;
+StretchedMesh<8>* Fence::head;
+StretchedMesh<12>* RoadEdge::head;
+StretchedMesh<26>* RoadMid::head;
+StretchedMesh<36>* RoadMid2::head;
+StretchedMesh<4>* Pier::head;
+
+const Mesh* RoofEdge::get(f32 s) { return stretched<RoofEdge>(MeshId::RoofEdge, Rule::Scale, s, 1.0f); }
+const Mesh* RoofEdge_Lo::get(f32 s) { return stretched<RoofEdge_Lo>(MeshId::RoofEdge_Lo, Rule::Scale, s, 1.0f); }
+const Mesh* Roof::get(f32 x, f32 z) { return stretched<Roof>(MeshId::Quad, Rule::ScaleXZ, x, z); }
+const Mesh* Fence::get(f32 s) { return stretched<Fence>(MeshId::Fence, Rule::Scale, s, 1.0f); }
+const Mesh* RoadEdge::get(f32 s) { return stretched<RoadEdge>(MeshId::RoadEdge, Rule::WidenV, s, 1.0f); }
+const Mesh* RoadMid::get(f32 s) { return stretched<RoadMid>(MeshId::RoadMid, Rule::WidenU, s, 1.0f); }
+const Mesh* RoadMid2::get(f32 s) { return stretched<RoadMid2>(MeshId::RoadMid2, Rule::WidenU, s, 1.0f); }
+const Mesh* Pier::get(f32 s) { return stretched<Pier>(MeshId::Pier, Rule::Scale, s, 1.0f); }
 
 void printMeshManifest() {
   for (int id = 0; id < kMeshCount; id++) {

@@ -18,6 +18,7 @@ void meshBounds(Box* out, const Mesh* mesh);
 // the constant model's. Copies are made once per factor and never freed.
 template <int V>
 struct StretchedMesh : Object {
+  static constexpr int kVertices = V;
   Mesh mesh;
   f32 scale[2];  // factor (Roof: scaleX, scaleZ)
   f32 positions[3 * V];
@@ -27,15 +28,40 @@ struct StretchedMesh : Object {
 
 // Each getter returns the constant model for a factor of exactly 1.0, else
 // the cached copy for exactly that factor, made on first demand from the pool
-// (null only when the pool has no memory left).
-struct RoofEdge { static const Mesh* get(f32 s); };     // 20, scale x and u
-struct RoofEdge_Lo { static const Mesh* get(f32 s); };  // 21, scale x and u
-struct Roof { static const Mesh* get(f32 scaleX, f32 scaleZ); };  // 19, x/u by scaleX, z/v by scaleZ
-struct Fence { static const Mesh* get(f32 s); };        // 69, scale x and u
-struct RoadEdge { static const Mesh* get(f32 s); };     // 73, edge widening, v moves
-struct RoadMid { static const Mesh* get(f32 s); };      // 84, edge widening, u moves
-struct RoadMid2 { static const Mesh* get(f32 s); };     // 87, edge widening, u moves
-struct Pier { static const Mesh* get(f32 s); };         // 107, scale x and u
+// (null only when the pool has no memory left). V is the constant model's
+// vertex count; each class keeps its own cache list.
+struct RoofEdge : StretchedMesh<22> {  // 20, scale x and u
+  static StretchedMesh<22>* head;
+  static const Mesh* get(f32 s);
+};
+struct RoofEdge_Lo : StretchedMesh<8> {  // 21, scale x and u
+  static StretchedMesh<8>* head;
+  static const Mesh* get(f32 s);
+};
+struct Roof : StretchedMesh<4> {  // 19, x/u by scaleX, z/v by scaleZ
+  static StretchedMesh<4>* head;
+  static const Mesh* get(f32 scaleX, f32 scaleZ);
+};
+struct Fence : StretchedMesh<8> {  // 69, scale x and u
+  static StretchedMesh<8>* head;
+  static const Mesh* get(f32 s);
+};
+struct RoadEdge : StretchedMesh<12> {  // 73, edge widening, v moves
+  static StretchedMesh<12>* head;
+  static const Mesh* get(f32 s);
+};
+struct RoadMid : StretchedMesh<26> {  // 84, edge widening, u moves
+  static StretchedMesh<26>* head;
+  static const Mesh* get(f32 s);
+};
+struct RoadMid2 : StretchedMesh<36> {  // 87, edge widening, u moves
+  static StretchedMesh<36>* head;
+  static const Mesh* get(f32 s);
+};
+struct Pier : StretchedMesh<4> {  // 107, scale x and u
+  static StretchedMesh<4>* head;
+  static const Mesh* get(f32 s);
+};
 
 // Developer listing: one line per model,
 // "mesh <id> <vertices> <triangles> <min x y z> <max x y z>".

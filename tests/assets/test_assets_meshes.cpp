@@ -166,6 +166,12 @@ TEST(AssetsMeshes, FixedShapes) {
       EXPECT_EQ(m->indexCount / 3, c.t);
     }
   }
+  // A stretched copy holds exactly the constant model's vertices.
+  const Count copies[] = {{MeshId::RoofEdge, RoofEdge::kVertices, 0},   {MeshId::RoofEdge_Lo, RoofEdge_Lo::kVertices, 0},
+                          {MeshId::Quad, Roof::kVertices, 0},           {MeshId::Fence, Fence::kVertices, 0},
+                          {MeshId::RoadEdge, RoadEdge::kVertices, 0},   {MeshId::RoadMid, RoadMid::kVertices, 0},
+                          {MeshId::RoadMid2, RoadMid2::kVertices, 0},   {MeshId::Pier, Pier::kVertices, 0}};
+  for (const Count& c : copies) EXPECT_EQ(meshVertexCount(meshById(c.id)), c.v) << "mesh " << (int)c.id;
   // Wall templates: lattice positions and axis-aligned wall normals.
   for (int id = (int)MeshId::WallsBlock; id <= (int)MeshId::WallsTwinTerraces; id++) {
     SCOPED_TRACE("wall template " + std::to_string(id));
