@@ -42,7 +42,9 @@ Model mDebrisChunk() {
   Model m = extrudeZ({{-0.85f, 0.1f}, {-0.2f, -0.65f}, {0.85f, -0.4f}, {0.6f, 0.55f}, {-0.3f, 0.65f}}, -0.4f, 0.4f);
   m.transform(rotY(15));
   fit(m, v3(-0.85f, -0.65f, -0.4f), v3(0.85f, 0.65f, 0.4f));
-  return m.map({0.4f, 0.4f, 0.6f, 0.6f});
+  // Texture 30 is palm leaves with gaps, drawn with the opaque pass's alpha
+  // test: keep to the solid crown at its centre so the chunk has no holes.
+  return m.map({0.475f, 0.475f, 0.515f, 0.515f});
 }
 
 // Bullet hole: its front faces local -z, along the hit normal.

@@ -385,3 +385,39 @@ TEST(AssetsMeshes, ExplosionDomeSamplesTheFirePicture) {
   EXPECT_GE(dimmest, 64) << "a vertex samples the black surround";
   EXPECT_GE(top, 200) << "the top of the dome shows the hot core";
 }
+
+// Solid models drawn in the opaque pass (alpha test 0.33) with a texture
+// that has cut-outs: every triangle's texture rectangle must lie on texels
+// the test keeps, or the model shows holes.
+TEST(AssetsMeshes, SolidModelsSampleOnlyKeptTexels) {
+  struct Row {
+    MeshId id;
+    int texture;
+  };
+  const Row rows[] = {{MeshId::DebrisChunk, 30}, {MeshId::ApacheBody, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("mesh " + std::to_string((int)r.id));
+    const Mesh* m = meshById(r.id);
+    TextureImageInfo t;
+    readTextureImage(gTextureImages[r.texture], &t);
+    int holes = 0;
+    for (int k = 0; k < m->indexCount; k += 3) {
+      f64 u0 = 1e9, v0 = 1e9, u1 = -1e9, v1 = -1e9;
+      for (int j = 0; j < 3; j++) {
+        int i = m->indices[k + j];
+        u0 = std::min(u0, (f64)m->texCoords[2 * i]), u1 = std::max(u1, (f64)m->texCoords[2 * i]);
+        v0 = std::min(v0, (f64)m->texCoords[2 * i + 1]), v1 = std::max(v1, (f64)m->texCoords[2 * i + 1]);
+      }
+      ASSERT_GE(u0, 0.0);
+      ASSERT_LE(u1, 1.0);
+      ASSERT_GE(v0, 0.0);
+      ASSERT_LE(v1, 1.0);
+      int a = 255;
+      for (int y = (int)(v0 * t.height); y <= std::min(t.height - 1, (int)(v1 * t.height)); y++)
+        for (int x = (int)(u0 * t.width); x <= std::min(t.width - 1, (int)(u1 * t.width)); x++)
+          a = std::min(a, (int)t.pixels[((size_t)y * t.width + x) * 4 + 3]);
+      if (a <= 84) holes++;
+    }
+    EXPECT_EQ(holes, 0) << "triangles over cut-out texels";
+  }
+}
