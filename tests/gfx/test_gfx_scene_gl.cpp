@@ -416,8 +416,12 @@ TEST_F(SceneTest, FadeAtHalfAlphaHalvesBrightness) {
   }
   // A coloured fade mixes toward its colour; alpha 0 draws nothing.
   const f32 red[3] = {1, 0, 0};
+  glDisable(GL_LIGHTING);
+  glEnable(GL_BLEND);
   gRenderer->drawFade(red, 0.0f);
   EXPECT_NEAR(capture().at(kWidth / 2, kHeight / 2).r, before.r / 2, 3);
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));  // and no state touched
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
   gRenderer->drawFade(red, 0.5f);
   const Rgb c = capture().at(kWidth / 2, kHeight / 2);
   EXPECT_NEAR(c.r, (before.r / 2 + 255) / 2, 3);
