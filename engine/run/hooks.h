@@ -1,8 +1,8 @@
 #pragma once
-// Calls of the frame step and of engine start-up into parts of the game that
-// are still being built. Each has an empty body in hooks.cpp with a note on
-// what replaces it; the area that provides the real function removes its
-// hook here and the caller calls the real thing directly.
+// Calls of the frame step into parts of the game that are still being built.
+// Each has an empty body in hooks.cpp with a note on what replaces it; the
+// area that provides the real function removes its hook here and the caller
+// calls the real thing directly.
 #include "engine/types.h"
 
 class Chopper;

@@ -14,6 +14,13 @@ unset SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" 2>"$2/stderr" &
   pid=$!
+  # Start-up takes longer on a loaded machine: wait for the window (up to
+  # 30 s), then let the game run for a second.
+  for i in $(seq 60); do
+    xwininfo -root -tree 2>/dev/null | grep -q "\"Quorvel Dantz\"" && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.5
+  done
   sleep 1
   if ! kill -0 $pid 2>/dev/null; then
     wait $pid; echo "the game ended on its own with code $?"; exit 3
