@@ -255,14 +255,17 @@ static Model cornerRoof(bool flat) {
   if (flat) {
     Model band = quad(v3(-5, 0, -4.4f), v3(5, 0, -4.4f), v3(5, 0, -5), v3(-5, 0, -5));
     rimUv(band, 0.375f, 0.3f, -4.4f, -5, 2);
-    Model side = quad(v3(-5, 0, -4.4f), v3(4.4f, 0, -4.4f), v3(4.4f, 0, -5), v3(-5, 0, -5));
+    Model side = quad(v3(-4.4f, 0, -4.4f), v3(5, 0, -4.4f), v3(5, 0, -5), v3(-4.4f, 0, -5));
     rimUv(side, 0.375f, 0.3f, -4.4f, -5, 2);
-    side.transform(rotY(90));
+    side.transform(rotY(-90));  // -z edge to +x, running z -4.4..5
     m.add(band).add(side);
   } else {
-    Model side = rimStrip(-5, 4.4f);
-    side.transform(rotY(90));
-    m.add(rimStrip(-5, 5)).add(side);
+    Model side = rimStrip(-4.4f, 5);
+    side.transform(rotY(-90));
+    // The -z parapet's end at the outer corner, facing +x.
+    Model cap = face({v3(5, 0, -5), v3(5, 0, -4.4f), v3(5, 2, -4.4f), v3(5, 2, -4.8f), v3(5, 1.8f, -5)}, v3(1, 0, 0));
+    projectPlanar(cap, 0, v3(5, 0, -5), v3(5, 2, -4.4f), {0, 0.02f, 0.06f, 0.25f});
+    m.add(rimStrip(-5, 5)).add(side).add(cap);
   }
   Model roof = quad(v3(-5, 0, 5), v3(4.4f, 0, 5), v3(4.4f, 0, -4.4f), v3(-5, 0, -4.4f));
   rimUv(roof, 0.5f, 1, -4.4f, 5, 2);

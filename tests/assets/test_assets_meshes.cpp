@@ -224,6 +224,22 @@ TEST(AssetsMeshes, FixedShapes) {
       EXPECT_LT(p.y, 0.25);
     }
   }
+  // Rim corners stand at a roof's outer corner with their parapets along the
+  // local -z and +x edges (as the rims' outer side is -z, turned by yaw 0 at
+  // the high-x, low-z corner); the far model shows its rim band there too.
+  for (MeshId id : {MeshId::RoofCorner, MeshId::RoofCornerFlat}) {
+    SCOPED_TRACE("mesh " + std::to_string((int)id));
+    const Mesh* c = meshById(id);
+    f64 reachZ = -5;
+    for (int i = 0; i < meshVertexCount(c); i++) {
+      V p = pos(c, i);
+      bool rim = id == MeshId::RoofCorner ? p.y > 0.5 : c->texCoords[2 * i + 1] < 0.45;
+      if (!rim) continue;
+      EXPECT_TRUE(p.z <= -4.4 + 1e-4 || p.x >= 4.4 - 1e-4) << "rim vertex at " << p.x << ", " << p.z;
+      if (p.x >= 4.4 - 1e-4) reachZ = std::max(reachZ, p.z);
+    }
+    EXPECT_EQ(reachZ, 5.0) << "the +x parapet runs the whole edge";
+  }
   Box mast{};
   meshBounds(&mast, meshById(MeshId::Mast));
   EXPECT_EQ(mast.min[1], 0.0f);
