@@ -102,7 +102,8 @@ void App::applyMusicLevels() {
   if (musicVoice == 0 || !gSound) return;
   gSound->setPitch(musicVoice, musicPitch * timeScale);
   // Faster means higher and quieter: one eighth of the level at scale 8.
-  const f32 level = musicVolume * (1.125f - 0.125f * timeScale);
+  // The constants are doubles; the f32 fields are widened to meet them.
+  const f32 level = (f32)(musicVolume * (1.125 - 0.125 * timeScale));
   if (SoundVoice* v = gSound->findVoice(musicVoice)) {
     v->volume = level;
     gSound->setVoiceVolume(v, level);

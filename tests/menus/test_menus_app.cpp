@@ -134,6 +134,13 @@ TEST_F(AppTest, LevelAndPitchFollowTheTimeScale) {
   ASSERT_NE(v, nullptr);
   EXPECT_NEAR(v->volume, 0.8f * 0.875f, 1e-5f);
   EXPECT_NEAR(v->pitch, 2.0f, 1e-5f);
+
+  // Worked in double and rounded once (0.69125); float arithmetic would
+  // give the next float up.
+  app->musicVolume = 0.7f;
+  app->timeScale = 1.1f;
+  app->applyMusicLevels();
+  EXPECT_EQ(v->volume, 0.691249967f);
 }
 
 // Zero-second fades must not divide by zero: no fade runs, the values stay
