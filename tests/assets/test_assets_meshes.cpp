@@ -309,7 +309,16 @@ TEST(AssetsMeshes, RoofGetterScalesAndCaches) {
   EXPECT_EQ(Roof::get(2.0f, 1.0f), a);
   const Mesh* c = Roof::get(1.0f, 2.0f);
   EXPECT_NE(c, a);
-  EXPECT_EQ(c->positions[2] * 2, c->positions[2] + c->positions[2]);
+  // (1, 2) stretches z and v only: 10 by 20 with v spanning 2.
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(c->positions[3 * i], base->positions[3 * i]);
+    EXPECT_EQ(c->positions[3 * i + 2], base->positions[3 * i + 2] * 2.0f);
+    EXPECT_EQ(c->texCoords[2 * i], base->texCoords[2 * i]);
+    EXPECT_EQ(c->texCoords[2 * i + 1], base->texCoords[2 * i + 1] * 2.0f);
+  }
+  meshBounds(&b, c);
+  EXPECT_EQ(b.min[2], -10.0f);
+  EXPECT_EQ(b.max[2], 10.0f);
   // Comparison is exact: one bit more is a new copy.
   const Mesh* d = Roof::get(std::nextafter(2.0f, 3.0f), 1.0f);
   EXPECT_NE(d, a);
@@ -364,7 +373,16 @@ TEST(AssetsMeshes, ScaleGettersStretchLengthAndTexture) {
     for (int a = 0; a < 6; a++) EXPECT_EQ(s->extremes[a], base->extremes[a]);
     Box b{};
     meshBounds(&b, s);
-    EXPECT_NEAR(b.max[0] - b.min[0], g.id == MeshId::RoadMid2 ? 30.0 : 30.0, 1e-4);
+    EXPECT_NEAR(b.max[0] - b.min[0], 30.0, 1e-4);
+    if (g.id == MeshId::RoadMid2) continue;  // edge widening, checked above
+    // Scale: x and u by the factor, so the texture keeps its scale.
+    for (int i = 0; i < meshVertexCount(base); i++) {
+      EXPECT_EQ(s->positions[3 * i], base->positions[3 * i] * 3.0f);
+      EXPECT_EQ(s->positions[3 * i + 1], base->positions[3 * i + 1]);
+      EXPECT_EQ(s->positions[3 * i + 2], base->positions[3 * i + 2]);
+      EXPECT_EQ(s->texCoords[2 * i], base->texCoords[2 * i] * 3.0f);
+      EXPECT_EQ(s->texCoords[2 * i + 1], base->texCoords[2 * i + 1]);
+    }
   }
 }
 
