@@ -1,7 +1,7 @@
 #pragma once
 // Glyph tables of the three fonts, generated at build time with their pages
 // (textures 14, 15 and 54) by gen_fonts.
-#include "assets/font_format.h"
+#include "assets/formats/font_format.h"
 
 extern const FontGlyph gFont1Glyphs[kLetterFontGlyphs];
 extern const FontGlyph gFont2Glyphs[kLetterFontGlyphs];

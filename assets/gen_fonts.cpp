@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/font_format.h"
+#include "assets/formats/font_format.h"
 #include "assets/lib/image_kit.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "assets/lib/synth_kit.h"
-#include "assets/sound_format.h"
+#include "assets/formats/sound_format.h"
 
 using namespace synth;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The 128 embedded models. A MeshId is the position of a record in the
 // constant data; the records lie in this order in kMeshRecords.
-#include "assets/mesh_format.h"
+#include "assets/formats/mesh_format.h"
 
 enum class MeshId : u16 {
   SmallQuad = 0,         // the unit quad: x, z -1..1 at y 0

@@ -38,7 +38,7 @@
 // Helicopter body (13, 128 x 128): top view u 0..0.5 (nose at v 0), side view
 // u 0.5..1 v 0..0.5 from +x (nose at u 1), chips v 0.5..1 u 0.5..1 as a 2 x 2 grid
 // (paint, dark metal, glass, red).
-#include "engine/types.h"
+#include "base/types.h"
 
 struct UvChip {
   f32 u0, v0, u1, v1;

@@ -1,6 +1,6 @@
 #pragma once
 // The 48 embedded sound files, in SoundId order (written by gen_sounds).
-#include "assets/sound_format.h"
+#include "assets/formats/sound_format.h"
 
 struct SoundFile {
   const char* bytes;   // a complete RIFF/WAVE file

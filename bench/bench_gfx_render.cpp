@@ -16,9 +16,9 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
 #include "engine/node.h"
-#include "engine/platform_state.h"
+#include "engine/gfx/gl_entry_points.h"
 #include "engine/pool.h"
-#include "engine/run/program.h"
+#include "run/program.h"
 #include "platform/platform.h"
 
 namespace {

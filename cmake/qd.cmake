@@ -28,7 +28,7 @@ function(qd_glob_library name)
   if(NOT srcs)
     set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_empty.cpp)
     if(NOT EXISTS ${stub})
-      file(WRITE ${stub} "// no sources yet\nnamespace { int qd_empty_${name}; }\n")
+      file(WRITE ${stub} "// no sources yet\nnamespace { [[maybe_unused]] int qd_empty_${name}; }\n")
     endif()
     set(srcs ${stub})
   endif()
@@ -36,19 +36,29 @@ function(qd_glob_library name)
   qd_target_flags(${name})
 endfunction()
 
-# Link a program (the game, a test, a tool) against the whole game on one
-# platform. The static libraries call into each other (the engine calls the
-# platform, the platform feeds the engine), so they form one rescanned group.
-# Further libraries (the test harness) may follow the platform; they join
-# the same group, since one target can't take part in two groups.
-function(qd_link_program target platform)
+# One layer: the library of a folder's own .cpp files (not its subfolders),
+# linked before the layers it may call. cmake/layers.cmake lists them all.
+function(qd_layer name folder)
+  qd_glob_library(${name} ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  if(ARGN)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# Link a program (a test, a tool, the game) against `top` (a layer library,
+# which brings the ones below it in order) on one platform. The platform
+# library is picked per program through the QD_PLATFORM property, which
+# qd_engine links after itself, so it lands between the engine and base.
+function(qd_link_layers target top platform)
   qd_target_flags(${target})
-  set(extra "")
-  foreach(lib IN LISTS ARGN)
-    string(APPEND extra "${lib},")
-  endforeach()
-  target_link_libraries(${target} PRIVATE
-    "$<LINK_GROUP:RESCAN,${extra}qd_game,qd_gfx,qd_core,qd_assets,${platform}>"
-    SDL2::SDL2 OpenGL::GL OpenGL::GLU ZLIB::ZLIB Threads::Threads m)
+  if(platform)
+    set_property(TARGET ${target} PROPERTY QD_PLATFORM ${platform})
+  endif()
+  target_link_libraries(${target} PRIVATE ${top})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+endfunction()
+
+# The whole game on one platform.
+function(qd_link_program target platform)
+  qd_link_layers(${target} qd_run ${platform})
 endfunction()

@@ -1,6 +1,7 @@
 #include "engine/actor.h"
 
 #include "engine/globals.h"
+#include "engine/node.h"
 
 void Actor::link(Actor* a) {
   if (a->prev) return;
@@ -17,6 +18,11 @@ void Actor::unlink(Actor* a) {
   if (a->next) a->next->prev = a->prev;
   a->prev = nullptr;
   a->next = nullptr;
+}
+
+void releaseActorNode(Node* node, Actor* actor) {
+  Actor::unlink(actor);
+  node->Node::release();
 }
 
 void runActors() {

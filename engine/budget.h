@@ -1,6 +1,6 @@
 #pragma once
 // Bounded decal lists: the oldest member is pushed out when no place is free.
-#include "engine/types.h"
+#include "base/types.h"
 
 class BudgetObject {
 public:

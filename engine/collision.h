@@ -2,8 +2,8 @@
 // Collision queries: an axis-aligned box swept along a segment or placed at a
 // point, run down the world tree with Node::collideTree. Each provider tests it
 // in its own frame against its own local box.
-#include "engine/math.h"
-#include "engine/types.h"
+#include "base/math.h"
+#include "base/types.h"
 
 class Node;
 struct CollisionQuery;

@@ -8,9 +8,7 @@
 static i32 delayTicks(f32 seconds) { return static_cast<i32>(seconds * 30.0); }
 
 DelayedSound::DelayedSound(f32 seconds, u32 soundId_, f32 volume_, f32 pitch_)
-    : ticksLeft(delayTicks(seconds)), soundId(soundId_), volume(volume_), pitch(pitch_) {
-  Actor::link(this);
-}
+    : Actor(kLinkAtBirth), ticksLeft(delayTicks(seconds)), soundId(soundId_), volume(volume_), pitch(pitch_) {}
 
 void DelayedSound::act() {
   ticksLeft -= 1;
@@ -26,9 +24,7 @@ DelayedSound* playDelayed(f32 seconds, u32 soundId, f32 volume, f32 pitch) {
 }
 
 DelayedMessageBlast::DelayedMessageBlast(f32 seconds, const Vec3* centre, f32 radius, f32 force, f32 damage)
-    : ticksLeft(delayTicks(seconds)), blast(centre, radius, force, damage) {
-  Actor::link(this);
-}
+    : Actor(kLinkAtBirth), ticksLeft(delayTicks(seconds)), blast(centre, radius, force, damage) {}
 
 void DelayedMessageBlast::act() {
   ticksLeft -= 1;

@@ -5,7 +5,7 @@
 #include "engine/actor.h"
 #include "engine/message.h"
 #include "engine/pool.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 class DelayedSound : public Object, public Actor {
 public:

@@ -2,9 +2,9 @@
 // Spawner records kept in a node's egg list under a child id. The city is
 // regenerated from seeds and every generated child gets its id from its
 // parent's counter in a fixed order, so an egg finds its object again by id.
-#include "engine/math.h"
+#include "base/math.h"
 #include "engine/pool.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 class Node;
 class Basket;

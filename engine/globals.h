@@ -2,9 +2,9 @@
 // The one block of global state every subsystem reads, and the persisted
 // settings record. Start values are the static initialisers below (a 320 by
 // 480 portrait screen until the first applied resize). Reading and writing
-// the record goes through the platform: see engine/run/config_store.h.
+// the record goes through the platform: see engine/config_store.h.
 #include "engine/budget.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 class Node;
 class Actor;
@@ -35,7 +35,7 @@ struct Config {
     dirty = 1;
   }
 
-  // Defined with the platform calls (engine/run/config_store.cpp).
+  // Defined with the platform calls (engine/config_store.cpp).
   static void load(Config* c);
   static void saveIfDirty(Config* c);
 

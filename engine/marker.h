@@ -1,7 +1,7 @@
 #pragma once
 // Radar interface: a marker with a non-zero kind is on GameGlobals::markers.
-#include "engine/math.h"
-#include "engine/types.h"
+#include "base/math.h"
+#include "base/types.h"
 
 struct MarkerKind {
   static constexpr u32 None = 0;

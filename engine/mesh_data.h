@@ -2,7 +2,7 @@
 // The embedded models and their stretched copies (no GL here; drawing is in
 // engine/gfx/mesh.h).
 #include "assets/mesh_data.h"
-#include "engine/math.h"
+#include "base/math.h"
 #include "engine/pool.h"
 
 inline const Mesh* meshById(MeshId id) { return &kMeshRecords[static_cast<int>(id)]; }

@@ -2,8 +2,8 @@
 // Messages delivered down the scene tree with Node::receive. They live on the
 // sender's stack (or inside a delayed actor); receivers test the concrete
 // class at run time (dynamic_cast).
-#include "engine/math.h"
-#include "engine/types.h"
+#include "base/math.h"
+#include "base/types.h"
 
 class Node;
 

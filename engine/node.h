@@ -1,8 +1,8 @@
 #pragma once
 // The scene-graph node: base of every 3-D object and every 2-D screen element.
-#include "engine/math.h"
+#include "base/math.h"
 #include "engine/pool.h"
-#include "engine/types.h"
+#include "base/types.h"
 
 class Egg;
 class Basket;

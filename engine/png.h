@@ -2,7 +2,7 @@
 // A small PNG writer (8-bit RGBA, no interlace) for screenshots and the
 // asset gallery. Rows are given top first unless bottomUp is set (as
 // glReadPixels returns them).
-#include "engine/types.h"
+#include "base/types.h"
 
 #include <vector>
 

@@ -11,10 +11,13 @@
 //
 // With QD_POOL_MALLOC=1 poolAlloc/poolFree are plain malloc/free, so that
 // sanitizers see every use after release.
+#include <cassert>
 #include <new>
+#include <type_traits>
 #include <utility>
 
-#include "engine/types.h"
+#include "base/types.h"
+#include "engine/actor.h"
 
 constexpr u32 kPoolClassCount = 13;
 constexpr u32 kPoolMaxBlock = 2048;
@@ -93,5 +96,11 @@ T* poolNew(Args&&... args) {
   static_assert(alignof(T) <= alignof(PoolBlock), "pool blocks are 16-byte aligned");
   void* block = poolAllocSize((u32)sizeof(T));
   if (!block) return nullptr;
-  return new (block) T(std::forward<Args>(args)...);
+  T* object = new (block) T(std::forward<Args>(args)...);
+  if constexpr (std::is_base_of_v<Actor, T>) {
+    // The order rule of engine/actor.h: the most-derived constructor names
+    // Actor(Actor::kLinkAtBirth) (or unlinks on purpose after linking).
+    assert(static_cast<Actor*>(object)->isLinked() && "pooled actor never linked");
+  }
+  return object;
 }

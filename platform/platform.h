@@ -7,7 +7,7 @@
 // The window procedure's logic (which event does what to the input model
 // and the screen metrics) is the engine's, not the platform's: the platform
 // only delivers events in the shape below, one per poll.
-#include "engine/types.h"
+#include "base/types.h"
 
 enum class PlatformEventKind : u8 {
   None,
@@ -76,7 +76,7 @@ u64 platformCounter();
 u64 platformCounterFrequency();
 
 // Mouse capture while a mission runs unpaused: relative motion, hidden cursor.
-// The loop keeps it in step with Platform::mouseCaptured and the focus.
+// The loop keeps it in step with InputState::mouseCaptured and the focus.
 void platformSetMouseCapture(bool captured);
 void platformShowCursor(bool shown);
 

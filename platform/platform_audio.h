@@ -7,7 +7,7 @@
 // Two implementations: platform/sdl/sdl_audio.cpp (SDL audio, falling back
 // to SDL's dummy driver, else none) and platform/scripted/scripted_audio.cpp
 // (tests: no device, or a device that mixes only when pulled).
-#include "engine/types.h"
+#include "base/types.h"
 
 // Fills `frames` interleaved stereo frames (left, right) at the device rate.
 using PlatformAudioCallback = void (*)(void* user, f32* stereo, u32 frames);

@@ -7,6 +7,11 @@ mode=${1:-run}
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 4)
 
+# The cheapest check first: every include follows the layers.
+if [ "$mode" = test ]; then
+  "$root/scripts/check_layers.sh"
+fi
+
 packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev
   libgl1-mesa-dri libegl-mesa0 libgtest-dev libgmock-dev libfreetype-dev fonts-dejavu-core
   zlib1g-dev espeak-ng)

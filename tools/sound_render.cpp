@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sound_format.h"
+#include "assets/formats/sound_format.h"
 #include "engine/sound/sound_tools.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/texture_format.h"
+#include "assets/formats/texture_format.h"
 
 struct Col {
   float r, g, b, a;

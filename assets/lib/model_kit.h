@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/types.h"
+#include "base/types.h"
 
 struct V3 {
   f32 x = 0, y = 0, z = 0;

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "assets/lib/synth_kit.h"
-#include "assets/sound_format.h"
-#include "engine/sound/wav.h"
+#include "assets/formats/sound_format.h"
+#include "assets/formats/wav.h"
 
 namespace synth {
 

@@ -7,7 +7,7 @@
 #include "engine/globals.h"
 #include "engine/gfx/mesh.h"
 #include "engine/node.h"
-#include "engine/platform_state.h"
+#include "engine/gfx/gl_entry_points.h"
 
 Renderer* gRenderer = nullptr;
 
@@ -41,22 +41,12 @@ const GLfloat kDefaultAmbient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 const GLfloat kDefaultDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 void bindFramebuffer(GLuint name) {
-  Platform::bindFramebufferEXT(GL_FRAMEBUFFER_EXT, name);
+  GlEntryPoints::bindFramebufferEXT(GL_FRAMEBUFFER_EXT, name);
 }
 
 Node* newRoot() { return poolNew<Node>(); }
 
 }  // namespace
-
-f32 fastAtan2Deg(f32 a, f32 b) {
-  if (a == 0 && b == 0) return 0;
-  if (a >= 0) {
-    if (b >= 0) return 45 - 45 * (b - a) / (a + b);
-    return 180 - (45 - 45 * (-b - a) / (a - b));
-  }
-  if (b >= 0) return -(45 - 45 * (b + a) / (b - a));
-  return -(180 - (45 - 45 * (a - b) / (-a - b)));
-}
 
 void loadScreenProjection(bool turned) {
   glMatrixMode(GL_PROJECTION);
@@ -95,7 +85,7 @@ Renderer::Renderer() {
   shadowVolume.slopeNorm = 1.0f;
 
   shadowReady = 0;
-  if (Platform::renderTargetSupported) buildRenderTarget();
+  if (GlEntryPoints::renderTargetSupported) buildRenderTarget();
 }
 
 // Each step is checked; the first GL error, or a target that is not complete,
@@ -108,7 +98,7 @@ void Renderer::buildRenderTarget() {
   bool ok = glGetError() == GL_NO_ERROR;
 
   if (ok) {
-    Platform::genFramebuffersEXT(1, &shadowFramebuffer);
+    GlEntryPoints::genFramebuffersEXT(1, &shadowFramebuffer);
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
@@ -116,20 +106,20 @@ void Renderer::buildRenderTarget() {
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    Platform::genRenderbuffersEXT(1, &shadowDepthBuffer);
+    GlEntryPoints::genRenderbuffersEXT(1, &shadowDepthBuffer);
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    Platform::bindRenderbufferEXT(GL_RENDERBUFFER_EXT, shadowDepthBuffer);
+    GlEntryPoints::bindRenderbufferEXT(GL_RENDERBUFFER_EXT, shadowDepthBuffer);
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    Platform::renderbufferStorageEXT(
+    GlEntryPoints::renderbufferStorageEXT(
         GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, kShadowTargetSize, kShadowTargetSize);
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    Platform::framebufferRenderbufferEXT(
+    GlEntryPoints::framebufferRenderbufferEXT(
         GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, shadowDepthBuffer);
     ok = glGetError() == GL_NO_ERROR;
   }
@@ -147,12 +137,12 @@ void Renderer::buildRenderTarget() {
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    Platform::framebufferTexture2DEXT(
+    GlEntryPoints::framebufferTexture2DEXT(
         GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, shadowTexture, 0);
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    const GLenum status = Platform::checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    const GLenum status = GlEntryPoints::checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     ok = glGetError() == GL_NO_ERROR && status == GL_FRAMEBUFFER_COMPLETE_EXT;
   }
   bindFramebuffer((GLuint)saved);

@@ -3,8 +3,8 @@
 // (opaque, projected shadow, translucent, sorted by height), the texture bind
 // cache every draw goes through, the helicopter's shadow render target, lens
 // flares and the full-screen fade. Fixed-function GL with client arrays.
-#include "engine/math.h"
-#include "engine/types.h"
+#include "base/math.h"
+#include "base/types.h"
 #include "engine/gfx/texture.h"
 
 class Node;
@@ -16,10 +16,6 @@ class ShadowBaker {
 public:
   virtual void bakeShadow() = 0;
 };
-
-// Angle of the direction (a, b) in degrees from +b toward +a, in (-180, 180];
-// piecewise linear between the multiples of 45 degrees, exact at them.
-f32 fastAtan2Deg(f32 a, f32 b);
 
 struct SortedEntry {
   Node* node;

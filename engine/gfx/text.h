@@ -2,7 +2,7 @@
 // Bitmap-font text in the 2-D drawing space (x +-orthoHalfWidth, y
 // +-orthoHalfHeight, y up), with a style word and control bytes inside the
 // string; and the two debug channels drawn every frame.
-#include "engine/types.h"
+#include "base/types.h"
 
 // Style word of drawText.
 struct TextFlags {

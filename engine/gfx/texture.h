@@ -4,8 +4,8 @@
 // cache (or directly, for text) by id.
 #include <cstdio>
 
-#include "assets/texture_format.h"
-#include "engine/types.h"
+#include "assets/formats/texture_format.h"
+#include "base/types.h"
 
 // An index 0-101 into the bank; the named ids have fixed roles.
 struct TextureId {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/sound/wav.h"
-#include "engine/types.h"
+#include "assets/formats/wav.h"
+#include "base/types.h"
 
 enum : i32 {
   kMixVolumeSilent = -10000,  // hundredths of a dB; this and below is silence

@@ -11,11 +11,11 @@
 //
 // Every public operation runs on the game thread and holds the device lock
 // for its duration; the device mixes on its own thread.
-#include "assets/sound_format.h"
-#include "engine/math.h"
+#include "assets/formats/sound_format.h"
+#include "base/math.h"
 #include "engine/sound/mixer.h"
-#include "engine/sound/wav.h"
-#include "engine/types.h"
+#include "assets/formats/wav.h"
+#include "base/types.h"
 #include "platform/platform_audio.h"
 
 // Index into the sample bank. The named ids convert to u16 wherever an id is

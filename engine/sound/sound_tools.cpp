@@ -6,7 +6,7 @@
 #include "assets/sound_data.h"
 #include "engine/sound/mixer.h"
 #include "engine/sound/sound.h"
-#include "engine/sound/wav.h"
+#include "assets/formats/wav.h"
 
 void printSoundManifest(std::FILE* out) {
   for (u16 id = 0; id < kSoundBankSize; ++id) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/types.h"
+#include "base/types.h"
 
 // One line per id: "sound <id> <rate> <channels> <frames> <loop|once> <voices>".
 void printSoundManifest(std::FILE* out);

@@ -1,7 +1,7 @@
 #pragma once
 // Test controls of the scripted audio output: no device thread; the mixer
 // runs only when a test pulls frames.
-#include "engine/types.h"
+#include "base/types.h"
 
 // Whether the next open finds a device (default true). False makes the
 // sound system run silent, as on a machine without audio.

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/globals.h"
-#include "engine/platform_state.h"
 
 namespace {
 
@@ -150,27 +149,4 @@ TEST(GlobalsStart, PortraitScreenAndCounters) {
   EXPECT_EQ(GameGlobals::governor, nullptr);
   EXPECT_EQ(GameGlobals::mission, nullptr);
   EXPECT_EQ(GameGlobals::actors, nullptr);
-  EXPECT_EQ(Platform::active, 1);
-  EXPECT_EQ(Platform::creating, 1);
-  EXPECT_EQ(Platform::renderTargetSupported, 1);
-}
-
-namespace {
-int gAsked = 0;
-void* fakeGetProc(const char* name) {
-  ++gAsked;
-  static int dummy;
-  return std::strcmp(name, "glCheckFramebufferStatusEXT") == 0 ? nullptr : &dummy;
-}
-}  // namespace
-
-TEST(PlatformState, MissingEntryPointTurnsRenderTargetOff) {
-  Platform::renderTargetSupported = 1;
-  fetchFramebufferEntryPoints(fakeGetProc);
-  EXPECT_EQ(gAsked, 8);  // the others are still fetched
-  EXPECT_EQ(Platform::renderTargetSupported, 0);
-  EXPECT_NE(Platform::bindFramebufferEXT, nullptr);
-  EXPECT_NE(Platform::framebufferRenderbufferEXT, nullptr);
-  EXPECT_EQ(Platform::checkFramebufferStatusEXT, nullptr);
-  Platform::renderTargetSupported = 1;
 }

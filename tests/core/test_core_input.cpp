@@ -2,7 +2,6 @@
 
 #include "engine/globals.h"
 #include "engine/input.h"
-#include "engine/platform_state.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ class InputTest : public ::testing::Test {
     GameGlobals::orthoHalfHeight = 1.5f;
     GameGlobals::stickInset = 42;
     GameGlobals::stickHeight = 120;
-    Platform::mouseCaptured = 0;
+    InputState::mouseCaptured = 0;
     delete in;  // the table tests start afresh per case
     in = new InputState;
     tapsSeen[0] = tapsSeen[1] = 0;
@@ -28,7 +27,7 @@ class InputTest : public ::testing::Test {
     gInput = nullptr;
     delete in;
     in = nullptr;
-    Platform::mouseCaptured = 0;
+    InputState::mouseCaptured = 0;
   }
   // Left button at window position (x, windowY), y down.
   void press(i16 x, i16 windowY = 100) {
@@ -84,7 +83,7 @@ TEST_F(InputTest, ClickTable) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Platform::mouseCaptured = c.mission;
+    InputState::mouseCaptured = c.mission;
     ticks(1);
     tapsSeen[0] = tapsSeen[1] = 0;
     press(c.x);
@@ -98,7 +97,7 @@ TEST_F(InputTest, ClickTable) {
 }
 
 TEST_F(InputTest, RightButtonTapsTheLeftHalf) {
-  Platform::mouseCaptured = 1;
+  InputState::mouseCaptured = 1;
   onKey(1, 1);
   onKey(0, 1);  // released before the tick: still one tap
   ticks(1);
@@ -148,8 +147,8 @@ TEST_F(InputTest, HeldHalfStopsTheGlide) {
   ticks(1);  // the press is 9 ticks old
   EXPECT_EQ(in->leftHeld, 1);
   EXPECT_EQ(in->stickReturn, 0.0f);
-  Platform::pointerX = 80;
-  Platform::pointerY = 400;  // y up: 80
+  InputState::pointerX = 80;
+  InputState::pointerY = 400;  // y up: 80
   onPointerDrag();
   EXPECT_EQ(in->stickCentre[0], 80);
   EXPECT_EQ(in->stickCentre[1], 80);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/math.h"
+#include "base/math.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST(Random, LerpAndVectorDrawOrder) {
   EXPECT_EQ(randLerp(&top, 2.0f, 6.0f), 6.0f);
 }
 
-// The original platform's rand(): seed 1 at start gives 41, 18467, 6334.
+// The C library generator's rule: seed 1 gives 41, 18467, 6334 first.
 TEST(Random, LibraryGenerator) {
   crtSrand(1);
   EXPECT_EQ(crtRand(), 41);

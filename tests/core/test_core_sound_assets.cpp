@@ -9,7 +9,7 @@
 
 #include "assets/sound_data.h"
 #include "engine/sound/sound_tools.h"
-#include "engine/sound/wav.h"
+#include "assets/formats/wav.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/sound/mixer.h"
-#include "engine/sound/wav.h"
+#include "assets/formats/wav.h"
 #include "sound_test_support.h"
 
 using namespace soundtest;

@@ -10,7 +10,7 @@
 
 #include "engine/sound/mixer.h"
 #include "engine/sound/sound.h"
-#include "engine/sound/wav.h"
+#include "assets/formats/wav.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   // An exact-size heap copy, so that a read one byte past the file is seen.

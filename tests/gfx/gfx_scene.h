@@ -11,17 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/globals.h"
 #include "engine/gfx/genmesh.h"
+#include "engine/gfx/gl_entry_points.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/text.h"
 #include "engine/gfx/texture.h"
+#include "engine/gfx/viewport.h"
+#include "engine/globals.h"
+#include "engine/input.h"
 #include "engine/node.h"
-#include "engine/platform_state.h"
-#include "engine/pool.h"
 #include "engine/png.h"
-#include "engine/run/program.h"
+#include "engine/pool.h"
+#include "engine/screen_metrics.h"
 #include "platform/platform.h"
 
 namespace gfxtest {
@@ -153,11 +155,23 @@ inline BoxMesh groundMesh(f32 half) { return BoxMesh({-half, -1, -half}, {half, 
 
 class GlScene : public ::testing::Test {
 protected:
-  // The program's own start-up: window, GL state, engine singletons and
-  // the 900 x 600 screen metrics.
+  // The program's start-up as far as the renderer needs it, in the
+  // program's order: window, entry points, the singletons below the menus,
+  // GL state, then the 900 x 600 projection and screen metrics.
   static void SetUpTestSuite() {
-    ASSERT_TRUE(createGLWindow());
+    ASSERT_TRUE(platformCreateWindow("Quorvel Dantz", kWidth, kHeight));
     platformMakeCurrent();
+    loadFramebufferEntryPoints();
+    gTextureBank = new TextureBank();
+    gTextBuffer = new TextBuffer();
+    gDebugOverlay = new DebugOverlay();
+    gInput = new InputState();
+    gPoolTable = new PoolTable();
+    gRenderer = new Renderer();
+    setStartGLState();
+    setViewport(kWidth, kHeight);
+    GameGlobals::portrait = 0;
+    setScreenSize(kWidth, kHeight);
     glEnable(GL_TEXTURE_2D);
     const u8 colours[4][4] = {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
     for (int i = 0; i < 4; i++) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "assets/font_data.h"
@@ -12,7 +13,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/text.h"
 #include "engine/node.h"
-#include "engine/platform_state.h"
+#include "engine/gfx/gl_entry_points.h"
 #include "engine/pool.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(GfxLogic, FastAtan2DegIsLinearInTheRatioBetween) {
 class SortedQueue : public ::testing::Test {
 protected:
   void SetUp() override {
-    Platform::renderTargetSupported = 0;
+    GlEntryPoints::renderTargetSupported = 0;
     if (!gPoolTable) gPoolTable = new PoolTable();
     renderer = new Renderer();
     renderer->eyePosition = {0, 1000, 0};
@@ -108,7 +109,7 @@ TEST_F(SortedQueue, MixedKeysDrainInOrder) {
 class LensFlares : public ::testing::Test {
 protected:
   void SetUp() override {
-    Platform::renderTargetSupported = 0;
+    GlEntryPoints::renderTargetSupported = 0;
     if (!gPoolTable) gPoolTable = new PoolTable();
     if (!gRenderer) gRenderer = new Renderer();
     GameGlobals::orthoHalfWidth = 1.5f;   // a 900 x 600 window
@@ -201,3 +202,28 @@ TEST(GfxText, EndsInsideACodeAndGlyphsOutsideATable) {
 }
 
 }  // namespace
+
+namespace {
+int gAsked = 0;
+void* fakeGetProc(const char* name) {
+  ++gAsked;
+  static int dummy;
+  return std::strcmp(name, "glCheckFramebufferStatusEXT") == 0 ? nullptr : &dummy;
+}
+}  // namespace
+
+TEST(GlEntryPoints, MissingEntryPointTurnsRenderTargetOff) {
+  GlEntryPoints::resetToStart();
+  fetchFramebufferEntryPoints(fakeGetProc);
+  EXPECT_EQ(gAsked, 8);  // the others are still fetched
+  EXPECT_EQ(GlEntryPoints::renderTargetSupported, 0);
+  EXPECT_NE(GlEntryPoints::bindFramebufferEXT, nullptr);
+  EXPECT_NE(GlEntryPoints::framebufferRenderbufferEXT, nullptr);
+  EXPECT_EQ(GlEntryPoints::checkFramebufferStatusEXT, nullptr);
+
+  // Back to the start: supported, nothing fetched.
+  GlEntryPoints::resetToStart();
+  EXPECT_EQ(GlEntryPoints::renderTargetSupported, 1);
+  EXPECT_EQ(GlEntryPoints::bindFramebufferEXT, nullptr);
+  EXPECT_EQ(GlEntryPoints::framebufferRenderbufferEXT, nullptr);
+}

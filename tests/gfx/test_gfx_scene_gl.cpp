@@ -289,7 +289,7 @@ protected:
     savedRoots[2] = GameGlobals::debrisLayer;
     savedRoots[3] = GameGlobals::effectsLayer;
     savedRoots[4] = GameGlobals::unitsLayer;
-    savedCheck = Platform::checkFramebufferStatusEXT;
+    savedCheck = GlEntryPoints::checkFramebufferStatusEXT;
   }
   void TearDown() override {
     delete gRenderer;
@@ -299,8 +299,8 @@ protected:
     GameGlobals::debrisLayer = savedRoots[2];
     GameGlobals::effectsLayer = savedRoots[3];
     GameGlobals::unitsLayer = savedRoots[4];
-    Platform::checkFramebufferStatusEXT = savedCheck;
-    Platform::renderTargetSupported = 1;
+    GlEntryPoints::checkFramebufferStatusEXT = savedCheck;
+    GlEntryPoints::renderTargetSupported = 1;
   }
   Renderer* saved = nullptr;
   Node* savedRoots[5] = {};
@@ -324,7 +324,7 @@ TEST_F(RenderTargetTest, BuiltCompleteWhenSupported) {
 }
 
 TEST_F(RenderTargetTest, IncompleteTargetTurnsTheShadowOff) {
-  Platform::checkFramebufferStatusEXT = reportIncomplete;
+  GlEntryPoints::checkFramebufferStatusEXT = reportIncomplete;
   gRenderer = new Renderer();
   EXPECT_EQ(gRenderer->shadowReady, 0);
   GLint bound = -1;
@@ -333,7 +333,7 @@ TEST_F(RenderTargetTest, IncompleteTargetTurnsTheShadowOff) {
 }
 
 TEST_F(RenderTargetTest, MissingEntryPointTurnsTheShadowOff) {
-  Platform::renderTargetSupported = 0;
+  GlEntryPoints::renderTargetSupported = 0;
   gRenderer = new Renderer();
   EXPECT_EQ(gRenderer->shadowReady, 0);
   EXPECT_EQ(gRenderer->shadowFramebuffer, 0u);

@@ -6,10 +6,10 @@
 
 #include "engine/globals.h"
 #include "engine/png.h"
-#include "engine/run/config_store.h"
-#include "engine/run/framestep.h"
-#include "engine/run/program.h"
-#include "menus/app.h"
+#include "engine/config_store.h"
+#include "run/framestep.h"
+#include "run/program.h"
+#include "ui/app.h"
 #include "platform/scripted/scripted.h"
 
 Harness::Harness(const HarnessOptions& options) : width_(options.width), height_(options.height) {

@@ -10,7 +10,7 @@
 //
 // Game state is read straight from GameGlobals, gApp, gInput and friends.
 // One Harness at a time; a test program may make several in turn.
-#include "engine/types.h"
+#include "base/types.h"
 #include "platform/platform.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/globals.h"
 #include "engine/node.h"
 #include "engine/pool.h"
-#include "menus/app.h"
+#include "ui/app.h"
 
 // The App builds its fast-forward streaks in the pool under the screen root.
 class AppClockEnvironment : public ::testing::Environment {

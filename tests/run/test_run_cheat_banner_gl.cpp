@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/globals.h"
-#include "menus/app.h"
+#include "ui/app.h"
 #include "tests/harness/harness.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/globals.h"
-#include "engine/run/config_store.h"
+#include "engine/config_store.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(ConfigStoreTest, CleanRecordIsNotRewritten) {
   std::vector<u8> stored;
   ASSERT_TRUE(readStored(&stored));
   EXPECT_EQ(stored.size(), 5u);
-  EXPECT_TRUE(saveConfigToRegistry(&c));
+  EXPECT_TRUE(writeConfigRecord(&c));
   ASSERT_TRUE(readStored(&stored));
   EXPECT_EQ(stored, pattern(20));
 }

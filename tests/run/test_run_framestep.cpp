@@ -7,8 +7,8 @@
 #include "engine/globals.h"
 #include "engine/gfx/text.h"
 #include "engine/input.h"
-#include "engine/run/framestep.h"
-#include "menus/app.h"
+#include "run/framestep.h"
+#include "ui/app.h"
 #include "platform/scripted/scripted.h"
 #include "tests/harness/harness.h"
 

@@ -7,10 +7,11 @@
 
 #include "engine/globals.h"
 #include "engine/input.h"
-#include "engine/platform_state.h"
-#include "engine/run/config_store.h"
-#include "engine/run/program.h"
-#include "menus/app.h"
+#include "engine/gfx/gl_entry_points.h"
+#include "run/window_state.h"
+#include "engine/config_store.h"
+#include "run/program.h"
+#include "ui/app.h"
 #include "platform/scripted/scripted.h"
 #include "tests/harness/harness.h"
 
@@ -53,9 +54,9 @@ TEST(ProgramStart, MissingFramebufferEntryPointOnlyTurnsTheRenderTargetOff) {
   {
     Harness h;
     ASSERT_TRUE(h.started());
-    EXPECT_EQ(Platform::renderTargetSupported, 0);
-    EXPECT_EQ(Platform::checkFramebufferStatusEXT, nullptr);
-    EXPECT_NE(Platform::bindFramebufferEXT, nullptr);  // the others are still fetched
+    EXPECT_EQ(GlEntryPoints::renderTargetSupported, 0);
+    EXPECT_EQ(GlEntryPoints::checkFramebufferStatusEXT, nullptr);
+    EXPECT_NE(GlEntryPoints::bindFramebufferEXT, nullptr);  // the others are still fetched
     EXPECT_EQ(h.ticks(5), 5u);
   }
   scriptedHideGlEntryPoint(nullptr);
@@ -67,8 +68,8 @@ TEST(ProgramStart, TheCreationSizeIsAppliedOnceCreationEnds) {
   o.height = 480;
   Harness h(o);
   ASSERT_TRUE(h.started());
-  EXPECT_EQ(Platform::creating, 0);
-  EXPECT_EQ(Platform::pendingResize, 0);
+  EXPECT_EQ(WindowState::creating, 0);
+  EXPECT_EQ(WindowState::pendingResize, 0);
   EXPECT_EQ(GameGlobals::screenWidth, 320);
   EXPECT_EQ(GameGlobals::screenHeight, 480);
   EXPECT_EQ(GameGlobals::portrait, 1);
@@ -77,17 +78,17 @@ TEST(ProgramStart, TheCreationSizeIsAppliedOnceCreationEnds) {
 TEST(ProgramResize, ResizesDuringCreationAreRecordedAndTheLastAppliedOnce) {
   Harness h;
   ASSERT_TRUE(h.started());
-  Platform::creating = 1;
+  WindowState::creating = 1;
   onResize(100, 700);
   onResize(640, 480);
   EXPECT_EQ(GameGlobals::screenWidth, 900);  // nothing applied yet
   EXPECT_EQ(GameGlobals::screenHeight, 600);
   applyPendingResize();
-  EXPECT_EQ(Platform::creating, 0);
+  EXPECT_EQ(WindowState::creating, 0);
   EXPECT_EQ(GameGlobals::screenWidth, 640);
   EXPECT_EQ(GameGlobals::screenHeight, 480);
-  EXPECT_EQ(Platform::centreX, 320);
-  EXPECT_EQ(Platform::centreY, 240);
+  EXPECT_EQ(WindowState::centreX, 320);
+  EXPECT_EQ(WindowState::centreY, 240);
   GameGlobals::screenWidth = 1;
   applyPendingResize();  // the record was cleared
   EXPECT_EQ(GameGlobals::screenWidth, 1);
@@ -128,8 +129,8 @@ TEST(ProgramResize, ScreenMetricsTable) {
     EXPECT_FLOAT_EQ(GameGlobals::orthoHalfHeight, c.halfHeight);
     EXPECT_EQ(GameGlobals::stickInset, c.stickInset);
     EXPECT_EQ(GameGlobals::stickHeight, c.stickHeight);
-    EXPECT_EQ(Platform::centreX, c.centreX);
-    EXPECT_EQ(Platform::centreY, c.centreY);
+    EXPECT_EQ(WindowState::centreX, c.centreX);
+    EXPECT_EQ(WindowState::centreY, c.centreY);
   }
   // The game runs on after the zero sizes.
   EXPECT_EQ(h.ticks(3), 3u);
@@ -257,10 +258,10 @@ TEST(ProgramWindowProc, EventsFeedTheInputModel) {
   minimised.kind = PlatformEventKind::Activate;
   minimised.a = 0;
   h.send(minimised);
-  EXPECT_EQ(Platform::active, 0);
+  EXPECT_EQ(WindowState::active, 0);
   minimised.a = 1;
   h.send(minimised);
-  EXPECT_EQ(Platform::active, 1);
+  EXPECT_EQ(WindowState::active, 1);
 }
 
 TEST(ProgramWindowProc, CapturedMouseCountsRealMotionOnly) {
@@ -268,14 +269,14 @@ TEST(ProgramWindowProc, CapturedMouseCountsRealMotionOnly) {
   ASSERT_TRUE(h.started());
   h.mouseMove(700, 100);  // somewhere off centre when the capture starts
   h.ticks(1);             // the tick clears the motion
-  Platform::mouseCaptured = 1;
+  InputState::mouseCaptured = 1;
   h.pass();
   EXPECT_TRUE(scriptedMouseCaptured());
   h.mouseMoveBy(10, -5);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[0], 10.0f);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[1], 5.0f);
-  EXPECT_EQ(Platform::pointerX, 450);  // held at the centre
-  EXPECT_EQ(Platform::pointerY, 300);
+  EXPECT_EQ(InputState::pointerX, 450);  // held at the centre
+  EXPECT_EQ(InputState::pointerY, 300);
   h.mouseMoveBy(-3, 4);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[0], 7.0f);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[1], 1.0f);
@@ -289,7 +290,7 @@ TEST(ProgramWindowProc, CapturedMouseCountsRealMotionOnly) {
   focus.kind = PlatformEventKind::FocusGained;
   h.send(focus);
   EXPECT_TRUE(scriptedMouseCaptured());
-  Platform::mouseCaptured = 0;
+  InputState::mouseCaptured = 0;
   h.pass();
   EXPECT_FALSE(scriptedMouseCaptured());
 }

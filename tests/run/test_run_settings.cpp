@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/globals.h"
-#include "engine/run/config_store.h"
+#include "engine/config_store.h"
 #include "tests/harness/harness.h"
 
 namespace {

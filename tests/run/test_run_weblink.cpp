@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run/weblink.h"
+#include "run/weblink.h"
 #include "platform/scripted/scripted.h"
 
 namespace {

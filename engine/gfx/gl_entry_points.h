@@ -1,0 +1,41 @@
+#pragma once
+// The framebuffer-object entry points the shadow bake needs, fetched by name
+// at engine start, and whether the render target can be built at all.
+#include "base/types.h"
+
+// Parameter types are GL's (GLenum/GLuint are u32, GLsizei/GLint are i32).
+typedef void (*PfnBindFramebufferEXT)(u32 target, u32 framebuffer);
+typedef void (*PfnGenFramebuffersEXT)(i32 n, u32* framebuffers);
+typedef void (*PfnFramebufferTexture2DEXT)(u32 target, u32 attachment, u32 textarget, u32 texture,
+                                           i32 level);
+typedef void (*PfnGenRenderbuffersEXT)(i32 n, u32* renderbuffers);
+typedef void (*PfnBindRenderbufferEXT)(u32 target, u32 renderbuffer);
+typedef void (*PfnRenderbufferStorageEXT)(u32 target, u32 internalformat, i32 width, i32 height);
+typedef void (*PfnFramebufferRenderbufferEXT)(u32 target, u32 attachment, u32 renderbuffertarget,
+                                              u32 renderbuffer);
+typedef u32 (*PfnCheckFramebufferStatusEXT)(u32 target);
+
+struct GlEntryPoints {
+  static inline u8 renderTargetSupported = 1;  // cleared when an entry point is missing
+
+  static inline PfnBindFramebufferEXT bindFramebufferEXT = nullptr;
+  static inline PfnGenFramebuffersEXT genFramebuffersEXT = nullptr;
+  static inline PfnFramebufferTexture2DEXT framebufferTexture2DEXT = nullptr;
+  static inline PfnGenRenderbuffersEXT genRenderbuffersEXT = nullptr;
+  static inline PfnBindRenderbufferEXT bindRenderbufferEXT = nullptr;
+  static inline PfnRenderbufferStorageEXT renderbufferStorageEXT = nullptr;
+  static inline PfnFramebufferRenderbufferEXT framebufferRenderbufferEXT = nullptr;
+  static inline PfnCheckFramebufferStatusEXT checkFramebufferStatusEXT = nullptr;
+
+  // Start values: supported, nothing fetched.
+  static void resetToStart();
+};
+
+// Fetches the eight entry points through `getProc` (null when missing); each
+// missing one clears GlEntryPoints::renderTargetSupported, the others are
+// still fetched.
+void fetchFramebufferEntryPoints(void* (*getProc)(const char* name));
+
+// The program's fetch: through the platform, and off as well when the
+// driver does not name the extension.
+void loadFramebufferEntryPoints();

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The layer check: every #include "..." of ours must point at the file's own
+# folder or at a folder its layer may call, directly or through the layers
+# below. Fails with file:line for each backwards include. The table below is
+# the only statement of the arrows; cmake/layers.cmake links in this order.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# folder: the folders it may include directly (the rest follows by closure).
+# "platform" is platform/*.h alone; sdl/ and scripted/ are its two bodies.
+declare -A MAY=(
+  [base]=""
+  [platform]="base"
+  [platform/sdl]="platform"
+  [platform/scripted]="platform"
+  [assets/formats]="base"
+  [assets]="assets/formats"
+  [assets/lib]="assets"
+  [assets/gen]="assets/lib"
+  [engine]="base assets platform"
+  [engine/gfx]="engine"
+  [rules]="engine"
+  [effects]="engine/gfx rules"
+  [weapons]="effects"
+  [city]="effects"
+  [player]="city weapons"
+  [forces]="player"
+  [ui]="engine/gfx rules"
+  [missions]="forces ui"
+  [menus]="ui player effects"
+  [run]="missions menus"
+  [app]="run"
+  [tools]="run platform/scripted"
+  [bench]="run platform/scripted"
+)
+# tests/<folder>: the layer whose library it links (default: the same name).
+declare -A TEST_LAYER=(
+  [core]=engine [gfx]=engine/gfx [assets]=engine/gfx [sound]=engine
+  [fuzz]=engine [platform]=platform/sdl [harness]=run
+)
+# System headers: SDL only inside the platform; GL not below the renderer.
+SDL_FOLDERS="platform platform/sdl platform/scripted tests/platform"
+GL_FORBIDDEN="base assets assets/formats assets/lib assets/gen engine rules"
+
+# Every folder a folder may reach, itself included.
+declare -A REACH=()
+reach() {
+  local f=$1
+  if [ -n "${REACH[$f]+x}" ]; then echo "${REACH[$f]}"; return; fi
+  local out=" $f " d r
+  for d in ${MAY[$f]:-}; do
+    for r in $(reach "$d"); do
+      case "$out" in *" $r "*) ;; *) out+="$r " ;; esac
+    done
+  done
+  REACH[$f]=$out
+  echo "$out"
+}
+
+# The folder a path belongs to: the longest table entry that prefixes it.
+folder_of() {
+  local path=$1 dir best=""
+  case "$path" in assets/gen_*) echo assets/gen; return ;; esac
+  dir=$(dirname "$path")
+  local k
+  for k in "${!MAY[@]}"; do
+    if [ "$dir" = "$k" ] || [[ "$dir" == "$k"/* && "$k" != platform && "$k" != assets ]]; then
+      [ ${#k} -gt ${#best} ] && best=$k
+    fi
+  done
+  echo "$best"
+}
+
+failures=0
+while IFS= read -r file; do
+  from=$(folder_of "$file")
+  allowed=""
+  case "$file" in
+    tests/*)
+      sub=${file#tests/}; sub=${sub%%/*}
+      layer=${TEST_LAYER[$sub]:-$sub}
+      [ -n "${MAY[$layer]+x}" ] || { echo "$file: tests/$sub has no layer in scripts/check_layers.sh"; failures=$((failures+1)); continue; }
+      allowed="$(reach "$layer") tests/$sub tests/harness platform/scripted"
+      from=tests/$sub
+      ;;
+    *)
+      [ -n "$from" ] || continue
+      allowed=$(reach "$from")
+      ;;
+  esac
+  while IFS=: read -r line text; do
+    inc=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*\([<"]\)\([^>"]*\)[>"].*/\1\2/p' <<<"$text")
+    [ -n "$inc" ] || continue
+    kind=${inc:0:1} target=${inc:1}
+    if [ "$kind" = "<" ]; then
+      case "$target" in
+        SDL*|SDL2/*)
+          case " $SDL_FOLDERS " in *" $from "*) ;; *)
+            echo "$file:$line: $from may not include <$target> (SDL stays in platform/)"; failures=$((failures+1)) ;;
+          esac ;;
+        GL/*)
+          case " $GL_FORBIDDEN " in *" $from "*)
+            echo "$file:$line: $from may not include <$target> (GL starts at engine/gfx/)"; failures=$((failures+1)) ;;
+          esac ;;
+      esac
+      continue
+    fi
+    # Relative includes name a file next to the includer.
+    if [ -f "$(dirname "$file")/$target" ] && [[ "$target" != */* ]]; then continue; fi
+    to=$(folder_of "$target")
+    case "$target" in tests/*) to=tests/$(cut -d/ -f2 <<<"$target") ;; esac
+    [ -n "$to" ] || continue
+    case " $allowed " in *" $to "*) ;; *)
+      echo "$file:$line: $from may not include \"$target\" ($to is not below $from)"
+      failures=$((failures+1)) ;;
+    esac
+  done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
+done < <(git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' '*.c' | sort)
+
+if [ "$failures" -gt 0 ]; then
+  echo "layer check: $failures backwards include(s); the arrows are in scripts/check_layers.sh" >&2
+  exit 1
+fi
+echo "layer check: every include follows the layers"
