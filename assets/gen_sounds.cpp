@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/lib/synth_kit.h"
 #include "assets/formats/sound_format.h"
+#include "assets/lib/synth_kit.h"
 
 using namespace synth;
 

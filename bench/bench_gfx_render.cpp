@@ -10,16 +10,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/globals.h"
 #include "engine/gfx/genmesh.h"
+#include "engine/gfx/gl_entry_points.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
+#include "engine/globals.h"
 #include "engine/node.h"
-#include "engine/gfx/gl_entry_points.h"
 #include "engine/pool.h"
-#include "run/program.h"
 #include "platform/platform.h"
+#include "run/program.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "engine/delayed.h"
 
+#include "base/ticks.h"
 #include "engine/globals.h"
 #include "engine/node.h"
 #include "engine/sound/sound.h"
 
 // The delay is widened before it meets the tick rate: 0.7 s is 20 ticks, not 21.
-static i32 delayTicks(f32 seconds) { return static_cast<i32>(seconds * 30.0); }
+static i32 delayTicks(f32 seconds) { return secondsToTicksF64(seconds); }
 
 DelayedSound::DelayedSound(f32 seconds, u32 soundId_, f32 volume_, f32 pitch_)
     : Actor(kLinkAtBirth), ticksLeft(delayTicks(seconds)), soundId(soundId_), volume(volume_), pitch(pitch_) {}

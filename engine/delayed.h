@@ -2,10 +2,10 @@
 // One-shot actors that play a sound or deliver a blast after a delay. Both do
 // nothing but end when they come due without a player, so nothing from a
 // finished mission reaches the menus.
+#include "base/types.h"
 #include "engine/actor.h"
 #include "engine/message.h"
 #include "engine/pool.h"
-#include "base/types.h"
 
 class DelayedSound : public Object, public Actor {
 public:

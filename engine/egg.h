@@ -3,8 +3,8 @@
 // regenerated from seeds and every generated child gets its id from its
 // parent's counter in a fixed order, so an egg finds its object again by id.
 #include "base/math.h"
-#include "engine/pool.h"
 #include "base/types.h"
+#include "engine/pool.h"
 
 class Node;
 class Basket;

@@ -3,8 +3,8 @@
 // settings record. Start values are the static initialisers below (a 320 by
 // 480 portrait screen until the first applied resize). Reading and writing
 // the record goes through the platform: see engine/config_store.h.
-#include "engine/budget.h"
 #include "base/types.h"
+#include "engine/budget.h"
 
 class Node;
 class Actor;

@@ -136,9 +136,9 @@ void Node::computeMatrices() {
   bool rotate = approxLength(&ang) > 0.01;
   if (translate) translateLocal(&world, &pos);
   if (rotate) {
-    rotateY(&world, static_cast<f32>(placement.yaw * 0.01745329));
-    rotateX(&world, static_cast<f32>(placement.pitch * 0.01745329));
-    rotateZ(&world, static_cast<f32>(placement.roll * 0.01745329));
+    rotateY(&world, static_cast<f32>(placement.yaw * kDegToRad));
+    rotateX(&world, static_cast<f32>(placement.pitch * kDegToRad));
+    rotateZ(&world, static_cast<f32>(placement.roll * kDegToRad));
   }
   if (translate || rotate) {
     rigidInverse(&inverseWorld, &world);

@@ -1,8 +1,8 @@
 #pragma once
 // The scene-graph node: base of every 3-D object and every 2-D screen element.
 #include "base/math.h"
-#include "engine/pool.h"
 #include "base/types.h"
+#include "engine/pool.h"
 
 class Egg;
 class Basket;

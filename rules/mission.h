@@ -3,8 +3,8 @@
 // helicopter report to the running mission (reached through
 // GameGlobals::mission, null outside a mission). Callers do not test the
 // pointer: units exist only while a mission is set.
-#include "engine/pool.h"
 #include "base/types.h"
+#include "engine/pool.h"
 
 class Node;
 class Road;

@@ -1,13 +1,13 @@
 #include "run/framestep.h"
 
 #include "engine/actor.h"
-#include "engine/globals.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/text.h"
+#include "engine/globals.h"
 #include "engine/input.h"
-#include "run/hooks.h"
-#include "ui/app.h"
 #include "rules/governor.h"
+#include "run/player_hooks.h"
+#include "ui/app.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void drawOverlays() {
   if (GameGlobals::player) hookDrawHud(GameGlobals::player);
 }
 
-bool pausedFrame(App& app, u32 nowMs) {
+bool pausedFrame(FrameClock& app, u32 nowMs) {
   // The clock follows the present so that resuming never replays the pause.
   app.tickAtLastDraw = GameGlobals::tick;
   app.lastStepMs = nowMs;
@@ -31,7 +31,7 @@ bool pausedFrame(App& app, u32 nowMs) {
   return true;
 }
 
-void drawFrame(App& app) {
+void drawFrame(FrameClock& app) {
   u32 ticksThisFrame = GameGlobals::tick - app.tickAtLastDraw;
   GameGlobals::frameLoad = static_cast<f32>(GameGlobals::frameLoad * 0.99 + ticksThisFrame * 0.01);
   f64 density = 1.25 - 0.25 * GameGlobals::frameLoad;
@@ -53,10 +53,10 @@ void drawFrame(App& app) {
 
 }  // namespace
 
-i32 currentTickMs() { return static_cast<i32>(33.0 / gApp->timeScale); }
+i32 currentTickMs() { return static_cast<i32>(static_cast<f64>(kTickMs) / gApp->timeScale); }
 
 bool frameStep(u32 nowMs) {
-  App& app = *gApp;
+  FrameClock& app = *gApp;
   if (app.paused) return pausedFrame(app, nowMs);
 
   i32 elapsed = static_cast<i32>(nowMs - app.lastStepMs);
@@ -75,7 +75,7 @@ bool frameStep(u32 nowMs) {
     elapsed -= tickMs;
 
     gInput->tick();
-    app.tick(gInput->pointerDown != 0);
+    gApp->tick(gInput->pointerDown != 0);
     // Debug output written by the actors of the last tick before a draw is
     // what that frame shows.
     gDebugOverlay->lineCount = 0;

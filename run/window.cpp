@@ -3,8 +3,8 @@
 #include <GL/gl.h>
 
 #include "base/types.h"
-#include "engine/globals.h"
 #include "engine/gfx/viewport.h"
+#include "engine/globals.h"
 #include "engine/screen_metrics.h"
 #include "platform/platform.h"
 #include "run/program.h"

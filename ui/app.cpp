@@ -1,8 +1,9 @@
 #include "ui/app.h"
 
-#include "engine/globals.h"
-#include "engine/gfx/texture.h"
 #include "base/math.h"
+#include "base/ticks.h"
+#include "engine/gfx/texture.h"
+#include "engine/globals.h"
 #include "engine/pool.h"
 #include "ui/menu_item.h"
 
@@ -79,7 +80,7 @@ void App::startMusic(i32 track, f32 volume, f32 fadeSeconds, f32 pitch) {
   musicVoice = 0;
   if (musicOn() && gSound) musicVoice = gSound->play((u16)track, 0, pitch * timeScale);
   musicVolume = 0;
-  const f32 ticks = fadeSeconds * 30;
+  const f32 ticks = secondsToTicksF32(fadeSeconds);
   // Below one tick no fade runs; the step stays finite instead of dividing
   // by a tick count below one (0 s would give inf or NaN).
   musicVolumeStep = ticks >= 1 ? volume / ticks : 0;
@@ -87,7 +88,7 @@ void App::startMusic(i32 track, f32 volume, f32 fadeSeconds, f32 pitch) {
 }
 
 void App::fadeOutMusic(f32 seconds) {
-  const f32 ticks = seconds * 30;
+  const f32 ticks = secondsToTicksF32(seconds);
   musicVolumeStep = ticks >= 1 ? -musicVolume / ticks : 0;
   musicFadeTicks = (i32)ticks;
 }

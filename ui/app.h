@@ -1,13 +1,14 @@
 #pragma once
-// The application object: outlives every screen. It holds the frame clock
-// that the frame step reads and writes, the fast-forward time scale with its
-// seven streaks, and the background music track with its fades.
-#include "engine/sound/sound.h"
+// The application object: outlives every screen. It is the frame clock
+// that the frame step reads and writes, and holds the fast-forward time
+// scale's seven streaks and the background music track with its fades.
 #include "base/types.h"
+#include "engine/sound/sound.h"
+#include "ui/frame_clock.h"
 
 class MenuItemSprite;
 
-class App {
+class App : public FrameClock {
 public:
   static constexpr int kStreakCount = 7;
 
@@ -27,13 +28,7 @@ public:
   // Shown while the game runs faster than normal.
   MenuItemSprite* streaks[kStreakCount] = {};
 
-  // Frame clock.
   u8 fastForwardAllowed = 0;  // holding the pointer speeds the game up
-  u8 paused = 0;              // no ticks run, only drawing
-  u8 forceStep = 0;           // run another tick at once, whatever the clock says
-  u32 lastStepMs = 0;         // time of the last tick
-  f32 timeScale = 1.0f;       // a tick lasts (int)(33 / timeScale) ms
-  u32 tickAtLastDraw = 0;     // GameGlobals::tick at the last drawn frame
 
   // The per-tick update, run by the frame step right after the input's tick
   // and before the actors: time-scale easing, then the music fade.

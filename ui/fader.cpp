@@ -1,11 +1,12 @@
 #include "ui/fader.h"
 
+#include "base/ticks.h"
 #include "engine/gfx/renderer.h"
 #include "ui/menu_item.h"
 
 Fader::Fader(f32 from, f32 to, f32 seconds, MenuItem* target, i32 arg)
     : Actor(kLinkAtBirth), value(from), target(target), arg(arg) {
-  const f32 ticks = seconds * 30;
+  const f32 ticks = secondsToTicksF32(seconds);
   if (ticks < 1) {
     // Shorter than one tick (zero and negative included): one act reaches
     // the end value; dividing by the tick count would give inf or NaN.

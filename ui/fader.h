@@ -2,9 +2,9 @@
 // Screen fades: a short-lived actor moves the renderer's full-screen fade
 // from one value to another in equal steps per tick, then tells its target
 // item (if any) through MenuItem::onTransitionDone.
+#include "base/types.h"
 #include "engine/actor.h"
 #include "engine/pool.h"
-#include "base/types.h"
 
 class MenuItem;
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/globals.h"
+#include "base/math.h"
+#include "base/ticks.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/text.h"
-#include "base/math.h"
+#include "engine/globals.h"
 
 namespace {
 
-constexpr f32 kTickSeconds = 1.0f / 30.0f;
 
 // The 2-D state shared by the sprite quad and the sparkle: an orthographic
 // box over the drawing space, depth test and lighting off.

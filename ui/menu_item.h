@@ -2,9 +2,9 @@
 // The base of every 2-D element and of every screen: a node under
 // GameGlobals::screenRoot that acts once per tick (its tween), places itself
 // by anchor fractions, answers taps and can flash a sparkle.
+#include "base/types.h"
 #include "engine/actor.h"
 #include "engine/node.h"
-#include "base/types.h"
 
 // The nine animated values, in this order.
 struct TweenState {

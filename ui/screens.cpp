@@ -1,9 +1,9 @@
 #include "ui/screens.h"
 
 #include "engine/globals.h"
+#include "rules/governor.h"
 #include "ui/app.h"
 #include "ui/menu_item.h"
-#include "rules/governor.h"
 
 void ScreenSwitcher::registerBuilder(i32 screenId, ScreenBuilder builder) {
   if (screenId < 0 || screenId >= ScreenId::Count) return;

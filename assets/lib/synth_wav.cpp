@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "assets/lib/synth_kit.h"
 #include "assets/formats/sound_format.h"
 #include "assets/formats/wav.h"
+#include "assets/lib/synth_kit.h"
 
 namespace synth {
 

@@ -3,9 +3,9 @@
 #include <GL/gl.h>
 
 #include "engine/collision.h"
-#include "engine/globals.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/renderer.h"
+#include "engine/globals.h"
 
 namespace {
 const GLfloat kDefaultAmbient[4] = {0.5f, 0.5f, 0.5f, 1.0f};

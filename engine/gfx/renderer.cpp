@@ -4,10 +4,10 @@
 #include <GL/glext.h>
 #include <cmath>
 
-#include "engine/globals.h"
-#include "engine/gfx/mesh.h"
-#include "engine/node.h"
 #include "engine/gfx/gl_entry_points.h"
+#include "engine/gfx/mesh.h"
+#include "engine/globals.h"
+#include "engine/node.h"
 
 Renderer* gRenderer = nullptr;
 
@@ -160,7 +160,7 @@ void Renderer::setFocalLength(f32 focal) {
   frustum.cone.slopeNorm = std::sqrt(frustum.cone.slope * frustum.cone.slope + 1);
 }
 
-static f32 degToRad(f32 degrees) { return (f32)(degrees * 0.01745329); }
+static f32 degToRad(f32 degrees) { return (f32)(degrees * kDegToRad); }
 
 void Renderer::setCamera(const f32 angles[3], const Placement* base) {
   for (int i = 0; i < 3; i++) cameraAngles[i] = angles[i];

@@ -4,9 +4,9 @@
 #include <GL/glext.h>
 
 #include "assets/font_data.h"
-#include "engine/globals.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
+#include "engine/globals.h"
 
 TextBuffer* gTextBuffer = nullptr;
 DebugOverlay* gDebugOverlay = nullptr;

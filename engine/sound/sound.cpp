@@ -139,7 +139,7 @@ void SoundPlatform<N>::resume() {
 }
 
 template <u32 N>
-bool SoundPlatform<N>::loadSample(u16 id, const void* wav, u32 bytes, u8, u8, u32) {
+bool SoundPlatform<N>::loadSample(u16 id, const void* wav, u32 bytes, u8, u8) {
   if (!device || id >= N) return false;
   WavError why = WavError::None;
   sampleBuffers[id] = createSampleBuffer(device, wav, bytes, &why);
@@ -151,7 +151,7 @@ bool SoundPlatform<N>::loadSample(u16 id, const void* wav, u32 bytes, u8, u8, u3
 }
 
 template <u32 N>
-bool SoundPlatform<N>::declareSample(u16, u32, u8, u8, u32) {
+bool SoundPlatform<N>::declareSample(u16, u8, u8) {
   return true;
 }
 
@@ -242,14 +242,13 @@ void SoundGeneric<N>::resume() {
 }
 
 template <u32 N>
-bool SoundGeneric<N>::loadSample(u16 id, const void* wav, u32 bytes, u8 loop, u8 voiceNum,
-                                 u32 reserved) {
+bool SoundGeneric<N>::loadSample(u16 id, const void* wav, u32 bytes, u8 loop, u8 voiceNum) {
   if (id >= N) return false;
   SoundSlot& s = slots[id];
   s.loop = loop;
   s.voiceCount = 0;
   s.firstVoice = u16(voiceCount);
-  if (!SoundPlatform<N>::loadSample(id, wav, bytes, loop, voiceNum, reserved)) return false;
+  if (!SoundPlatform<N>::loadSample(id, wav, bytes, loop, voiceNum)) return false;
   s.voiceCount = voiceNum;
   u32 rate = sampleBuffers[id]->rate;
   s.baseFrequency = rate ? f32(rate) : 22050.0f;
@@ -258,7 +257,7 @@ bool SoundGeneric<N>::loadSample(u16 id, const void* wav, u32 bytes, u8 loop, u8
 }
 
 template <u32 N>
-bool SoundGeneric<N>::declareSample(u16 id, u32, u8 loop, u8 voiceNum, u32) {
+bool SoundGeneric<N>::declareSample(u16 id, u8 loop, u8 voiceNum) {
   if (id >= N) return false;
   SoundSlot& s = slots[id];
   s.firstVoice = u16(voiceCount);
@@ -525,5 +524,5 @@ Sound::Sound(const PlatformAudio* out) : SoundGeneric<kSoundBankSize>(out) {
 void Sound::loadBank() {
   for (u16 id = 0; id < kSoundBankSize; ++id)
     loadSample(id, gSoundFiles[id].bytes, gSoundFiles[id].size, kSoundBank[id].loop,
-               kSoundBank[id].voices, 0);
+               kSoundBank[id].voices);
 }

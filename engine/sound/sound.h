@@ -12,10 +12,10 @@
 // Every public operation runs on the game thread and holds the device lock
 // for its duration; the device mixes on its own thread.
 #include "assets/formats/sound_format.h"
-#include "base/math.h"
-#include "engine/sound/mixer.h"
 #include "assets/formats/wav.h"
+#include "base/math.h"
 #include "base/types.h"
+#include "engine/sound/mixer.h"
 #include "platform/platform_audio.h"
 
 // Index into the sample bank. The named ids convert to u16 wherever an id is
@@ -82,8 +82,8 @@ class SoundPlatform {
   virtual void loadBank() = 0;
   virtual void suspend();
   virtual void resume();
-  virtual bool loadSample(u16 id, const void* wav, u32 bytes, u8 loop, u8 voices, u32 reserved);
-  virtual bool declareSample(u16 id, u32 reserved, u8 loop, u8 voices, u32 reserved2);
+  virtual bool loadSample(u16 id, const void* wav, u32 bytes, u8 loop, u8 voices);
+  virtual bool declareSample(u16 id, u8 loop, u8 voices);
 
   u32 voiceCount;                      // voices declared so far
   SoundMixer* device;                  // null when no audio output opened
@@ -112,8 +112,8 @@ class SoundGeneric : public SoundPlatform<N> {
   void init() override;
   void suspend() override;
   void resume() override;
-  bool loadSample(u16 id, const void* wav, u32 bytes, u8 loop, u8 voices, u32 reserved) override;
-  bool declareSample(u16 id, u32 reserved, u8 loop, u8 voices, u32 reserved2) override;
+  bool loadSample(u16 id, const void* wav, u32 bytes, u8 loop, u8 voices) override;
+  bool declareSample(u16 id, u8 loop, u8 voices) override;
 
   // A non-positional sound (menus, the helicopter's own sounds, music,
   // voices). 0 while muted or when the slot has no voice.
@@ -132,6 +132,10 @@ class SoundGeneric : public SoundPlatform<N> {
   void setListener(const Vec3* position, const Vec3* right, f32 dt);
   void setMuted(bool mute);
 
+  // Takes no device lock: it reads only the slot table and the voices'
+  // sequence numbers, which the game thread alone writes; the audio callback
+  // touches the mixer's buffers, never these. Callers that go on to change a
+  // buffer hold the lock themselves.
   SoundVoice* findVoice(SoundHandle handle);
   void setVoiceFrequency(u32 voice, f32 baseFrequency, f32 pitch);
   void setVoiceVolume(u32 voice, f32 gain);

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "assets/formats/wav.h"
 #include "assets/sound_data.h"
 #include "engine/sound/mixer.h"
 #include "engine/sound/sound.h"
-#include "assets/formats/wav.h"
 
 void printSoundManifest(std::FILE* out) {
   for (u16 id = 0; id < kSoundBankSize; ++id) {

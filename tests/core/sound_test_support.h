@@ -101,7 +101,7 @@ class TestSound : public SoundGeneric<48> {
   }
   void loadBank() override {
     for (const BankSlot& s : bank_)
-      loadSample(s.id, s.wav.data(), u32(s.wav.size()), s.loop, s.voices, 0);
+      loadSample(s.id, s.wav.data(), u32(s.wav.size()), s.loop, s.voices);
   }
   MixVoice* buffer(const SoundVoice* v) { return voiceBuffers[v - voices]; }
   u32 index(const SoundVoice* v) { return u32(v - voices); }

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "assets/formats/wav.h"
 #include "assets/sound_data.h"
 #include "engine/sound/sound_tools.h"
-#include "assets/formats/wav.h"
 
 namespace {
 

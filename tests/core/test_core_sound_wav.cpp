@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/sound/mixer.h"
 #include "assets/formats/wav.h"
+#include "engine/sound/mixer.h"
 #include "sound_test_support.h"
 
 using namespace soundtest;

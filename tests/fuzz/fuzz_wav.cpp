@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/formats/wav.h"
 #include "engine/sound/mixer.h"
 #include "engine/sound/sound.h"
-#include "assets/formats/wav.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   // An exact-size heap copy, so that a read one byte past the file is seen.

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "assets/font_data.h"
-#include "engine/globals.h"
+#include "engine/gfx/gl_entry_points.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/text.h"
+#include "engine/globals.h"
 #include "engine/node.h"
-#include "engine/gfx/gl_entry_points.h"
 #include "engine/pool.h"
 
 namespace {

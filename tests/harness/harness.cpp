@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/config_store.h"
 #include "engine/globals.h"
 #include "engine/png.h"
-#include "engine/config_store.h"
+#include "platform/scripted/scripted.h"
 #include "run/framestep.h"
 #include "run/program.h"
 #include "ui/app.h"
-#include "platform/scripted/scripted.h"
 
 Harness::Harness(const HarnessOptions& options) : width_(options.width), height_(options.height) {
   resetProgramState();

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/globals.h"
-#include "ui/app.h"
 #include "tests/harness/harness.h"
+#include "ui/app.h"
 
 namespace {
 

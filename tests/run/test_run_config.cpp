@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/globals.h"
 #include "engine/config_store.h"
+#include "engine/globals.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/actor.h"
-#include "engine/globals.h"
 #include "engine/gfx/text.h"
+#include "engine/globals.h"
 #include "engine/input.h"
-#include "run/framestep.h"
-#include "ui/app.h"
 #include "platform/scripted/scripted.h"
+#include "run/framestep.h"
 #include "tests/harness/harness.h"
+#include "ui/app.h"
 
 namespace {
 

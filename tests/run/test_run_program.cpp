@@ -5,15 +5,15 @@
 // screen metrics.
 #include <gtest/gtest.h>
 
+#include "engine/config_store.h"
+#include "engine/gfx/gl_entry_points.h"
 #include "engine/globals.h"
 #include "engine/input.h"
-#include "engine/gfx/gl_entry_points.h"
-#include "run/window_state.h"
-#include "engine/config_store.h"
-#include "run/program.h"
-#include "ui/app.h"
 #include "platform/scripted/scripted.h"
+#include "run/program.h"
+#include "run/window_state.h"
 #include "tests/harness/harness.h"
+#include "ui/app.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/globals.h"
 #include "engine/config_store.h"
+#include "engine/globals.h"
 #include "tests/harness/harness.h"
 
 namespace {

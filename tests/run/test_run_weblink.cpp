@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "run/weblink.h"
 #include "platform/scripted/scripted.h"
+#include "run/weblink.h"
 
 namespace {
 

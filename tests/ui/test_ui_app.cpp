@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/sound/sound.h"
-#include "ui/app.h"
-#include "tests/ui/ui_fixture.h"
 #include "platform/platform_audio.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/app.h"
 
 namespace {
 

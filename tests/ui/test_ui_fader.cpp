@@ -1,6 +1,6 @@
 // Screen fades: steps, hand-over tick, short and zero durations.
-#include "ui/fader.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/fader.h"
 
 namespace {
 

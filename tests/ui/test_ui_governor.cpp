@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/delayed.h"
-#include "tests/ui/ui_fixture.h"
 #include "rules/mission.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace {
 

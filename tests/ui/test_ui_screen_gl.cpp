@@ -3,17 +3,17 @@
 // the screen fades out and hands over in its onTransitionDone.
 #include <gtest/gtest.h>
 
-#include "engine/globals.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/text.h"
 #include "engine/gfx/texture.h"
+#include "engine/globals.h"
 #include "engine/input.h"
 #include "engine/pool.h"
+#include "tests/harness/harness.h"
 #include "ui/app.h"
 #include "ui/fader.h"
 #include "ui/menu_item.h"
 #include "ui/screens.h"
-#include "tests/harness/harness.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <climits>
 #include <vector>
 
+#include "tests/ui/ui_fixture.h"
 #include "ui/app.h"
 #include "ui/screens.h"
-#include "tests/ui/ui_fixture.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "engine/actor.h"
-#include "engine/globals.h"
-#include "engine/gfx/renderer.h"
 #include "engine/gfx/gl_entry_points.h"
+#include "engine/gfx/renderer.h"
+#include "engine/globals.h"
 #include "engine/pool.h"
-#include "ui/menu_item.h"
 #include "rules/governor.h"
+#include "ui/menu_item.h"
 
 // The slot of a virtual operation in its class's own table, Object's empty
 // slot counting as 0. Under the Itanium C++ ABI (GCC and Clang on Linux) a

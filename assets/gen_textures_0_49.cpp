@@ -1,5 +1,5 @@
-// Generates the first half of the images (ids 0-49 but the font pages) and
-// the table of all 102.
+// Generates the images of ids 0-49 (the font pages, 14 and 15, come from
+// gen_fonts) and the table of all 102.
 #include "assets/lib/image_kit.h"
 
 int main(int argc, char** argv) {

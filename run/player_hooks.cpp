@@ -1,4 +1,4 @@
-#include "run/hooks.h"
+#include "run/player_hooks.h"
 
 // gRenderer->renderShadowMap(player), the helicopter seen as its ShadowBaker base
 // (needs the Chopper class; helicopter).

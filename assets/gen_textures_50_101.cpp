@@ -1,4 +1,5 @@
-// Generates the second half of the images (ids 50-101 but the icon page).
+// Generates the images of ids 50-101 (the icon font page, 54, comes from
+// gen_fonts).
 #include "assets/lib/image_kit.h"
 
 int main(int argc, char** argv) {
