@@ -1,5 +1,40 @@
 #include "engine/globals.h"
 
+void GameGlobals::resetToStart() {
+  tick = 0;
+  frame = 0;
+  player = nullptr;
+  actors = nullptr;
+  actorCursor = nullptr;
+  markers = nullptr;
+  worldRoot = nullptr;
+  debrisLayer = nullptr;
+  effectsLayer = nullptr;
+  unitsLayer = nullptr;
+  screenRoot = nullptr;
+  cityRoot = nullptr;
+  bulletholeBudget = BudgetList{50};
+  stuckDebrisBudget = BudgetList{25};
+  config = {};
+  configBackup = {};
+  cheatMode = 0;
+  difficulty = 0;
+  bookTopRow = 2;
+  skillFactor = 0.0f;
+  frameLoad = 1.0f;
+  effectDensity = 1.0f;
+  missionIndex = 0;
+  governor = nullptr;
+  mission = nullptr;
+  portrait = 1;
+  screenWidth = 320;
+  screenHeight = 480;
+  orthoHalfWidth = 1.0f;
+  orthoHalfHeight = 1.5f;
+  stickInset = 48;
+  stickHeight = 120;
+}
+
 #include <cstring>
 
 const char* const kDifficultyNames[3] = {"EASY", "NORMAL", "HARD"};

@@ -95,4 +95,8 @@ struct GameGlobals {
   static inline f32 orthoHalfHeight = 1.5f;
   static inline u16 stickInset = 48;
   static inline u16 stickHeight = 120;
+
+  // Every field back to the value above; the objects they pointed at are
+  // not released (a test's own teardown does that).
+  static void resetToStart();
 };

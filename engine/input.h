@@ -52,7 +52,8 @@ class InputState {
   static inline i32 pointerX = 0;      // last pointer position, client pixels, y down
   static inline i32 pointerY = 0;
   static inline u8 mouseCaptured = 0;  // a mission runs unpaused
-  static void resetPointerToStart() {
+  // The window's part; the rest starts anew with each InputState.
+  static void resetToStart() {
     pointerX = 0;
     pointerY = 0;
     mouseCaptured = 0;

@@ -17,7 +17,7 @@
 void resetProgramState() {
   ShellState::resetToStart();
   WindowState::resetToStart();
-  InputState::resetPointerToStart();
+  InputState::resetToStart();
   GlEntryPoints::resetToStart();
 }
 

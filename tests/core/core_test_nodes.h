@@ -73,11 +73,7 @@ protected:
 
   void SetUp() override {
     if (!gPoolTable) gPoolTable = new PoolTable();
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::markers = nullptr;
-    GameGlobals::player = nullptr;
-    GameGlobals::tick = 0;
+    GameGlobals::resetToStart();
     root = poolNew<Node>();
     GameGlobals::worldRoot = root;
   }

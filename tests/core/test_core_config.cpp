@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/budget.h"
 #include "engine/globals.h"
+#include "engine/node.h"
 
 namespace {
 
@@ -12,24 +14,10 @@ Config zeroConfig() {
   return c;
 }
 
-// Restores the two records and cheat mode around each test.
+// Each test starts from the globals' start: both records zero, cheat mode off.
 class CheatTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    config = GameGlobals::config;
-    backup = GameGlobals::configBackup;
-    cheat = GameGlobals::cheatMode;
-    GameGlobals::config = zeroConfig();
-    GameGlobals::configBackup = zeroConfig();
-    GameGlobals::cheatMode = 0;
-  }
-  void TearDown() override {
-    GameGlobals::config = config;
-    GameGlobals::configBackup = backup;
-    GameGlobals::cheatMode = cheat;
-  }
-  Config config, backup;
-  u8 cheat;
+  void SetUp() override { GameGlobals::resetToStart(); }
 };
 
 }  // namespace
@@ -134,7 +122,10 @@ TEST_F(CheatTest, AllDoneAlreadyStaysClean) {
   toggleCheatMode();
 }
 
-TEST(GlobalsStart, PortraitScreenAndCounters) {
+// The start values (the static initialisers of GameGlobals).
+void expectGlobalsAtStart() {
+  EXPECT_EQ(GameGlobals::tick, 0u);
+  EXPECT_EQ(GameGlobals::frame, 0u);
   EXPECT_EQ(GameGlobals::portrait, 1);
   EXPECT_EQ(GameGlobals::screenWidth, 320);
   EXPECT_EQ(GameGlobals::screenHeight, 480);
@@ -145,8 +136,63 @@ TEST(GlobalsStart, PortraitScreenAndCounters) {
   EXPECT_EQ(GameGlobals::bookTopRow, 2);
   EXPECT_EQ(GameGlobals::frameLoad, 1.0f);
   EXPECT_EQ(GameGlobals::effectDensity, 1.0f);
+  EXPECT_EQ(GameGlobals::skillFactor, 0.0f);
   EXPECT_EQ(GameGlobals::cheatMode, 0);
+  EXPECT_EQ(GameGlobals::difficulty, 0);
+  EXPECT_EQ(GameGlobals::missionIndex, 0u);
   EXPECT_EQ(GameGlobals::governor, nullptr);
   EXPECT_EQ(GameGlobals::mission, nullptr);
+  EXPECT_EQ(GameGlobals::player, nullptr);
   EXPECT_EQ(GameGlobals::actors, nullptr);
+  EXPECT_EQ(GameGlobals::actorCursor, nullptr);
+  EXPECT_EQ(GameGlobals::markers, nullptr);
+  for (Node* n : {GameGlobals::worldRoot, GameGlobals::debrisLayer, GameGlobals::effectsLayer,
+                  GameGlobals::unitsLayer, GameGlobals::screenRoot, GameGlobals::cityRoot})
+    EXPECT_EQ(n, nullptr);
+  EXPECT_EQ(GameGlobals::bulletholeBudget.free, 50);
+  EXPECT_EQ(GameGlobals::bulletholeBudget.head, nullptr);
+  EXPECT_EQ(GameGlobals::stuckDebrisBudget.free, 25);
+  EXPECT_EQ(GameGlobals::stuckDebrisBudget.tail, nullptr);
+  const Config zero = zeroConfig();
+  EXPECT_EQ(std::memcmp(&GameGlobals::config, &zero, sizeof zero), 0);
+  EXPECT_EQ(std::memcmp(&GameGlobals::configBackup, &zero, sizeof zero), 0);
+}
+
+TEST(GlobalsStart, ResetPutsEveryFieldBack) {
+  GameGlobals::resetToStart();
+  {
+    SCOPED_TRACE("reset once");
+    expectGlobalsAtStart();
+  }
+  // Every field moved off its start, as a test or a run would leave it.
+  struct Member : BudgetObject {
+    void evict() override {}
+  };
+  static Node dummyNode;
+  static Member dummyMember;
+  GameGlobals::tick = 7;
+  GameGlobals::frame = 3;
+  GameGlobals::portrait = 0;
+  GameGlobals::screenWidth = 900;
+  GameGlobals::screenHeight = 600;
+  GameGlobals::orthoHalfWidth = 1.5f;
+  GameGlobals::orthoHalfHeight = 1.0f;
+  GameGlobals::stickInset = 100;
+  GameGlobals::stickHeight = 200;
+  GameGlobals::bookTopRow = 9;
+  GameGlobals::frameLoad = 2.0f;
+  GameGlobals::effectDensity = 0.25f;
+  GameGlobals::skillFactor = 0.5f;
+  GameGlobals::cheatMode = 1;
+  GameGlobals::difficulty = 2;
+  GameGlobals::missionIndex = 12;
+  GameGlobals::worldRoot = GameGlobals::debrisLayer = GameGlobals::effectsLayer = &dummyNode;
+  GameGlobals::unitsLayer = GameGlobals::screenRoot = GameGlobals::cityRoot = &dummyNode;
+  BudgetList::add(&GameGlobals::bulletholeBudget, &dummyMember);
+  GameGlobals::stuckDebrisBudget.free = 1;
+  GameGlobals::config.setBit(7, true);
+  GameGlobals::configBackup.setBit(9, true);
+  GameGlobals::resetToStart();
+  SCOPED_TRACE("after resetToStart");
+  expectGlobalsAtStart();
 }

@@ -11,6 +11,8 @@ namespace {
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    GameGlobals::resetToStart();
+    InputState::resetToStart();
     GameGlobals::screenWidth = 320;
     GameGlobals::screenHeight = 480;
     GameGlobals::orthoHalfWidth = 1.0f;

@@ -159,6 +159,9 @@ protected:
   // program's order: window, entry points, the singletons below the menus,
   // GL state, then the 900 x 600 projection and screen metrics.
   static void SetUpTestSuite() {
+    GameGlobals::resetToStart();
+    GlEntryPoints::resetToStart();
+    InputState::resetToStart();
     ASSERT_TRUE(platformCreateWindow("Quorvel Dantz", kWidth, kHeight));
     platformMakeCurrent();
     loadFramebufferEntryPoints();

@@ -11,8 +11,12 @@
 #include "run/framestep.h"
 #include "run/program.h"
 #include "ui/app.h"
+#include "ui/screens.h"
 
 Harness::Harness(const HarnessOptions& options) : width_(options.width), height_(options.height) {
+  // Every global block at its start, so no test depends on the ones before.
+  GameGlobals::resetToStart();
+  ScreenSwitcher::resetToStart();
   resetProgramState();
   scriptedClearRecords();
   // The program's start: the settings are read before the window exists.

@@ -12,6 +12,7 @@
 class AppClockEnvironment : public ::testing::Environment {
 public:
   void SetUp() override {
+    GameGlobals::resetToStart();
     gPoolTable = new PoolTable;
     GameGlobals::screenRoot = poolNew<Node>();
   }

@@ -11,6 +11,7 @@
 #include "engine/input.h"
 #include "platform/scripted/scripted.h"
 #include "run/program.h"
+#include "run/shell_state.h"
 #include "run/window_state.h"
 #include "tests/harness/harness.h"
 #include "ui/app.h"
@@ -207,6 +208,39 @@ TEST(ProgramLoop, MinimisedWaitsForEventsButNotAfterTheQuit) {
 }
 
 // The whole program: start-up, loop, close, tear-down, exit code.
+// A second start in the same process begins where the first did: the
+// shell's, the window's, the pointer's and the entry points' state.
+TEST(ProgramStart, ResetPutsTheShellStateBack) {
+  {
+    Harness h;
+    ASSERT_TRUE(h.started());
+    // A run leaves the window state moved off its start.
+    ASSERT_NE(WindowState::centreX, 0);
+    ASSERT_NE(WindowState::timerFrequency, 0u);
+    WindowState::active = 0;
+    InputState::pointerX = 17;
+    InputState::pointerY = 23;
+    InputState::mouseCaptured = 1;
+    GlEntryPoints::renderTargetSupported = 0;
+    h.close();
+  }
+  resetProgramState();
+  EXPECT_EQ(WindowState::active, 1);
+  EXPECT_EQ(WindowState::creating, 1);
+  EXPECT_EQ(WindowState::pendingResize, 0);
+  EXPECT_EQ(WindowState::centreX, 0);
+  EXPECT_EQ(WindowState::centreY, 0);
+  EXPECT_EQ(WindowState::timerFrequency, 0u);
+  EXPECT_EQ(InputState::pointerX, 0);
+  EXPECT_EQ(InputState::pointerY, 0);
+  EXPECT_EQ(InputState::mouseCaptured, 0);
+  EXPECT_EQ(GlEntryPoints::renderTargetSupported, 1);
+  EXPECT_EQ(GlEntryPoints::checkFramebufferStatusEXT, nullptr);
+  EXPECT_FALSE(ShellState::quitPosted);
+  EXPECT_TRUE(ShellState::focused);
+  EXPECT_FALSE(ShellState::firstFrameDone);
+}
+
 TEST(ProgramLoop, ClosingTheWindowEndsTheProgramWithZero) {
   resetProgramState();
   scriptedClearRecords();

@@ -14,6 +14,7 @@
 #include "engine/pool.h"
 #include "rules/governor.h"
 #include "ui/menu_item.h"
+#include "ui/screens.h"
 
 // The slot of a virtual operation in its class's own table, Object's empty
 // slot counting as 0. Under the Itanium C++ ABI (GCC and Clang on Linux) a
@@ -53,16 +54,14 @@ public:
 class MenusTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    GameGlobals::resetToStart();
+    GlEntryPoints::resetToStart();
+    ScreenSwitcher::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable;
-    if (!gRenderer) {
-      GlEntryPoints::renderTargetSupported = 0;  // no GL context here
-      gRenderer = new Renderer;
-    }
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::orthoHalfWidth = 1.0f;
-    GameGlobals::orthoHalfHeight = 1.5f;
-    gRenderer->fadeAlpha = 0;
+    // A fresh renderer per test: it owns the fade and makes the scene roots.
+    GlEntryPoints::renderTargetSupported = 0;  // no GL context here
+    delete gRenderer;
+    gRenderer = new Renderer;
   }
 
   // One game tick: the counter, then every actor once.
