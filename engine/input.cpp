@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/globals.h"
+#include "engine/platform_state.h"
 
 InputState* gInput = nullptr;
 
@@ -70,7 +71,7 @@ void InputState::tick() {
   if (keys[kA]) sticks[2] = (f32)(sticks[2] - step);
   mouseDelta[0] = mouseDelta[1] = 0.0f;
   // During a mission the buttons fire; pointer taps do not count.
-  if (InputState::mouseCaptured) pendingTaps[0] = pendingTaps[1] = 0;
+  if (Platform::mouseCaptured) pendingTaps[0] = pendingTaps[1] = 0;
   // The right button taps the left half (weapon), the left button the right
   // half (fire): one tap per press, taken here, also when the button was
   // already released again.
@@ -147,7 +148,7 @@ void onPointerUp(i16 x, i16 windowY) {
 void onPointerDrag() {
   InputState* in = gInput;
   if (!in) return;
-  i16 x = (i16)InputState::pointerX, y = pixelY(InputState::pointerY);
+  i16 x = (i16)Platform::pointerX, y = pixelY(Platform::pointerY);
   in->pointer[0] = x;
   in->pointer[1] = y;
   in->stickReturn = 0.0f;

@@ -46,19 +46,6 @@ class InputState {
   i32 wheel;           // readers take out what they use
   u8 buttonPressed[2]; // right, left button pressed since the last tick
 
-  // The window's pointer and the capture request; they live outside the
-  // instance because the window procedure keeps them before the input
-  // model exists.
-  static inline i32 pointerX = 0;      // last pointer position, client pixels, y down
-  static inline i32 pointerY = 0;
-  static inline u8 mouseCaptured = 0;  // a mission runs unpaused
-  // The window's part; the rest starts anew with each InputState.
-  static void resetToStart() {
-    pointerX = 0;
-    pointerY = 0;
-    mouseCaptured = 0;
-  }
-
   InputState();
   void relayout();  // after a resize and when the game screen starts
   void tick();      // once per game tick, before the actors act
@@ -70,7 +57,7 @@ extern InputState* gInput;
 // These act on gInput and do nothing while it does not exist.
 void onPointerDown(i16 x, i16 windowY);
 void onPointerUp(i16 x, i16 windowY);
-void onPointerDrag();  // reads InputState::pointerX/Y
+void onPointerDrag();  // reads Platform::pointerX/Y
 void onKey(u8 down, u32 key);
 // The oldest recorded press in 2-D drawing units; false when none is left.
 bool popTap(f32* x, f32* y);

@@ -22,6 +22,8 @@ Node::Node() {
   invalidateBounds(&box, &sphere);
 }
 
+Node::Node(const Placement* p) : Node() { placement = *p; }
+
 Node::Node(f32 x, f32 y, f32 z, f32 pitch, f32 yaw, f32 roll) : Node() {
   placement = Placement{x, y, z, pitch, yaw, roll};
 }

@@ -38,6 +38,8 @@ public:
   u8 culled = 0;
 
   Node();
+  // The same, with the placement copied in.
+  explicit Node(const Placement* placement);
   Node(f32 x, f32 y, f32 z, f32 pitch, f32 yaw, f32 roll);
 
   // Delivery to this subtree: dropped when the message's area misses the box

@@ -76,7 +76,7 @@ u64 platformCounter();
 u64 platformCounterFrequency();
 
 // Mouse capture while a mission runs unpaused: relative motion, hidden cursor.
-// The loop keeps it in step with InputState::mouseCaptured and the focus.
+// The loop keeps it in step with Platform::mouseCaptured and the focus.
 void platformSetMouseCapture(bool captured);
 void platformShowCursor(bool shown);
 

@@ -5,17 +5,17 @@
 #include "engine/gfx/text.h"
 #include "engine/gfx/texture.h"
 #include "engine/input.h"
+#include "engine/platform_state.h"
 #include "engine/pool.h"
 #include "engine/sound/sound.h"
 #include "platform/platform.h"
 #include "platform/platform_audio.h"
 #include "run/program.h"
-#include "run/window_state.h"
 #include "ui/app.h"
 
 void startEngine() {
   loadFramebufferEntryPoints();
-  WindowState::timerFrequency = platformCounterFrequency();
+  Platform::timerFrequency = platformCounterFrequency();
 
   gTextureBank = new TextureBank();
   gTextBuffer = new TextBuffer();

@@ -7,17 +7,16 @@
 #include "engine/gfx/gl_entry_points.h"
 #include "engine/gfx/renderer.h"
 #include "engine/input.h"
+#include "engine/platform_state.h"
 #include "platform/platform.h"
 #include "run/framestep.h"
 #include "run/shell_state.h"
-#include "run/window_state.h"
 #include "ui/app.h"
 #include "ui/screens.h"
 
 void resetProgramState() {
   ShellState::resetToStart();
-  WindowState::resetToStart();
-  InputState::resetToStart();
+  Platform::resetToStart();
   GlEntryPoints::resetToStart();
 }
 
@@ -33,7 +32,7 @@ int programMain() {
 i32 programExitCode() { return ShellState::quitCode; }
 
 bool appFrame() {
-  u64 perMs = WindowState::timerFrequency / 1000;
+  u64 perMs = Platform::timerFrequency / 1000;
   u32 now = static_cast<u32>(platformCounter() / perMs);
   if (!ShellState::firstFrameDone) {
     gApp->lastStepMs = now;
@@ -55,7 +54,7 @@ bool messageLoopPass() {
   }
   // Not once the window was closed: the quit comes next, and nothing might
   // ever wake a minimised window.
-  if (!WindowState::active && !ShellState::quitPosted) platformWaitEvent();
+  if (!Platform::active && !ShellState::quitPosted) platformWaitEvent();
 
   platformMakeCurrent();
   glEnable(GL_TEXTURE_2D);
@@ -67,7 +66,7 @@ bool messageLoopPass() {
   // Sleep until the next tick is due instead of spinning: after a pass that
   // drew nothing, and while paused (which draws every pass).
   if (!drawn || gApp->paused) {
-    u64 perMs = WindowState::timerFrequency / 1000;
+    u64 perMs = Platform::timerFrequency / 1000;
     u64 nowCounter = platformCounter();
     u32 nowMs = static_cast<u32>(nowCounter / perMs);
     i32 untilDue = static_cast<i32>(gApp->lastStepMs + static_cast<u32>(currentTickMs()) - nowMs);

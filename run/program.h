@@ -30,6 +30,6 @@ bool messageLoopPass();
 i32 programExitCode();
 
 // Puts the shell's own state back to its start values (first-frame flag,
-// quit request, focus), the window's, the pointer's and the GL entry
-// points', so that a test process can start the program more than once.
+// quit request, focus), the platform state and the GL entry points, so that
+// a test process can start the program more than once.
 void resetProgramState();

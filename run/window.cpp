@@ -5,10 +5,10 @@
 #include "base/types.h"
 #include "engine/gfx/viewport.h"
 #include "engine/globals.h"
+#include "engine/platform_state.h"
 #include "engine/screen_metrics.h"
 #include "platform/platform.h"
 #include "run/program.h"
-#include "run/window_state.h"
 
 namespace {
 
@@ -65,18 +65,18 @@ void destroyGLWindow() {
 }
 
 void applyPendingResize() {
-  WindowState::creating = 0;
-  if (WindowState::pendingResize) {
-    WindowState::pendingResize = 0;
-    onResize(WindowState::pendingWidth, WindowState::pendingHeight);
+  Platform::creating = 0;
+  if (Platform::pendingResize) {
+    Platform::pendingResize = 0;
+    onResize(Platform::pendingWidth, Platform::pendingHeight);
   }
 }
 
 void onResize(i32 width, i32 height) {
-  if (WindowState::creating) {
-    WindowState::pendingResize = 1;
-    WindowState::pendingWidth = width;
-    WindowState::pendingHeight = height;
+  if (Platform::creating) {
+    Platform::pendingResize = 1;
+    Platform::pendingWidth = width;
+    Platform::pendingHeight = height;
     return;
   }
   // A minimised window reports 0 x 0; a width of 0 would make the metrics
@@ -84,8 +84,8 @@ void onResize(i32 width, i32 height) {
   // good size instead.
   if (width <= 0) return;
   if (height <= 0) height = 1;
-  WindowState::centreX = width / 2;
-  WindowState::centreY = height / 2;
+  Platform::centreX = width / 2;
+  Platform::centreY = height / 2;
   setViewport(width, height);
   GameGlobals::portrait = width < height ? 1 : 0;
   setScreenSize(width, height);

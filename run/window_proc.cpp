@@ -1,9 +1,9 @@
 // The window procedure: what one platform event does to the game.
 #include "engine/input.h"
+#include "engine/platform_state.h"
 #include "platform/platform.h"
 #include "run/program.h"
 #include "run/shell_state.h"
-#include "run/window_state.h"
 
 namespace {
 
@@ -13,12 +13,12 @@ void onMouseMove(const PlatformEvent& e) {
   // what re-centring after every move gives.
   i32 x = e.a, y = e.b;
   if (ShellState::captureApplied) {
-    x = InputState::pointerX + e.dx;
-    y = InputState::pointerY + e.dy;
+    x = Platform::pointerX + e.dx;
+    y = Platform::pointerY + e.dy;
   }
-  i32 oldX = InputState::pointerX, oldY = InputState::pointerY;
-  InputState::pointerX = x;
-  InputState::pointerY = y;
+  i32 oldX = Platform::pointerX, oldY = Platform::pointerY;
+  Platform::pointerX = x;
+  Platform::pointerY = y;
   if (e.c) onPointerDrag();
   if (gInput) {
     gInput->mouseDelta[0] += static_cast<f32>(x - oldX);
@@ -26,8 +26,8 @@ void onMouseMove(const PlatformEvent& e) {
   }
   if (ShellState::captureApplied) {
     // The cursor is held at the centre; the next move is measured from it.
-    InputState::pointerX += WindowState::centreX - x;
-    InputState::pointerY += WindowState::centreY - y;
+    Platform::pointerX += Platform::centreX - x;
+    Platform::pointerY += Platform::centreY - y;
   }
 }
 
@@ -43,7 +43,7 @@ void onFocusLost() {
 }  // namespace
 
 void syncMouseCapture() {
-  bool want = InputState::mouseCaptured && ShellState::focused;
+  bool want = Platform::mouseCaptured && ShellState::focused;
   if (want != ShellState::captureApplied) {
     platformSetMouseCapture(want);
     ShellState::captureApplied = want;
@@ -57,7 +57,7 @@ void windowProc(const PlatformEvent& e) {
       ShellState::quitCode = 0;
       break;
     case PlatformEventKind::Activate:
-      WindowState::active = e.a ? 1 : 0;
+      Platform::active = e.a ? 1 : 0;
       break;
     case PlatformEventKind::Size:
       onResize(e.a, e.b);
@@ -76,13 +76,13 @@ void windowProc(const PlatformEvent& e) {
     // last move's, not the button event's.
     case PlatformEventKind::LeftDown:
       if (gInput) {
-        onPointerDown(static_cast<i16>(InputState::pointerX), static_cast<i16>(InputState::pointerY));
+        onPointerDown(static_cast<i16>(Platform::pointerX), static_cast<i16>(Platform::pointerY));
         onKey(1, 0);
       }
       break;
     case PlatformEventKind::LeftUp:
       if (gInput) {
-        onPointerUp(static_cast<i16>(InputState::pointerX), static_cast<i16>(InputState::pointerY));
+        onPointerUp(static_cast<i16>(Platform::pointerX), static_cast<i16>(Platform::pointerY));
         onKey(0, 0);
       }
       break;

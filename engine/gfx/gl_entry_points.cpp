@@ -6,11 +6,10 @@ template <class F>
 static void fetchOne(void* (*getProc)(const char*), const char* name, F* out) {
   void* p = getProc(name);
   *out = reinterpret_cast<F>(p);
-  if (!p) GlEntryPoints::renderTargetSupported = 0;
+  if (!p) Platform::renderTargetSupported = 0;
 }
 
 void GlEntryPoints::resetToStart() {
-  renderTargetSupported = 1;
   bindFramebufferEXT = nullptr;
   genFramebuffersEXT = nullptr;
   framebufferTexture2DEXT = nullptr;
@@ -35,5 +34,5 @@ void fetchFramebufferEntryPoints(void* (*getProc)(const char* name)) {
 void loadFramebufferEntryPoints() {
   fetchFramebufferEntryPoints(platformGetProcAddress);
   // Linux's GL loader hands out entry points for names the driver lacks.
-  if (!platformHasExtension("GL_EXT_framebuffer_object")) GlEntryPoints::renderTargetSupported = 0;
+  if (!platformHasExtension("GL_EXT_framebuffer_object")) Platform::renderTargetSupported = 0;
 }

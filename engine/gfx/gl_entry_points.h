@@ -1,7 +1,8 @@
 #pragma once
 // The framebuffer-object entry points the shadow bake needs, fetched by name
-// at engine start, and whether the render target can be built at all.
+// at engine start. A missing one clears Platform::renderTargetSupported.
 #include "base/types.h"
+#include "engine/platform_state.h"
 
 // Parameter types are GL's (GLenum/GLuint are u32, GLsizei/GLint are i32).
 typedef void (*PfnBindFramebufferEXT)(u32 target, u32 framebuffer);
@@ -16,8 +17,6 @@ typedef void (*PfnFramebufferRenderbufferEXT)(u32 target, u32 attachment, u32 re
 typedef u32 (*PfnCheckFramebufferStatusEXT)(u32 target);
 
 struct GlEntryPoints {
-  static inline u8 renderTargetSupported = 1;  // cleared when an entry point is missing
-
   static inline PfnBindFramebufferEXT bindFramebufferEXT = nullptr;
   static inline PfnGenFramebuffersEXT genFramebuffersEXT = nullptr;
   static inline PfnFramebufferTexture2DEXT framebufferTexture2DEXT = nullptr;
@@ -27,13 +26,13 @@ struct GlEntryPoints {
   static inline PfnFramebufferRenderbufferEXT framebufferRenderbufferEXT = nullptr;
   static inline PfnCheckFramebufferStatusEXT checkFramebufferStatusEXT = nullptr;
 
-  // Start values: supported, nothing fetched.
+  // Nothing fetched.
   static void resetToStart();
 };
 
 // Fetches the eight entry points through `getProc` (null when missing); each
-// missing one clears GlEntryPoints::renderTargetSupported, the others are
-// still fetched.
+// missing one clears Platform::renderTargetSupported, the others are still
+// fetched.
 void fetchFramebufferEntryPoints(void* (*getProc)(const char* name));
 
 // The program's fetch: through the platform, and off as well when the

@@ -85,7 +85,7 @@ Renderer::Renderer() {
   shadowVolume.slopeNorm = 1.0f;
 
   shadowReady = 0;
-  if (GlEntryPoints::renderTargetSupported) buildRenderTarget();
+  if (Platform::renderTargetSupported) buildRenderTarget();
 }
 
 // Each step is checked; the first GL error, or a target that is not complete,

@@ -39,6 +39,8 @@ struct TextCode {
 
 // Width of one line from text up to the next newline or end, drawn at size
 // with the given starting font and highlight (exactly what drawText advances).
+// The control codes 1-8 measure zero wide, as they draw: counting them as
+// glyphs would push right-aligned and centred lines off their place.
 f32 measureTextLine(const char* text, f32 size, int font, bool highlight);
 
 void drawText(f32 x, f32 y, f32 size, u32 flags, f32 r, f32 g, f32 b, f32 alpha, const char* text);

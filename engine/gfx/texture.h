@@ -16,10 +16,12 @@ struct TextureId {
   static constexpr i32 RotorDisc = 10;
   static constexpr i32 Font1 = 14;
   static constexpr i32 Font2 = 15;
-  static constexpr i32 Reflection = 17;  // also called Glow by the aircraft code
+  static constexpr i32 Reflection = 17;
+  static constexpr i32 Glow = 17;        // the reflection overlay, as the aircraft use it
   static constexpr i32 CockpitGlass = 22;
   static constexpr i32 PoliceLight = 26;
-  static constexpr i32 Fire = 46;        // also called ShockRing
+  static constexpr i32 Fire = 46;
+  static constexpr i32 ShockRing = 46;   // the same image, as the shock ring uses it
   static constexpr i32 Sparkle = 52;
   static constexpr i32 IconFont = 54;
   static constexpr i32 HelipadSurface = 60;

@@ -11,7 +11,7 @@ public:
   std::vector<char>* log;
   char name;
   std::function<void()> script;
-  ScriptedActor(std::vector<char>* log_, char name_) : log(log_), name(name_) { Actor::link(this); }
+  ScriptedActor(std::vector<char>* log_, char name_) : Actor(kLinkAtBirth), log(log_), name(name_) {}
   void act() override {
     log->push_back(name);
     if (script) script();
@@ -70,6 +70,49 @@ TEST_F(ActorTest, ActorsMadeDuringATickFirstActInTheNext) {
   made->end();
   EXPECT_EQ(GameGlobals::actors, nullptr);
 }
+
+// A base part that makes an actor of its own while it is being built.
+class MakesAHelper : public Object {
+public:
+  ScriptedActor* helper;
+  explicit MakesAHelper(std::vector<char>* log) : helper(poolNew<ScriptedActor>(log, 'h')) {}
+};
+
+// Actor is a virtual base, so it is built, and linked, before MakesAHelper.
+class UnitWithHelper : public MakesAHelper, public virtual Actor {
+public:
+  std::vector<char>* log;
+  explicit UnitWithHelper(std::vector<char>* log_) : Actor(kLinkAtBirth), MakesAHelper(log_), log(log_) {}
+  void act() override { log->push_back('u'); }
+};
+
+TEST_F(ActorTest, ActorsABaseMakesActBeforeTheMostDerived) {
+  std::vector<char> log;
+  ScriptedActor* older = poolNew<ScriptedActor>(&log, 'o');
+  UnitWithHelper* unit = poolNew<UnitWithHelper>(&log);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_TRUE(unit->isLinked());
+  tick();
+  // The unit took the head first, the helper went ahead of it afterwards.
+  EXPECT_EQ(log, (std::vector<char>{'h', 'u', 'o'}));
+  unit->helper->end();
+  Actor::unlink(unit);
+  poolFree(unit);
+  older->end();
+}
+
+#ifndef NDEBUG
+class NeverLinked : public Object, public Actor {
+public:
+  void act() override {}
+};
+
+using ActorDeathTest = CoreTest;
+
+TEST_F(ActorDeathTest, PooledActorThatNeverLinkedFailsTheDebugCheck) {
+  EXPECT_DEATH(poolNew<NeverLinked>(), "pooled actor never linked");
+}
+#endif
 
 TEST_F(ActorTest, UnlinkIsSafeTwiceAndLinkTwice) {
   std::vector<char> log;

@@ -2,6 +2,7 @@
 
 #include "engine/globals.h"
 #include "engine/input.h"
+#include "engine/platform_state.h"
 
 namespace {
 
@@ -12,14 +13,14 @@ class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GameGlobals::resetToStart();
-    InputState::resetToStart();
+    Platform::resetToStart();
     GameGlobals::screenWidth = 320;
     GameGlobals::screenHeight = 480;
     GameGlobals::orthoHalfWidth = 1.0f;
     GameGlobals::orthoHalfHeight = 1.5f;
     GameGlobals::stickInset = 42;
     GameGlobals::stickHeight = 120;
-    InputState::mouseCaptured = 0;
+    Platform::mouseCaptured = 0;
     delete in;  // the table tests start afresh per case
     in = new InputState;
     tapsSeen[0] = tapsSeen[1] = 0;
@@ -29,7 +30,7 @@ class InputTest : public ::testing::Test {
     gInput = nullptr;
     delete in;
     in = nullptr;
-    InputState::mouseCaptured = 0;
+    Platform::mouseCaptured = 0;
   }
   // Left button at window position (x, windowY), y down.
   void press(i16 x, i16 windowY = 100) {
@@ -85,7 +86,7 @@ TEST_F(InputTest, ClickTable) {
   };
   for (const Case& c : cases) {
     SetUp();
-    InputState::mouseCaptured = c.mission;
+    Platform::mouseCaptured = c.mission;
     ticks(1);
     tapsSeen[0] = tapsSeen[1] = 0;
     press(c.x);
@@ -99,7 +100,7 @@ TEST_F(InputTest, ClickTable) {
 }
 
 TEST_F(InputTest, RightButtonTapsTheLeftHalf) {
-  InputState::mouseCaptured = 1;
+  Platform::mouseCaptured = 1;
   onKey(1, 1);
   onKey(0, 1);  // released before the tick: still one tap
   ticks(1);
@@ -149,8 +150,8 @@ TEST_F(InputTest, HeldHalfStopsTheGlide) {
   ticks(1);  // the press is 9 ticks old
   EXPECT_EQ(in->leftHeld, 1);
   EXPECT_EQ(in->stickReturn, 0.0f);
-  InputState::pointerX = 80;
-  InputState::pointerY = 400;  // y up: 80
+  Platform::pointerX = 80;
+  Platform::pointerY = 400;  // y up: 80
   onPointerDrag();
   EXPECT_EQ(in->stickCentre[0], 80);
   EXPECT_EQ(in->stickCentre[1], 80);

@@ -1,5 +1,6 @@
 // Scene graph: subtree flags, child ids, transforms, release, message delivery.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -97,6 +98,29 @@ TEST_F(NodeTest, ChildIdsFromTheCounterOrGiven) {
   EXPECT_EQ(root->nextChildId, 3);
   // Newest first.
   EXPECT_EQ(childrenOf(root), (std::vector<Node*>{c, b, a}));
+}
+
+// The placement form builds what the plain form builds, with the placement
+// copied in; the matrices wait for the first transform like any node's.
+TEST_F(NodeTest, PlacementFormIsThePlainFormWithItsPlacement) {
+  const Placement p = {1.5f, -2.0f, 3.25f, 10.0f, -20.0f, 30.0f};
+  Node* plain = poolNew<Node>();
+  Node* placed = poolNew<Node>(&p);
+  EXPECT_EQ(std::memcmp(&placed->placement, &p, sizeof p), 0);
+  EXPECT_EQ(std::memcmp(&placed->world, &plain->world, sizeof plain->world), 0);
+  EXPECT_EQ(std::memcmp(&placed->inverseWorld, &plain->inverseWorld, sizeof plain->inverseWorld), 0);
+  EXPECT_EQ(std::memcmp(&placed->box, &plain->box, sizeof plain->box), 0);
+  EXPECT_EQ(placed->passFlags, plain->passFlags);
+  EXPECT_EQ(placed->childId, 0);
+  EXPECT_EQ(placed->nextChildId, 1);
+  EXPECT_EQ(placed->parent, nullptr);
+  EXPECT_EQ(placed->firstChild, nullptr);
+  // Attached, it stands where the six-number form puts it.
+  Node* sixNumbers = poolNew<Node>(p.x, p.y, p.z, p.pitch, p.yaw, p.roll);
+  Node::addChild(root, placed, false, -1, true);
+  Node::addChild(root, sixNumbers, false, -1, true);
+  for (int i = 0; i < 16; i++) EXPECT_EQ(placed->world.m[i], sixNumbers->world.m[i]) << i;
+  plain->release();
 }
 
 TEST_F(NodeTest, TinyOffsetsAndTurnsAreIgnoredEntirely) {

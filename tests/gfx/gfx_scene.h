@@ -21,6 +21,7 @@
 #include "engine/globals.h"
 #include "engine/input.h"
 #include "engine/node.h"
+#include "engine/platform_state.h"
 #include "engine/png.h"
 #include "engine/pool.h"
 #include "engine/screen_metrics.h"
@@ -161,7 +162,7 @@ protected:
   static void SetUpTestSuite() {
     GameGlobals::resetToStart();
     GlEntryPoints::resetToStart();
-    InputState::resetToStart();
+    Platform::resetToStart();
     ASSERT_TRUE(platformCreateWindow("Quorvel Dantz", kWidth, kHeight));
     platformMakeCurrent();
     loadFramebufferEntryPoints();

@@ -51,7 +51,7 @@ TEST(GfxLogic, FastAtan2DegIsLinearInTheRatioBetween) {
 class SortedQueue : public ::testing::Test {
 protected:
   void SetUp() override {
-    GlEntryPoints::renderTargetSupported = 0;
+    Platform::renderTargetSupported = 0;
     if (!gPoolTable) gPoolTable = new PoolTable();
     renderer = new Renderer();
     renderer->eyePosition = {0, 1000, 0};
@@ -109,7 +109,7 @@ TEST_F(SortedQueue, MixedKeysDrainInOrder) {
 class LensFlares : public ::testing::Test {
 protected:
   void SetUp() override {
-    GlEntryPoints::renderTargetSupported = 0;
+    Platform::renderTargetSupported = 0;
     if (!gPoolTable) gPoolTable = new PoolTable();
     if (!gRenderer) gRenderer = new Renderer();
     GameGlobals::orthoHalfWidth = 1.5f;   // a 900 x 600 window
@@ -213,17 +213,19 @@ void* fakeGetProc(const char* name) {
 }  // namespace
 
 TEST(GlEntryPoints, MissingEntryPointTurnsRenderTargetOff) {
+  Platform::resetToStart();
   GlEntryPoints::resetToStart();
   fetchFramebufferEntryPoints(fakeGetProc);
   EXPECT_EQ(gAsked, 8);  // the others are still fetched
-  EXPECT_EQ(GlEntryPoints::renderTargetSupported, 0);
+  EXPECT_EQ(Platform::renderTargetSupported, 0);
   EXPECT_NE(GlEntryPoints::bindFramebufferEXT, nullptr);
   EXPECT_NE(GlEntryPoints::framebufferRenderbufferEXT, nullptr);
   EXPECT_EQ(GlEntryPoints::checkFramebufferStatusEXT, nullptr);
 
   // Back to the start: supported, nothing fetched.
+  Platform::resetToStart();
   GlEntryPoints::resetToStart();
-  EXPECT_EQ(GlEntryPoints::renderTargetSupported, 1);
+  EXPECT_EQ(Platform::renderTargetSupported, 1);
   EXPECT_EQ(GlEntryPoints::bindFramebufferEXT, nullptr);
   EXPECT_EQ(GlEntryPoints::framebufferRenderbufferEXT, nullptr);
 }

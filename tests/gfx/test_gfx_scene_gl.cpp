@@ -300,7 +300,7 @@ protected:
     GameGlobals::effectsLayer = savedRoots[3];
     GameGlobals::unitsLayer = savedRoots[4];
     GlEntryPoints::checkFramebufferStatusEXT = savedCheck;
-    GlEntryPoints::renderTargetSupported = 1;
+    Platform::renderTargetSupported = 1;
   }
   Renderer* saved = nullptr;
   Node* savedRoots[5] = {};
@@ -333,7 +333,7 @@ TEST_F(RenderTargetTest, IncompleteTargetTurnsTheShadowOff) {
 }
 
 TEST_F(RenderTargetTest, MissingEntryPointTurnsTheShadowOff) {
-  GlEntryPoints::renderTargetSupported = 0;
+  Platform::renderTargetSupported = 0;
   gRenderer = new Renderer();
   EXPECT_EQ(gRenderer->shadowReady, 0);
   EXPECT_EQ(gRenderer->shadowFramebuffer, 0u);

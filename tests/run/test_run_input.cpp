@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
+#include "engine/platform_state.h"
 #include "tests/harness/harness.h"
 
 // A click pressed and released between two ticks still fires during a
@@ -9,7 +10,7 @@
 TEST(RunInput, QuickClickFiresDuringAMission) {
   Harness h;
   ASSERT_TRUE(h.started());
-  InputState::mouseCaptured = 1;
+  Platform::mouseCaptured = 1;
   h.ticks(1);
   u32 tick = gInput->ticks;
   h.click(450, 300);
@@ -19,5 +20,5 @@ TEST(RunInput, QuickClickFiresDuringAMission) {
   EXPECT_EQ(gInput->taps[1], 1);
   h.ticks(1);
   EXPECT_EQ(gInput->taps[1], 0);
-  InputState::mouseCaptured = 0;
+  Platform::mouseCaptured = 0;
 }

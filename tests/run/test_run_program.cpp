@@ -9,10 +9,10 @@
 #include "engine/gfx/gl_entry_points.h"
 #include "engine/globals.h"
 #include "engine/input.h"
+#include "engine/platform_state.h"
 #include "platform/scripted/scripted.h"
 #include "run/program.h"
 #include "run/shell_state.h"
-#include "run/window_state.h"
 #include "tests/harness/harness.h"
 #include "ui/app.h"
 
@@ -55,7 +55,7 @@ TEST(ProgramStart, MissingFramebufferEntryPointOnlyTurnsTheRenderTargetOff) {
   {
     Harness h;
     ASSERT_TRUE(h.started());
-    EXPECT_EQ(GlEntryPoints::renderTargetSupported, 0);
+    EXPECT_EQ(Platform::renderTargetSupported, 0);
     EXPECT_EQ(GlEntryPoints::checkFramebufferStatusEXT, nullptr);
     EXPECT_NE(GlEntryPoints::bindFramebufferEXT, nullptr);  // the others are still fetched
     EXPECT_EQ(h.ticks(5), 5u);
@@ -69,8 +69,8 @@ TEST(ProgramStart, TheCreationSizeIsAppliedOnceCreationEnds) {
   o.height = 480;
   Harness h(o);
   ASSERT_TRUE(h.started());
-  EXPECT_EQ(WindowState::creating, 0);
-  EXPECT_EQ(WindowState::pendingResize, 0);
+  EXPECT_EQ(Platform::creating, 0);
+  EXPECT_EQ(Platform::pendingResize, 0);
   EXPECT_EQ(GameGlobals::screenWidth, 320);
   EXPECT_EQ(GameGlobals::screenHeight, 480);
   EXPECT_EQ(GameGlobals::portrait, 1);
@@ -79,17 +79,17 @@ TEST(ProgramStart, TheCreationSizeIsAppliedOnceCreationEnds) {
 TEST(ProgramResize, ResizesDuringCreationAreRecordedAndTheLastAppliedOnce) {
   Harness h;
   ASSERT_TRUE(h.started());
-  WindowState::creating = 1;
+  Platform::creating = 1;
   onResize(100, 700);
   onResize(640, 480);
   EXPECT_EQ(GameGlobals::screenWidth, 900);  // nothing applied yet
   EXPECT_EQ(GameGlobals::screenHeight, 600);
   applyPendingResize();
-  EXPECT_EQ(WindowState::creating, 0);
+  EXPECT_EQ(Platform::creating, 0);
   EXPECT_EQ(GameGlobals::screenWidth, 640);
   EXPECT_EQ(GameGlobals::screenHeight, 480);
-  EXPECT_EQ(WindowState::centreX, 320);
-  EXPECT_EQ(WindowState::centreY, 240);
+  EXPECT_EQ(Platform::centreX, 320);
+  EXPECT_EQ(Platform::centreY, 240);
   GameGlobals::screenWidth = 1;
   applyPendingResize();  // the record was cleared
   EXPECT_EQ(GameGlobals::screenWidth, 1);
@@ -130,8 +130,8 @@ TEST(ProgramResize, ScreenMetricsTable) {
     EXPECT_FLOAT_EQ(GameGlobals::orthoHalfHeight, c.halfHeight);
     EXPECT_EQ(GameGlobals::stickInset, c.stickInset);
     EXPECT_EQ(GameGlobals::stickHeight, c.stickHeight);
-    EXPECT_EQ(WindowState::centreX, c.centreX);
-    EXPECT_EQ(WindowState::centreY, c.centreY);
+    EXPECT_EQ(Platform::centreX, c.centreX);
+    EXPECT_EQ(Platform::centreY, c.centreY);
   }
   // The game runs on after the zero sizes.
   EXPECT_EQ(h.ticks(3), 3u);
@@ -215,26 +215,26 @@ TEST(ProgramStart, ResetPutsTheShellStateBack) {
     Harness h;
     ASSERT_TRUE(h.started());
     // A run leaves the window state moved off its start.
-    ASSERT_NE(WindowState::centreX, 0);
-    ASSERT_NE(WindowState::timerFrequency, 0u);
-    WindowState::active = 0;
-    InputState::pointerX = 17;
-    InputState::pointerY = 23;
-    InputState::mouseCaptured = 1;
-    GlEntryPoints::renderTargetSupported = 0;
+    ASSERT_NE(Platform::centreX, 0);
+    ASSERT_NE(Platform::timerFrequency, 0u);
+    Platform::active = 0;
+    Platform::pointerX = 17;
+    Platform::pointerY = 23;
+    Platform::mouseCaptured = 1;
+    Platform::renderTargetSupported = 0;
     h.close();
   }
   resetProgramState();
-  EXPECT_EQ(WindowState::active, 1);
-  EXPECT_EQ(WindowState::creating, 1);
-  EXPECT_EQ(WindowState::pendingResize, 0);
-  EXPECT_EQ(WindowState::centreX, 0);
-  EXPECT_EQ(WindowState::centreY, 0);
-  EXPECT_EQ(WindowState::timerFrequency, 0u);
-  EXPECT_EQ(InputState::pointerX, 0);
-  EXPECT_EQ(InputState::pointerY, 0);
-  EXPECT_EQ(InputState::mouseCaptured, 0);
-  EXPECT_EQ(GlEntryPoints::renderTargetSupported, 1);
+  EXPECT_EQ(Platform::active, 1);
+  EXPECT_EQ(Platform::creating, 1);
+  EXPECT_EQ(Platform::pendingResize, 0);
+  EXPECT_EQ(Platform::centreX, 0);
+  EXPECT_EQ(Platform::centreY, 0);
+  EXPECT_EQ(Platform::timerFrequency, 0u);
+  EXPECT_EQ(Platform::pointerX, 0);
+  EXPECT_EQ(Platform::pointerY, 0);
+  EXPECT_EQ(Platform::mouseCaptured, 0);
+  EXPECT_EQ(Platform::renderTargetSupported, 1);
   EXPECT_EQ(GlEntryPoints::checkFramebufferStatusEXT, nullptr);
   EXPECT_FALSE(ShellState::quitPosted);
   EXPECT_TRUE(ShellState::focused);
@@ -292,10 +292,10 @@ TEST(ProgramWindowProc, EventsFeedTheInputModel) {
   minimised.kind = PlatformEventKind::Activate;
   minimised.a = 0;
   h.send(minimised);
-  EXPECT_EQ(WindowState::active, 0);
+  EXPECT_EQ(Platform::active, 0);
   minimised.a = 1;
   h.send(minimised);
-  EXPECT_EQ(WindowState::active, 1);
+  EXPECT_EQ(Platform::active, 1);
 }
 
 TEST(ProgramWindowProc, CapturedMouseCountsRealMotionOnly) {
@@ -303,14 +303,14 @@ TEST(ProgramWindowProc, CapturedMouseCountsRealMotionOnly) {
   ASSERT_TRUE(h.started());
   h.mouseMove(700, 100);  // somewhere off centre when the capture starts
   h.ticks(1);             // the tick clears the motion
-  InputState::mouseCaptured = 1;
+  Platform::mouseCaptured = 1;
   h.pass();
   EXPECT_TRUE(scriptedMouseCaptured());
   h.mouseMoveBy(10, -5);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[0], 10.0f);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[1], 5.0f);
-  EXPECT_EQ(InputState::pointerX, 450);  // held at the centre
-  EXPECT_EQ(InputState::pointerY, 300);
+  EXPECT_EQ(Platform::pointerX, 450);  // held at the centre
+  EXPECT_EQ(Platform::pointerY, 300);
   h.mouseMoveBy(-3, 4);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[0], 7.0f);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[1], 1.0f);
@@ -324,7 +324,7 @@ TEST(ProgramWindowProc, CapturedMouseCountsRealMotionOnly) {
   focus.kind = PlatformEventKind::FocusGained;
   h.send(focus);
   EXPECT_TRUE(scriptedMouseCaptured());
-  InputState::mouseCaptured = 0;
+  Platform::mouseCaptured = 0;
   h.pass();
   EXPECT_FALSE(scriptedMouseCaptured());
 }

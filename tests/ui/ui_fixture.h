@@ -11,6 +11,7 @@
 #include "engine/gfx/gl_entry_points.h"
 #include "engine/gfx/renderer.h"
 #include "engine/globals.h"
+#include "engine/platform_state.h"
 #include "engine/pool.h"
 #include "rules/governor.h"
 #include "ui/menu_item.h"
@@ -55,11 +56,12 @@ class MenusTest : public ::testing::Test {
 protected:
   void SetUp() override {
     GameGlobals::resetToStart();
+    Platform::resetToStart();
     GlEntryPoints::resetToStart();
     ScreenSwitcher::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable;
     // A fresh renderer per test: it owns the fade and makes the scene roots.
-    GlEntryPoints::renderTargetSupported = 0;  // no GL context here
+    Platform::renderTargetSupported = 0;  // no GL context here
     delete gRenderer;
     gRenderer = new Renderer;
   }
