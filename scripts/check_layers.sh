@@ -7,32 +7,37 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # folder: the folders it may include directly (the rest follows by closure).
-# "platform" is platform/*.h alone; sdl/ and scripted/ are its two bodies.
-declare -A MAY=(
-  [base]=""
-  [platform]="base"
-  [platform/sdl]="platform"
-  [platform/scripted]="platform"
-  [assets/formats]="base"
-  [assets]="assets/formats"
-  [assets/lib]="assets"
-  [assets/gen]="assets/lib"
-  [engine]="base assets platform"
-  [engine/gfx]="engine"
-  [rules]="engine"
-  [effects]="engine/gfx rules"
-  [weapons]="effects"
-  [city]="effects"
-  [player]="city weapons"
-  [forces]="player"
-  [ui]="engine/gfx rules"
-  [missions]="forces ui"
-  [menus]="ui player effects"
-  [run]="missions menus"
-  [app]="run"
-  [tools]="run platform/scripted"
-  [bench]="run platform/scripted"
-)
+# "platform" is platform/*.h alone; sdl/ and scripted/ are its two bodies;
+# assets/gen is the generators, assets/gen_*.cpp.
+read -r -d '' TABLE <<'EOF' || true
+base:
+platform:          base
+platform/sdl:      platform
+platform/scripted: platform
+assets/formats:    base
+assets:            assets/formats
+assets/lib:        assets
+assets/gen:        assets/lib
+engine:            base assets platform
+engine/gfx:        engine
+rules:             engine
+effects:           engine/gfx rules
+weapons:           effects
+city:              effects
+player:            city weapons
+forces:            player
+ui:                engine/gfx rules
+missions:          forces ui
+menus:             ui player effects
+run:               missions menus
+app:               run
+tools:             run platform/scripted
+bench:             run platform/scripted
+EOF
+declare -A MAY=()
+while read -r folder deps; do
+  MAY[${folder%:}]=$deps
+done <<<"$TABLE"
 # tests/<folder>: the layer whose library it links (default: the same name).
 declare -A TEST_LAYER=(
   [core]=engine [gfx]=engine/gfx [assets]=engine/gfx [sound]=engine
@@ -118,7 +123,7 @@ while IFS= read -r file; do
 done < <(git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' '*.c' | sort)
 
 if [ "$failures" -gt 0 ]; then
-  echo "layer check: $failures backwards include(s); the arrows are in scripts/check_layers.sh" >&2
+  echo "layer check: $failures backwards include(s); the arrows are in scripts/check_layers.sh"
   exit 1
 fi
 echo "layer check: every include follows the layers"

@@ -9,26 +9,19 @@ static void fetchOne(void* (*getProc)(const char*), const char* name, F* out) {
   if (!p) Platform::renderTargetSupported = 0;
 }
 
-void GlEntryPoints::resetToStart() {
-  bindFramebufferEXT = nullptr;
-  genFramebuffersEXT = nullptr;
-  framebufferTexture2DEXT = nullptr;
-  genRenderbuffersEXT = nullptr;
-  bindRenderbufferEXT = nullptr;
-  renderbufferStorageEXT = nullptr;
-  framebufferRenderbufferEXT = nullptr;
-  checkFramebufferStatusEXT = nullptr;
-}
+GlEntryPoints gGlEntryPoints;
+
+void GlEntryPoints::resetToStart() { gGlEntryPoints = GlEntryPoints(); }
 
 void fetchFramebufferEntryPoints(void* (*getProc)(const char* name)) {
-  fetchOne(getProc, "glBindFramebufferEXT", &GlEntryPoints::bindFramebufferEXT);
-  fetchOne(getProc, "glGenFramebuffersEXT", &GlEntryPoints::genFramebuffersEXT);
-  fetchOne(getProc, "glFramebufferTexture2DEXT", &GlEntryPoints::framebufferTexture2DEXT);
-  fetchOne(getProc, "glGenRenderbuffersEXT", &GlEntryPoints::genRenderbuffersEXT);
-  fetchOne(getProc, "glBindRenderbufferEXT", &GlEntryPoints::bindRenderbufferEXT);
-  fetchOne(getProc, "glRenderbufferStorageEXT", &GlEntryPoints::renderbufferStorageEXT);
-  fetchOne(getProc, "glFramebufferRenderbufferEXT", &GlEntryPoints::framebufferRenderbufferEXT);
-  fetchOne(getProc, "glCheckFramebufferStatusEXT", &GlEntryPoints::checkFramebufferStatusEXT);
+  fetchOne(getProc, "glBindFramebufferEXT", &gGlEntryPoints.bindFramebufferEXT);
+  fetchOne(getProc, "glGenFramebuffersEXT", &gGlEntryPoints.genFramebuffersEXT);
+  fetchOne(getProc, "glFramebufferTexture2DEXT", &gGlEntryPoints.framebufferTexture2DEXT);
+  fetchOne(getProc, "glGenRenderbuffersEXT", &gGlEntryPoints.genRenderbuffersEXT);
+  fetchOne(getProc, "glBindRenderbufferEXT", &gGlEntryPoints.bindRenderbufferEXT);
+  fetchOne(getProc, "glRenderbufferStorageEXT", &gGlEntryPoints.renderbufferStorageEXT);
+  fetchOne(getProc, "glFramebufferRenderbufferEXT", &gGlEntryPoints.framebufferRenderbufferEXT);
+  fetchOne(getProc, "glCheckFramebufferStatusEXT", &gGlEntryPoints.checkFramebufferStatusEXT);
 }
 
 void loadFramebufferEntryPoints() {

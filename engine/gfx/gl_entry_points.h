@@ -17,18 +17,20 @@ typedef void (*PfnFramebufferRenderbufferEXT)(u32 target, u32 attachment, u32 re
 typedef u32 (*PfnCheckFramebufferStatusEXT)(u32 target);
 
 struct GlEntryPoints {
-  static inline PfnBindFramebufferEXT bindFramebufferEXT = nullptr;
-  static inline PfnGenFramebuffersEXT genFramebuffersEXT = nullptr;
-  static inline PfnFramebufferTexture2DEXT framebufferTexture2DEXT = nullptr;
-  static inline PfnGenRenderbuffersEXT genRenderbuffersEXT = nullptr;
-  static inline PfnBindRenderbufferEXT bindRenderbufferEXT = nullptr;
-  static inline PfnRenderbufferStorageEXT renderbufferStorageEXT = nullptr;
-  static inline PfnFramebufferRenderbufferEXT framebufferRenderbufferEXT = nullptr;
-  static inline PfnCheckFramebufferStatusEXT checkFramebufferStatusEXT = nullptr;
+  PfnBindFramebufferEXT bindFramebufferEXT = nullptr;
+  PfnGenFramebuffersEXT genFramebuffersEXT = nullptr;
+  PfnFramebufferTexture2DEXT framebufferTexture2DEXT = nullptr;
+  PfnGenRenderbuffersEXT genRenderbuffersEXT = nullptr;
+  PfnBindRenderbufferEXT bindRenderbufferEXT = nullptr;
+  PfnRenderbufferStorageEXT renderbufferStorageEXT = nullptr;
+  PfnFramebufferRenderbufferEXT framebufferRenderbufferEXT = nullptr;
+  PfnCheckFramebufferStatusEXT checkFramebufferStatusEXT = nullptr;
 
   // Nothing fetched.
   static void resetToStart();
 };
+
+extern GlEntryPoints gGlEntryPoints;
 
 // Fetches the eight entry points through `getProc` (null when missing); each
 // missing one clears Platform::renderTargetSupported, the others are still

@@ -41,7 +41,7 @@ const GLfloat kDefaultAmbient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 const GLfloat kDefaultDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 void bindFramebuffer(GLuint name) {
-  GlEntryPoints::bindFramebufferEXT(GL_FRAMEBUFFER_EXT, name);
+  gGlEntryPoints.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, name);
 }
 
 Node* newRoot() { return poolNew<Node>(); }
@@ -98,7 +98,7 @@ void Renderer::buildRenderTarget() {
   bool ok = glGetError() == GL_NO_ERROR;
 
   if (ok) {
-    GlEntryPoints::genFramebuffersEXT(1, &shadowFramebuffer);
+    gGlEntryPoints.genFramebuffersEXT(1, &shadowFramebuffer);
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
@@ -106,20 +106,20 @@ void Renderer::buildRenderTarget() {
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    GlEntryPoints::genRenderbuffersEXT(1, &shadowDepthBuffer);
+    gGlEntryPoints.genRenderbuffersEXT(1, &shadowDepthBuffer);
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    GlEntryPoints::bindRenderbufferEXT(GL_RENDERBUFFER_EXT, shadowDepthBuffer);
+    gGlEntryPoints.bindRenderbufferEXT(GL_RENDERBUFFER_EXT, shadowDepthBuffer);
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    GlEntryPoints::renderbufferStorageEXT(
+    gGlEntryPoints.renderbufferStorageEXT(
         GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, kShadowTargetSize, kShadowTargetSize);
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    GlEntryPoints::framebufferRenderbufferEXT(
+    gGlEntryPoints.framebufferRenderbufferEXT(
         GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, shadowDepthBuffer);
     ok = glGetError() == GL_NO_ERROR;
   }
@@ -137,12 +137,12 @@ void Renderer::buildRenderTarget() {
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    GlEntryPoints::framebufferTexture2DEXT(
+    gGlEntryPoints.framebufferTexture2DEXT(
         GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, shadowTexture, 0);
     ok = glGetError() == GL_NO_ERROR;
   }
   if (ok) {
-    const GLenum status = GlEntryPoints::checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    const GLenum status = gGlEntryPoints.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     ok = glGetError() == GL_NO_ERROR && status == GL_FRAMEBUFFER_COMPLETE_EXT;
   }
   bindFramebuffer((GLuint)saved);

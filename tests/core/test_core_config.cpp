@@ -124,35 +124,40 @@ TEST_F(CheatTest, AllDoneAlreadyStaysClean) {
 
 // The start values (the static initialisers of GameGlobals).
 void expectGlobalsAtStart() {
-  EXPECT_EQ(GameGlobals::tick, 0u);
-  EXPECT_EQ(GameGlobals::frame, 0u);
-  EXPECT_EQ(GameGlobals::portrait, 1);
-  EXPECT_EQ(GameGlobals::screenWidth, 320);
-  EXPECT_EQ(GameGlobals::screenHeight, 480);
-  EXPECT_EQ(GameGlobals::orthoHalfWidth, 1.0f);
-  EXPECT_EQ(GameGlobals::orthoHalfHeight, 1.5f);
-  EXPECT_EQ(GameGlobals::stickInset, 48);
-  EXPECT_EQ(GameGlobals::stickHeight, 120);
-  EXPECT_EQ(GameGlobals::bookTopRow, 2);
-  EXPECT_EQ(GameGlobals::frameLoad, 1.0f);
-  EXPECT_EQ(GameGlobals::effectDensity, 1.0f);
-  EXPECT_EQ(GameGlobals::skillFactor, 0.0f);
-  EXPECT_EQ(GameGlobals::cheatMode, 0);
-  EXPECT_EQ(GameGlobals::difficulty, 0);
-  EXPECT_EQ(GameGlobals::missionIndex, 0u);
-  EXPECT_EQ(GameGlobals::governor, nullptr);
-  EXPECT_EQ(GameGlobals::mission, nullptr);
-  EXPECT_EQ(GameGlobals::player, nullptr);
-  EXPECT_EQ(GameGlobals::actors, nullptr);
-  EXPECT_EQ(GameGlobals::actorCursor, nullptr);
-  EXPECT_EQ(GameGlobals::markers, nullptr);
-  for (Node* n : {GameGlobals::worldRoot, GameGlobals::debrisLayer, GameGlobals::effectsLayer,
-                  GameGlobals::unitsLayer, GameGlobals::screenRoot, GameGlobals::cityRoot})
-    EXPECT_EQ(n, nullptr);
-  EXPECT_EQ(GameGlobals::bulletholeBudget.free, 50);
-  EXPECT_EQ(GameGlobals::bulletholeBudget.head, nullptr);
-  EXPECT_EQ(GameGlobals::stuckDebrisBudget.free, 25);
-  EXPECT_EQ(GameGlobals::stuckDebrisBudget.tail, nullptr);
+  struct Value {
+    const char* name;
+    f64 now, start;
+  };
+  const Value values[] = {
+      {"tick", f64(GameGlobals::tick), 0},
+      {"frame", f64(GameGlobals::frame), 0},
+      {"portrait", f64(GameGlobals::portrait), 1},
+      {"screenWidth", f64(GameGlobals::screenWidth), 320},
+      {"screenHeight", f64(GameGlobals::screenHeight), 480},
+      {"orthoHalfWidth", GameGlobals::orthoHalfWidth, 1.0},
+      {"orthoHalfHeight", GameGlobals::orthoHalfHeight, 1.5},
+      {"stickInset", f64(GameGlobals::stickInset), 48},
+      {"stickHeight", f64(GameGlobals::stickHeight), 120},
+      {"bookTopRow", f64(GameGlobals::bookTopRow), 2},
+      {"frameLoad", GameGlobals::frameLoad, 1.0},
+      {"effectDensity", GameGlobals::effectDensity, 1.0},
+      {"skillFactor", GameGlobals::skillFactor, 0},
+      {"cheatMode", f64(GameGlobals::cheatMode), 0},
+      {"difficulty", f64(GameGlobals::difficulty), 0},
+      {"missionIndex", f64(GameGlobals::missionIndex), 0},
+      {"bulletholeBudget.free", f64(GameGlobals::bulletholeBudget.free), 50},
+      {"stuckDebrisBudget.free", f64(GameGlobals::stuckDebrisBudget.free), 25},
+  };
+  for (const Value& v : values) EXPECT_EQ(v.now, v.start) << v.name;
+  const void* pointers[] = {GameGlobals::governor,     GameGlobals::mission,
+                            GameGlobals::player,       GameGlobals::actors,
+                            GameGlobals::actorCursor,  GameGlobals::markers,
+                            GameGlobals::worldRoot,    GameGlobals::debrisLayer,
+                            GameGlobals::effectsLayer, GameGlobals::unitsLayer,
+                            GameGlobals::screenRoot,   GameGlobals::cityRoot,
+                            GameGlobals::bulletholeBudget.head,
+                            GameGlobals::stuckDebrisBudget.tail};
+  for (size_t k = 0; k < sizeof pointers / sizeof pointers[0]; ++k) EXPECT_EQ(pointers[k], nullptr) << k;
   const Config zero = zeroConfig();
   EXPECT_EQ(std::memcmp(&GameGlobals::config, &zero, sizeof zero), 0);
   EXPECT_EQ(std::memcmp(&GameGlobals::configBackup, &zero, sizeof zero), 0);

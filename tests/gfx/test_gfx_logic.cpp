@@ -218,14 +218,14 @@ TEST(GlEntryPoints, MissingEntryPointTurnsRenderTargetOff) {
   fetchFramebufferEntryPoints(fakeGetProc);
   EXPECT_EQ(gAsked, 8);  // the others are still fetched
   EXPECT_EQ(Platform::renderTargetSupported, 0);
-  EXPECT_NE(GlEntryPoints::bindFramebufferEXT, nullptr);
-  EXPECT_NE(GlEntryPoints::framebufferRenderbufferEXT, nullptr);
-  EXPECT_EQ(GlEntryPoints::checkFramebufferStatusEXT, nullptr);
+  EXPECT_NE(gGlEntryPoints.bindFramebufferEXT, nullptr);
+  EXPECT_NE(gGlEntryPoints.framebufferRenderbufferEXT, nullptr);
+  EXPECT_EQ(gGlEntryPoints.checkFramebufferStatusEXT, nullptr);
 
   // Back to the start: supported, nothing fetched.
   Platform::resetToStart();
   GlEntryPoints::resetToStart();
   EXPECT_EQ(Platform::renderTargetSupported, 1);
-  EXPECT_EQ(GlEntryPoints::bindFramebufferEXT, nullptr);
-  EXPECT_EQ(GlEntryPoints::framebufferRenderbufferEXT, nullptr);
+  EXPECT_EQ(gGlEntryPoints.bindFramebufferEXT, nullptr);
+  EXPECT_EQ(gGlEntryPoints.framebufferRenderbufferEXT, nullptr);
 }

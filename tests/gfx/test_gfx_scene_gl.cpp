@@ -289,7 +289,7 @@ protected:
     savedRoots[2] = GameGlobals::debrisLayer;
     savedRoots[3] = GameGlobals::effectsLayer;
     savedRoots[4] = GameGlobals::unitsLayer;
-    savedCheck = GlEntryPoints::checkFramebufferStatusEXT;
+    savedCheck = gGlEntryPoints.checkFramebufferStatusEXT;
   }
   void TearDown() override {
     delete gRenderer;
@@ -299,7 +299,7 @@ protected:
     GameGlobals::debrisLayer = savedRoots[2];
     GameGlobals::effectsLayer = savedRoots[3];
     GameGlobals::unitsLayer = savedRoots[4];
-    GlEntryPoints::checkFramebufferStatusEXT = savedCheck;
+    gGlEntryPoints.checkFramebufferStatusEXT = savedCheck;
     Platform::renderTargetSupported = 1;
   }
   Renderer* saved = nullptr;
@@ -324,7 +324,7 @@ TEST_F(RenderTargetTest, BuiltCompleteWhenSupported) {
 }
 
 TEST_F(RenderTargetTest, IncompleteTargetTurnsTheShadowOff) {
-  GlEntryPoints::checkFramebufferStatusEXT = reportIncomplete;
+  gGlEntryPoints.checkFramebufferStatusEXT = reportIncomplete;
   gRenderer = new Renderer();
   EXPECT_EQ(gRenderer->shadowReady, 0);
   GLint bound = -1;

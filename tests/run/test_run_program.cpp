@@ -56,8 +56,8 @@ TEST(ProgramStart, MissingFramebufferEntryPointOnlyTurnsTheRenderTargetOff) {
     Harness h;
     ASSERT_TRUE(h.started());
     EXPECT_EQ(Platform::renderTargetSupported, 0);
-    EXPECT_EQ(GlEntryPoints::checkFramebufferStatusEXT, nullptr);
-    EXPECT_NE(GlEntryPoints::bindFramebufferEXT, nullptr);  // the others are still fetched
+    EXPECT_EQ(gGlEntryPoints.checkFramebufferStatusEXT, nullptr);
+    EXPECT_NE(gGlEntryPoints.bindFramebufferEXT, nullptr);  // the others are still fetched
     EXPECT_EQ(h.ticks(5), 5u);
   }
   scriptedHideGlEntryPoint(nullptr);
@@ -225,20 +225,27 @@ TEST(ProgramStart, ResetPutsTheShellStateBack) {
     h.close();
   }
   resetProgramState();
-  EXPECT_EQ(Platform::active, 1);
-  EXPECT_EQ(Platform::creating, 1);
-  EXPECT_EQ(Platform::pendingResize, 0);
-  EXPECT_EQ(Platform::centreX, 0);
-  EXPECT_EQ(Platform::centreY, 0);
-  EXPECT_EQ(Platform::timerFrequency, 0u);
-  EXPECT_EQ(Platform::pointerX, 0);
-  EXPECT_EQ(Platform::pointerY, 0);
-  EXPECT_EQ(Platform::mouseCaptured, 0);
-  EXPECT_EQ(Platform::renderTargetSupported, 1);
-  EXPECT_EQ(GlEntryPoints::checkFramebufferStatusEXT, nullptr);
-  EXPECT_FALSE(ShellState::quitPosted);
-  EXPECT_TRUE(ShellState::focused);
-  EXPECT_FALSE(ShellState::firstFrameDone);
+  struct Value {
+    const char* name;
+    u64 now, start;
+  };
+  const Value values[] = {
+      {"active", Platform::active, 1},
+      {"creating", Platform::creating, 1},
+      {"pendingResize", Platform::pendingResize, 0},
+      {"centreX", u64(Platform::centreX), 0},
+      {"centreY", u64(Platform::centreY), 0},
+      {"timerFrequency", Platform::timerFrequency, 0},
+      {"pointerX", u64(Platform::pointerX), 0},
+      {"pointerY", u64(Platform::pointerY), 0},
+      {"mouseCaptured", Platform::mouseCaptured, 0},
+      {"renderTargetSupported", Platform::renderTargetSupported, 1},
+      {"quitPosted", ShellState::quitPosted, 0},
+      {"focused", ShellState::focused, 1},
+      {"firstFrameDone", ShellState::firstFrameDone, 0},
+  };
+  for (const Value& v : values) EXPECT_EQ(v.now, v.start) << v.name;
+  EXPECT_EQ(gGlEntryPoints.checkFramebufferStatusEXT, nullptr);
 }
 
 TEST(ProgramLoop, ClosingTheWindowEndsTheProgramWithZero) {
