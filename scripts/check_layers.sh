@@ -47,56 +47,62 @@ declare -A TEST_LAYER=(
 SDL_FOLDERS="platform platform/sdl platform/scripted tests/platform"
 GL_FORBIDDEN="base assets assets/formats assets/lib assets/gen engine rules"
 
-# Every folder a folder may reach, itself included.
+# Every folder a folder may reach, itself included, worked out once.
 declare -A REACH=()
-reach() {
-  local f=$1
-  if [ -n "${REACH[$f]+x}" ]; then echo "${REACH[$f]}"; return; fi
-  local out=" $f " d r
+close_over() {
+  local f=$1 out d r
+  [ -n "${REACH[$f]+x}" ] && return
+  out=" $f "
   for d in ${MAY[$f]:-}; do
-    for r in $(reach "$d"); do
+    close_over "$d"
+    for r in ${REACH[$d]}; do
       case "$out" in *" $r "*) ;; *) out+="$r " ;; esac
     done
   done
   REACH[$f]=$out
-  echo "$out"
 }
+for f in "${!MAY[@]}"; do close_over "$f"; done
 
-# The folder a path belongs to: the longest table entry that prefixes it.
+# The folder a path belongs to (into FOLDER): the longest table entry that
+# prefixes it; platform/ and assets/ count only for their own files.
 folder_of() {
-  local path=$1 dir best=""
-  case "$path" in assets/gen_*) echo assets/gen; return ;; esac
-  dir=$(dirname "$path")
-  local k
+  local path=$1 dir k
+  FOLDER=""
+  case "$path" in assets/gen_*) FOLDER=assets/gen; return ;; esac
+  dir=${path%/*}
+  [ "$dir" = "$path" ] && dir=.
   for k in "${!MAY[@]}"; do
     if [ "$dir" = "$k" ] || [[ "$dir" == "$k"/* && "$k" != platform && "$k" != assets ]]; then
-      [ ${#k} -gt ${#best} ] && best=$k
+      [ ${#k} -gt ${#FOLDER} ] && FOLDER=$k
     fi
   done
-  echo "$best"
 }
 
+INCLUDE_RE='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]*)[>"]'
 failures=0
 while IFS= read -r file; do
-  from=$(folder_of "$file")
+  folder_of "$file"
+  from=$FOLDER
   allowed=""
   case "$file" in
     tests/*)
       sub=${file#tests/}; sub=${sub%%/*}
       layer=${TEST_LAYER[$sub]:-$sub}
       [ -n "${MAY[$layer]+x}" ] || { echo "$file: tests/$sub has no layer in scripts/check_layers.sh"; failures=$((failures+1)); continue; }
-      allowed="$(reach "$layer") tests/$sub tests/harness platform/scripted"
+      allowed="${REACH[$layer]} tests/$sub"
+      # The harness brings the whole game and a scripted window; the engine's
+      # own tests run without either.
+      [ "$sub" = core ] || allowed+=" tests/harness platform/scripted"
       from=tests/$sub
       ;;
     *)
       [ -n "$from" ] || continue
-      allowed=$(reach "$from")
+      allowed=${REACH[$from]}
       ;;
   esac
   while IFS=: read -r line text; do
-    inc=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*\([<"]\)\([^>"]*\)[>"].*/\1\2/p' <<<"$text")
-    [ -n "$inc" ] || continue
-    kind=${inc:0:1} target=${inc:1}
+    [[ "$text" =~ $INCLUDE_RE ]] || continue
+    kind=${BASH_REMATCH[1]} target=${BASH_REMATCH[2]}
     if [ "$kind" = "<" ]; then
       case "$target" in
         SDL*|SDL2/*)
@@ -111,9 +117,10 @@ while IFS= read -r file; do
       continue
     fi
     # Relative includes name a file next to the includer.
-    if [ -f "$(dirname "$file")/$target" ] && [[ "$target" != */* ]]; then continue; fi
-    to=$(folder_of "$target")
-    case "$target" in tests/*) to=tests/$(cut -d/ -f2 <<<"$target") ;; esac
+    if [[ "$target" != */* ]] && [ -f "${file%/*}/$target" ]; then continue; fi
+    folder_of "$target"
+    to=$FOLDER
+    case "$target" in tests/*) to=${target#tests/}; to=tests/${to%%/*} ;; esac
     [ -n "$to" ] || continue
     case " $allowed " in *" $to "*) ;; *)
       echo "$file:$line: $from may not include \"$target\" ($to is not below $from)"
