@@ -42,7 +42,9 @@ constexpr u32 sizeClassIndex(u32 bytes) {
   static_assert(sizeof(T) <= kPoolMaxBlock, #T " does not fit the largest pool class")
 
 // The base of every pooled object. Its one virtual operation is empty; the
-// subclasses' operations follow it in the table.
+// subclasses' operations follow it in the table. It also keeps Object
+// polymorphic, which poolFree needs to find the block of a most-derived
+// object through dynamic_cast<void*>.
 class Object {
  public:
   virtual void objectSlot0() {}

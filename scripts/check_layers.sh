@@ -3,8 +3,9 @@
 # folder or at a folder its layer may call, directly or through the layers
 # below. Fails with file:line for each backwards include. The table below is
 # the only statement of the arrows; cmake/layers.cmake links in this order.
+# Usage: scripts/check_layers.sh [tree]   (default: this checkout)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 # folder: the folders it may include directly (the rest follows by closure).
 # "platform" is platform/*.h alone; sdl/ and scripted/ are its two bodies;
