@@ -123,6 +123,12 @@ while IFS= read -r file; do
     to=$FOLDER
     case "$target" in tests/*) to=${target#tests/}; to=tests/${to%%/*} ;; esac
     [ -n "$to" ] || continue
+    # A test may use the fixtures of the tests of a layer below its own.
+    if [[ "$from" == tests/* && "$to" == tests/* && "$to" != tests/harness ]]; then
+      below=${to#tests/}
+      below=${TEST_LAYER[$below]:-$below}
+      case " ${REACH[$layer]} " in *" $below "*) continue ;; esac
+    fi
     case " $allowed " in *" $to "*) ;; *)
       echo "$file:$line: $from may not include \"$target\" ($to is not below $from)"
       failures=$((failures+1)) ;;

@@ -19,16 +19,20 @@ put ui/app.h '#pragma once' '#include "rules/mission.h"'
 put tests/core/test_core_node.cpp '#include "engine/node.h"' '#include "helper.h"'
 put tests/core/helper.h '#pragma once'
 put tests/ui/test_ui_app.cpp '#include "tests/harness/harness.h"' '#include "ui/app.h"'
+put tests/city/city_fixture.h '#pragma once' '#include "city/area.h"'
+put tests/missions/test_missions_x.cpp '#include "tests/city/city_fixture.h"'
 git add -A
 
 out=$("$check" "$tree" 2>&1) || { echo "a clean tree failed:"; echo "$out"; exit 1; }
 
 # Backwards: the engine reaching up, the city reaching sideways into the
-# menu kit, GL below the renderer, the engine's own tests into the harness.
+# menu kit, GL below the renderer, the engine's own tests into the harness,
+# the city's tests into the fixtures of the missions' (the other way is fine).
 put engine/node.cpp '#include "engine/node.h"' '#include "ui/app.h"'
 put city/street.cpp '#include "base/types.h"' '' '#include "ui/app.h"'
 put rules/tag.cpp '#include <GL/gl.h>'
 put tests/core/test_core_pool.cpp '#include "tests/harness/harness.h"'
+put tests/city/test_city_y.cpp '#include "tests/missions/missions_fixture.h"'
 git add -A
 set +e
 out=$("$check" "$tree" 2>&1)
@@ -37,6 +41,6 @@ set -e
 echo "$out"
 [ "$rc" -eq 1 ] || { echo "expected exit 1, got $rc"; exit 1; }
 for want in 'engine/node.cpp:2: ' 'city/street.cpp:3: ' 'rules/tag.cpp:1: ' 'tests/core/test_core_pool.cpp:1: ' \
-            'layer check: 4 backwards include(s)'; do
+            'tests/city/test_city_y.cpp:1: ' 'layer check: 5 backwards include(s)'; do
   grep -qF "$want" <<<"$out" || { echo "missing: $want"; exit 1; }
 done
