@@ -6,7 +6,6 @@
 
 #include "engine/gfx/gl_entry_points.h"
 #include "engine/gfx/renderer.h"
-#include "engine/input.h"
 #include "engine/platform_state.h"
 #include "platform/platform.h"
 #include "run/framestep.h"

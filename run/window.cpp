@@ -1,7 +1,5 @@
 // The window with its GL context: creation, the fatal-error path, tear-down
 // and resizes, which wait while the window is being built.
-#include <GL/gl.h>
-
 #include "base/types.h"
 #include "engine/gfx/viewport.h"
 #include "engine/globals.h"
