@@ -450,19 +450,21 @@ void Renderer::renderShadowMap(ShadowBaker* baker) {
   glViewport(0, 0, GameGlobals::screenWidth, GameGlobals::screenHeight);
 }
 
-// The flare's 2-D position must follow the projection, so the depth is taken
-// in units of the current focal length and the visible ellipse from the
-// current half extents (the projection is turned: eye x spans the half
-// height, eye y the half width).
+// Only the flare's 2-D position follows the current focal length, so it stays
+// on its source under a narrower view; brightness, size, the near cut-off and
+// the element count use the depth in units of 1.5, so a flare looks the same
+// at every focal length. The visible ellipse comes from the half extents
+// (the projection is turned: eye x spans the half height, eye y the half width).
 void Renderer::addLensFlare(Vec3 position, f32 intensity, f32 size) {
   if (lensFlareCount >= kMaxLensFlares) return;
   const f32* m = eyeModelview;
   const f32 px = m[0] * position.x + m[4] * position.y + m[8] * position.z + m[12];
   const f32 py = m[1] * position.x + m[5] * position.y + m[9] * position.z + m[13];
   const f32 pz = m[2] * position.x + m[6] * position.y + m[10] * position.z + m[14];
-  const f32 w = -pz / focalLength;
+  const f32 w = pz / -1.5f;
   if (!(w >= 1)) return;
-  const f32 x = px / w, y = py / w;
+  const f32 projected = -pz / focalLength;
+  const f32 x = px / projected, y = py / projected;
   const f32 hx = GameGlobals::orthoHalfHeight, hy = GameGlobals::orthoHalfWidth;
   const f32 r2 = x * x / (hx * hx) + y * y / (hy * hy);
   if (r2 > 1) return;

@@ -25,7 +25,7 @@ struct SortedEntry {
 // A flare queued for this frame, in the 2-D space turned like the projection.
 struct LensFlare {
   f32 x, y;   // eye-space x, y divided by w
-  f32 w;      // eye-space depth in units of the focal length
+  f32 w;      // eye-space depth divided by 1.5, whatever the focal length
   f32 alpha;  // 0.005 .. 1
   f32 size;
 };

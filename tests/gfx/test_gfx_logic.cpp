@@ -153,6 +153,48 @@ TEST_F(LensFlares, ElementCountFollowsAlpha) {
   EXPECT_EQ(drawn, 14);
 }
 
+// A narrower view moves a flare on the screen but must not make it brighter,
+// larger, or vanish sooner: depth, alpha, element size and element count
+// come from the depth over 1.5 at every focal length.
+TEST_F(LensFlares, BrightnessSizeAndCutOffIgnoreTheFocalLength) {
+  struct Case {
+    f32 focal;
+    Vec3 p;
+    f32 intensity;
+    bool kept;
+    f32 w, alpha;
+    int elements;
+  };
+  const Case cases[] = {
+      {1.5f, {0, 0, -1.5f}, 1.0f, true, 1.0f, 1.0f, 14},
+      {2.0f, {0, 0, -1.5f}, 1.0f, true, 1.0f, 1.0f, 14},
+      {1.5f, {0, 0, -1.8f}, 0.1f, true, 1.2f, 0.1f / 1.2f, 2},
+      {2.0f, {0, 0, -1.8f}, 0.1f, true, 1.2f, 0.1f / 1.2f, 2},
+      {1.5f, {0, 0, -3.0f}, 0.5f, true, 2.0f, 0.25f, 4},
+      {2.0f, {0, 0, -3.0f}, 0.5f, true, 2.0f, 0.25f, 4},
+      // Off the axis the ellipse test sees the projected position: 0.15 and 0.2.
+      {1.5f, {0.3f, 0, -3.0f}, 1.0f, true, 2.0f, 0.85f / 2, 6},
+      {2.0f, {0.3f, 0, -3.0f}, 1.0f, true, 2.0f, 0.8f / 2, 6},
+      {1.5f, {0, 0, -1.49f}, 1.0f, false, 0, 0, 0},
+      {2.0f, {0, 0, -1.49f}, 1.0f, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "focal " << c.focal << ", z " << c.p.z << ", x " << c.p.x);
+    gRenderer->setFocalLength(c.focal);
+    lensFlareCount = 0;
+    gRenderer->addLensFlare(c.p, c.intensity, 0.3f);
+    ASSERT_EQ(lensFlareCount, c.kept ? 1 : 0);
+    if (!c.kept) continue;
+    const LensFlare& f = lensFlares[0];
+    EXPECT_FLOAT_EQ(f.w, c.w);
+    EXPECT_NEAR(f.alpha, c.alpha, 1e-6);
+    EXPECT_NEAR(f.size / f.w, 0.3f / c.w, 1e-6);  // element 0's half size
+    int drawn = 0;
+    for (int i = 0; i < kLensFlareElementCount; i++) drawn += lensFlareElementDim(f.alpha, i) > 0;
+    EXPECT_EQ(drawn, c.elements);
+  }
+}
+
 // The flare must sit where the projection puts its source, whatever the
 // focal length: the turned ortho space maps (x, y) to ndc (-y / W, x / H),
 // and the turned frustum maps eye (px, py, pz) to (f py / (pz W), -f px / (pz H)).
