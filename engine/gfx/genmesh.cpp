@@ -7,16 +7,6 @@
 #include "engine/gfx/renderer.h"
 #include "engine/globals.h"
 
-namespace {
-const GLfloat kDefaultAmbient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-const GLfloat kDefaultDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-
-void restoreMaterial() {
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kDefaultAmbient);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDefaultDiffuse);
-}
-}  // namespace
-
 GenMesh::GenMesh(const Placement* p, const Mesh* mesh_, TextureId texture_, u32 kinds_)
     : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll),
       kinds(kinds_),
@@ -32,12 +22,18 @@ void GenMesh::onTransformed() {
   sphereFromBox(&sphere, &box);
 }
 
+void GenMesh::fillDraw(OpaqueDraw* d) const {
+  d->world = world;
+  d->mesh = mesh;
+  d->texture = texture;
+  d->repeat = repeat;
+  d->overlay = overlay;
+}
+
 void GenMesh::drawPlain() {
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  gRenderer->bindTexture((TextureId)texture, repeat != 0);
-  meshDraw(mesh);
-  glPopMatrix();
+  OpaqueDraw d;
+  fillDraw(&d);
+  gRenderer->drawOpaque(d);
 }
 
 void GenMesh::draw() { drawPlain(); }
@@ -68,15 +64,16 @@ GenMeshShadowCol::GenMeshShadowCol(const Placement* p, const Mesh* mesh_, Textur
                                    f32 r, f32 g, f32 b)
     : GenMeshShadow(p, mesh_, texture_, kinds_), colour{r, g, b, 1.0f} {}
 
-void GenMeshShadowCol::setMaterial() const {
-  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
+void GenMeshShadowCol::fillColour(OpaqueDraw* d) const {
+  fillDraw(d);
+  d->coloured = 1;
+  for (int i = 0; i < 4; i++) d->colour[i] = colour[i];
 }
 
 void GenMeshShadowCol::draw() {
-  setMaterial();
-  drawPlain();
-  restoreMaterial();
+  OpaqueDraw d;
+  fillColour(&d);
+  gRenderer->drawOpaque(d);
 }
 
 GenMeshShadowColScale::GenMeshShadowColScale(const Placement* p, const Mesh* mesh_, TextureId texture_,
@@ -95,16 +92,11 @@ void GenMeshShadowColScale::onTransformed() {
 }
 
 void GenMeshShadowColScale::draw() {
-  setMaterial();
-  glEnable(GL_NORMALIZE);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  gRenderer->bindTexture((TextureId)texture, repeat != 0);
-  glScalef(scale[0], scale[1], scale[2]);
-  meshDraw(mesh);
-  glPopMatrix();
-  glDisable(GL_NORMALIZE);
-  restoreMaterial();
+  OpaqueDraw d;
+  fillColour(&d);
+  d.scaled = 1;
+  for (int i = 0; i < 3; i++) d.scale[i] = scale[i];
+  gRenderer->drawOpaque(d);
 }
 
 void GenMeshShadowLOD::draw() {

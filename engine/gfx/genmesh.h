@@ -1,6 +1,7 @@
 #pragma once
 // Model nodes: one embedded mesh with one texture, colliding with the mesh's
 // box. Most of the generated city is made of these.
+#include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
 #include "engine/node.h"
 
@@ -12,6 +13,7 @@ public:
   const Mesh* mesh;
   u16 texture;        // TextureId
   u8 repeat = 1;      // wrap passed to the bind cache; builders may clear it
+  u8 overlay = 0;     // set by builders of markings and pads that lie on another surface
 
   GenMesh(const Placement* placement, const Mesh* mesh, TextureId texture, u32 kinds);
 
@@ -20,6 +22,7 @@ public:
   void collide(CollisionQuery* query) override;
 
 protected:
+  void fillDraw(OpaqueDraw* d) const;
   void drawPlain();
   void drawProjected();
 };
@@ -41,7 +44,7 @@ public:
   void draw() override;
 
 protected:
-  void setMaterial() const;
+  void fillColour(OpaqueDraw* d) const;
 };
 
 // Drawn and bounded stretched; collides and receives the shadow unscaled.

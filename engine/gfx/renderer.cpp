@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gfx/gl_entry_points.h"
@@ -270,7 +271,10 @@ void Renderer::renderPasses() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_BLEND);
   glColor4f(1, 1, 1, 1);
+  opaqueQueueOpen = sortOpaque != 0;
   world->drawTree(&frustum, 0x3e);
+  opaqueQueueOpen = false;
+  drainOpaque();
   screen->drawTree(&frustum, 0x3e);
 
   // Projected shadow: receivers draw again with their positions carried
@@ -415,6 +419,95 @@ void Renderer::drawMeshReflective(const Node* node, const Mesh* mesh) {
   glEnable(GL_LIGHTING);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
+}
+
+namespace {
+
+void setMaterialColour(const f32* colour) {
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
+}
+
+bool sameColour(const f32* a, const f32* b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+}
+
+}  // namespace
+
+void Renderer::drawOpaque(const OpaqueDraw& draw) {
+  if (opaqueQueueOpen) {
+    opaqueQueue.push_back(draw);
+    return;
+  }
+  if (draw.coloured) setMaterialColour(draw.colour);
+  if (draw.scaled) glEnable(GL_NORMALIZE);
+  glPushMatrix();
+  glMultMatrixf(draw.world.m);
+  bindTexture((TextureId)draw.texture, draw.repeat != 0);
+  if (draw.scaled) glScalef(draw.scale[0], draw.scale[1], draw.scale[2]);
+  meshDraw(draw.mesh);
+  glPopMatrix();
+  if (draw.scaled) glDisable(GL_NORMALIZE);
+  if (draw.coloured) resetMaterial();
+}
+
+// Same GL calls per draw as the immediate path; the material and
+// GL_NORMALIZE change only between draws that differ.
+void Renderer::drainOpaque() {
+  const size_t count = opaqueQueue.size();
+  if (count == 0) return;
+  opaqueOrder.clear();
+  for (size_t i = 0; i < count; i++) {
+    const OpaqueDraw& d = opaqueQueue[i];
+    if (d.overlay) continue;
+    const u64 key = ((u64)d.texture << 1) | (d.repeat ? 1u : 0u);
+    opaqueOrder.push_back((key << 32) | (u64)i);  // the index keeps equal keys in tree order
+  }
+  std::sort(opaqueOrder.begin(), opaqueOrder.end());
+  const size_t sortedCount = opaqueOrder.size();
+  for (size_t i = 0; i < count; i++)
+    if (opaqueQueue[i].overlay) opaqueOrder.push_back((u64)i);
+
+  glColor4f(1, 1, 1, 1);
+  const f32* material = nullptr;  // null: the default material
+  bool normalizing = false;
+  i32 sinceFlush = 0;
+  for (size_t k = 0; k < opaqueOrder.size(); k++) {
+    if (k == sortedCount) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1, -2);
+    }
+    const OpaqueDraw& d = opaqueQueue[(size_t)(opaqueOrder[k] & 0xffffffffu)];
+    const f32* want = d.coloured ? d.colour : nullptr;
+    if (want != material && !(want && material && sameColour(want, material))) {
+      if (want)
+        setMaterialColour(want);
+      else
+        resetMaterial();
+      material = want;
+    }
+    if ((d.scaled != 0) != normalizing) {
+      normalizing = d.scaled != 0;
+      if (normalizing)
+        glEnable(GL_NORMALIZE);
+      else
+        glDisable(GL_NORMALIZE);
+    }
+    glPushMatrix();
+    glMultMatrixf(d.world.m);
+    bindTexture((TextureId)d.texture, d.repeat != 0);
+    if (d.scaled) glScalef(d.scale[0], d.scale[1], d.scale[2]);
+    meshDraw(d.mesh);
+    glPopMatrix();
+    if (opaqueFlushInterval > 0 && ++sinceFlush == opaqueFlushInterval) {
+      glFlush();
+      sinceFlush = 0;
+    }
+  }
+  if (sortedCount < opaqueOrder.size()) glDisable(GL_POLYGON_OFFSET_FILL);
+  if (normalizing) glDisable(GL_NORMALIZE);
+  if (material) resetMaterial();
+  opaqueQueue.clear();
 }
 
 void Renderer::renderShadowMap(ShadowBaker* baker) {

@@ -7,6 +7,8 @@
 #include "base/types.h"
 #include "engine/gfx/texture.h"
 
+#include <vector>
+
 class Node;
 struct Mesh;
 
@@ -36,6 +38,23 @@ struct LensFlareElement {
   f32 brightness;
   u32 texture;     // TextureId
   u32 tint;        // 0 blue, 1 white, 2 warm
+};
+
+// One node's whole opaque draw, copied when queued: the queue may draw it
+// after the node's own state has moved on.
+struct OpaqueDraw {
+  Mat4 world;
+  const Mesh* mesh = nullptr;
+  f32 colour[4] = {};  // material ambient and diffuse when coloured
+  f32 scale[3] = {};   // applied after the world matrix, normals renormalised
+  u16 texture = 0;     // TextureId, bound with linear filtering
+  u8 repeat = 1;
+  u8 coloured = 0;
+  u8 scaled = 0;
+  // Lies on another surface (road marking, decal, pad): drawn after the
+  // texture-sorted draws in tree order, pulled toward the eye, so it stays on
+  // top of its base whatever the sorting did to their order.
+  u8 overlay = 0;
 };
 
 constexpr int kLensFlareElementCount = 14;
@@ -100,6 +119,16 @@ public:
 
   void drawMeshReflective(const Node* node, const Mesh* mesh);
 
+  // Opaque model draws. While the world's opaque pass walks the tree they are
+  // queued and drawn after the walk, stable-sorted by texture and wrap (a
+  // texture change costs far more than a draw on software rasterisers), with
+  // a glFlush every opaqueFlushInterval draws so rasterisation starts while
+  // the rest is still being sent. Anywhere else they draw at once. A draw
+  // that relies on GL state left by an earlier node must not come here.
+  void drawOpaque(const OpaqueDraw& draw);
+  u8 sortOpaque = 1;            // 0: every opaque draw at once, in tree order
+  i32 opaqueFlushInterval = 512;  // 0: no early flushes
+
   void renderShadowMap(ShadowBaker* baker);
   void addLensFlare(Vec3 position, f32 intensity, f32 size);
   void drawLensFlares();
@@ -107,6 +136,11 @@ public:
 
 private:
   void buildRenderTarget();
+  void drainOpaque();
+
+  bool opaqueQueueOpen = false;
+  std::vector<OpaqueDraw> opaqueQueue;  // kept between frames: no allocation once warm
+  std::vector<u64> opaqueOrder;         // sort key above, queue index below
 };
 
 extern Renderer* gRenderer;
