@@ -1,8 +1,7 @@
 // Frame time of the renderer over fixed scenes at 900 x 600, in the program's
 // own window and with its own buffer swap, against a floor: the same
-// triangles drawn in one batched call. Techniques are interleaved frame by
-// frame in one process, so the machine's noise falls on all of them alike and
-// the ratio holds still. Scene 1 is a field of model nodes (a few thousand
+// triangles drawn in one batched call, the techniques interleaved frame by
+// frame (frame_timing.h). Scene 1 is a field of model nodes (a few thousand
 // draws of 36 triangles) with blended sprites queued by height; scene 2 is
 // 4,000 draws of 12 triangles. A last part runs the sorted queue in the
 // plain loop (swap only, no waiting) with different early-flush intervals.
@@ -15,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/frame_timing.h"
 #include "engine/gfx/genmesh.h"
 #include "engine/gfx/gl_entry_points.h"
 #include "engine/gfx/mesh.h"
@@ -27,6 +27,11 @@
 #include "run/program.h"
 
 namespace {
+
+using bench::Clock;
+using bench::Stats;
+using bench::Technique;
+using bench::stats;
 
 constexpr int kWidth = 900, kHeight = 600;
 constexpr int kSprites = 300;
@@ -107,47 +112,6 @@ public:
     glPopMatrix();
   }
 };
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-struct Stats {
-  double median = 0, p99 = 0;
-};
-
-Stats stats(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms[(ms.size() * 99) / 100]};
-}
-
-struct Technique {
-  const char* name;
-  std::function<void()> frame;
-  std::vector<double> ms;
-};
-
-// One frame as the program draws it, then its swap; the wait for the
-// rasteriser closes the frame so the next technique starts on an idle GPU.
-double timedFrame(const std::function<void()>& frame) {
-  const auto t0 = Clock::now();
-  frame();
-  platformSwapBuffers();
-  glFinish();
-  return msSince(t0);
-}
-
-// Frame by frame, each round in a rotated order so no technique always
-// follows the same one.
-void interleave(std::vector<Technique>& techniques) {
-  const size_t n = techniques.size();
-  for (int i = 0; i < kWarmFrames + kFrames; i++)
-    for (size_t k = 0; k < n; k++) {
-      Technique& t = techniques[(k + (size_t)i) % n];
-      const double ms = timedFrame(t.frame);
-      if (i >= kWarmFrames) t.ms.push_back(ms);
-    }
-}
 
 // The floor: the given boxes' triangles (and sprite quads) in world space,
 // drawn with one texture in one call.
@@ -230,7 +194,7 @@ void compare(const char* title, const Batch& batch, int draws, int trianglesPerD
   t.push_back({"tree order", [] { rendererFrame(0, 0); }, {}});
   for (i32 interval : kFlushIntervals) t.push_back({"", [interval] { rendererFrame(1, interval); }, {}});
   t.push_back({"one batched call", [&batch] { batch.draw(); }, {}});
-  interleave(t);
+  bench::interleave(t, kWarmFrames, kFrames);
   gRenderer->sortOpaque = 1;
   gRenderer->opaqueFlushInterval = kept;
   std::printf("%s: %d drawn model nodes of %d triangles, %d sorted sprites, %dx%d, %d frames each "

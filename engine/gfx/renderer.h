@@ -127,7 +127,7 @@ public:
   // that relies on GL state left by an earlier node must not come here.
   void drawOpaque(const OpaqueDraw& draw);
   u8 sortOpaque = 1;            // 0: every opaque draw at once, in tree order
-  i32 opaqueFlushInterval = 512;  // 0: no early flushes
+  i32 opaqueFlushInterval = 1024;  // 0: no early flushes (bench_gfx_render measures the choice)
 
   void renderShadowMap(ShadowBaker* baker);
   void addLensFlare(Vec3 position, f32 intensity, f32 size);

@@ -13,9 +13,13 @@ bool isGreen(Rgb c) { return c.g > 80 && c.r < 40 && c.b < 40; }
 
 class OpaqueQueueTest : public GlScene {
 protected:
+  void SetUp() override {
+    GlScene::SetUp();
+    keptFlushInterval = gRenderer->opaqueFlushInterval;
+  }
   void TearDown() override {
     gRenderer->sortOpaque = 1;
-    gRenderer->opaqueFlushInterval = 512;
+    gRenderer->opaqueFlushInterval = keptFlushInterval;
     GameGlobals::config.setBit(Config::stereo3D, false);
     GlScene::TearDown();
   }
@@ -26,6 +30,7 @@ protected:
     gRenderer->renderFrame();
     return capture();
   }
+  i32 keptFlushInterval = 0;
   static int differingPixels(const Frame& a, const Frame& b) {
     int n = 0;
     for (size_t i = 0; i < a.rgba.size(); i += 4)
