@@ -268,6 +268,7 @@ TEST_F(EffectRelease, FactoryChimneySmokesFromTheTopOfItsStack) {
   }
   EXPECT_GT(puffs, 25);  // one tick in eight on average
   EXPECT_LT(puffs, 80);
+  const Actor* asActor = fc;  // taken while it lives: the base's place is read from the object
   fc->release();
-  EXPECT_FALSE(isListed(fc));
+  EXPECT_FALSE(isListed(asActor));
 }

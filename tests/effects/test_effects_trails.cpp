@@ -208,12 +208,13 @@ TEST_F(LineTrails, FireballTrailFliesFeedsItsLineAndLetsGo) {
   // Points 1.5 apart at least: 40, then 37.904 (39.6 and 38.88 were too close).
   EXPECT_EQ(line->liveCount(), 2);
   // 0.5 s at full density: 15 ticks, gone on the 16th act or so; it lets go.
+  const Actor* asActor = t;  // taken while it lives: the base's place is read from the object
   int acts = 4;
-  while (isListed(t) && acts < 40) {
+  while (isListed(asActor) && acts < 40) {
     tick();
     acts++;
   }
-  EXPECT_FALSE(isListed(t));
+  EXPECT_FALSE(isListed(asActor));
   EXPECT_GE(acts, 15);
   EXPECT_LE(acts, 16);
   EXPECT_EQ(line->detached, 1);
