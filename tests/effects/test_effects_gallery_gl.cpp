@@ -9,6 +9,9 @@
 #include "effects/effects.h"
 #include "engine/actor.h"
 
+#include <cmath>
+#include <vector>
+
 using namespace gfxtest;
 
 namespace {
@@ -220,4 +223,65 @@ TEST_F(EffectGallery, CloudFadesInOverTenUnitsAboveIt) {
     EXPECT_GT(full, 100);
     EXPECT_NEAR(v, full * r.share, 4);
   }
+}
+
+TEST_F(EffectGallery, RibbonFacesTheEyeWithoutTwistingAndFadesAtItsEnds) {
+  // Lines seen from above: every point's side must lie across the line of
+  // sight, consecutive sides never flip (also where the line doubles back
+  // on itself), the ribbon is as wide as its points, and its two ends are
+  // transparent.
+  lookFrom({0, 80, 0}, -90);
+  struct Path {
+    const char* name;
+    std::vector<Vec3> points;
+  };
+  const Path paths[] = {
+      {"zig-zag", {{-40, 5, 0}, {-30, 5, 8}, {-20, 5, -8}, {-10, 5, 8}, {0, 5, -8}, {10, 5, 8}, {20, 5, 0}}},
+      {"doubling back", {{0, 5, 0}, {20, 5, 0}, {-5, 5, 0.1f}, {-30, 5, 0.2f}}},
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    Line3D* slot = nullptr;
+    Line3D* line = attach<Line3D>(GameGlobals::effectsLayer, &slot, 3u, missileTrailGradient, 2.0f, 2.0f, 0.0f,
+                                  1.0f, (u8)3, 4.0f, 1.0f);
+    slot = line;
+    for (const Vec3& p : path.points) line->addPoint(&p);
+    const int n = line->liveCount();
+    ASSERT_EQ(n, (int)path.points.size());
+    gRenderer->renderFrame();
+    Vec3 previous{0, 0, 0};
+    for (int k = 0; k < n; k++) {
+      SCOPED_TRACE(k);
+      const f32* a = line->vertices[2 * k];
+      const f32* b = line->vertices[2 * k + 1];
+      const Vec3 side{(b[0] - a[0]) / 2, (b[1] - a[1]) / 2, (b[2] - a[2]) / 2};
+      EXPECT_NEAR(std::sqrt(side.x * side.x + side.y * side.y + side.z * side.z), 2.0, 0.02);
+      const Vec3 p = line->points[k].position;
+      Vec3 e{0 - p.x, 80 - p.y, 0 - p.z};
+      normalize(&e);
+      EXPECT_NEAR((side.x * e.x + side.y * e.y + side.z * e.z) / 2, 0.0, 0.01);
+      if (k > 0) {
+        EXPECT_GT(side.x * previous.x + side.y * previous.y + side.z * previous.z, 0.0f);
+      }
+      previous = side;
+      const u8 alpha = line->colours[2 * k][3];
+      if (k == 0 || k == n - 1) {
+        EXPECT_EQ(alpha, 0);
+      } else {
+        EXPECT_EQ(alpha, 255);
+      }
+      EXPECT_EQ(line->texCoords[2 * k][1], 0.0f);
+      EXPECT_EQ(line->texCoords[2 * k + 1][1], 1.0f);
+    }
+    line->release();
+    EXPECT_EQ(slot, nullptr);
+  }
+  // Drawn: the middle of a ribbon shows white over the black clear colour.
+  Line3D* line = attach<Line3D>(GameGlobals::effectsLayer, nullptr, 3u, missileTrailGradient, 2.0f, 2.0f, 0.0f,
+                                1.0f, (u8)1, 4.0f, 1.0f);
+  for (const Vec3& p : paths[0].points) line->addPoint(&p);
+  gRenderer->renderFrame();
+  double x, y;
+  ASSERT_TRUE(projectWorld({-10, 5, 8}, &x, &y));
+  EXPECT_GT(capture().at((int)x, (int)y).r, 100);
 }
