@@ -20,7 +20,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/node.h"
 #include "engine/pool.h"
-#include "engine/run/program.h"
+#include "run/program.h"
 #include "platform/platform.h"
 
 namespace {

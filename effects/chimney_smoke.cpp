@@ -4,9 +4,10 @@
 #include "engine/globals.h"
 
 ChimneySmoke::ChimneySmoke(const Placement* p, u32 seed_)
-    : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll), seed(seed_), worldPosition{0.0f, 0.0f, 0.0f} {
-  Actor::link(this);
-}
+    : Actor(Actor::kLinkAtBirth),
+      Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll),
+      seed(seed_),
+      worldPosition{0.0f, 0.0f, 0.0f} {}
 
 void ChimneySmoke::onTransformed() {
   worldPosition = {world.m[12], world.m[13], world.m[14]};

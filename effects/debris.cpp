@@ -6,7 +6,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/globals.h"
 
-Debris::Debris(const Vec3* p, const Vec3* direction, u32 seed) {
+Debris::Debris(const Vec3* p, const Vec3* direction, u32 seed) : Actor(Actor::kLinkAtBirth) {
   passFlags = PassFlag::Draw;
   RandomState rs{seed};
   Vec3 v;

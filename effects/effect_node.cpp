@@ -16,10 +16,7 @@ Node* playerNode() {
 
 // Effects take part only in the translucent and sorted passes unless a
 // class sets other bits; nothing is attached yet, so no parent to update.
-EffectNode::EffectNode() {
-  passFlags = PassFlag::Translucent;
-  Actor::link(this);
-}
+EffectNode::EffectNode() { passFlags = PassFlag::Translucent; }
 
 void EffectNode::release() { releaseActorNode(this, this); }
 

@@ -5,15 +5,16 @@
 // itself (or with its parent). Also the rules the sprites share: the phased
 // transform update, the facing, the draw state and the height-sorted queue.
 #include "engine/actor.h"
-#include "engine/actor_node.h"
 #include "engine/gfx/texture.h"
-#include "engine/math.h"
+#include "base/math.h"
 #include "engine/node.h"
 
 class Chopper;
 class Message;
 struct Mesh;
 
+// Each most-derived effect names Actor(Actor::kLinkAtBirth) in its
+// initialiser list (the order rule of engine/actor.h).
 class EffectNode : public Node, public virtual Actor {
 public:
   // Takes the actor off the list, then the node's own release.

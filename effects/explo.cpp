@@ -3,7 +3,8 @@
 #include "engine/globals.h"
 
 Explo::Explo(u32 seed, const Vec3* v, const Vec3* p, f32 targetSize_, f32 growRate_, f32 lifeSeconds, u32 texture_,
-             f32 riseAccel_) {
+             f32 riseAccel_)
+    : Actor(Actor::kLinkAtBirth) {
   RandomState rs{seed};
   velocity = *v;
   placementAtPoint(&placement, p);

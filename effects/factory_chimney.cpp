@@ -6,11 +6,10 @@
 #include "engine/mesh_data.h"
 
 FactoryChimney::FactoryChimney(const Placement* p, u32 seed_)
-    : GenMeshShadow(p, meshById(MeshId::FactoryChimney), 24,
+    : Actor(Actor::kLinkAtBirth),
+      GenMeshShadow(p, meshById(MeshId::FactoryChimney), 24,
                     CollisionKind::Solid | CollisionKind::Metal | CollisionKind::Obstacle),
-      seed(seed_) {
-  Actor::link(this);
-}
+      seed(seed_) {}
 
 void FactoryChimney::release() { releaseActorNode(this, this); }
 

@@ -22,7 +22,7 @@ void fireColour(Vec3* out, f32 t) {
   out->z = a[2] * (1 - f) + b[2] * f;
 }
 
-Fireball::Fireball(u32 seed, const Vec3* p, f32 lifeSeconds, f32 size_, f32 heat_) {
+Fireball::Fireball(u32 seed, const Vec3* p, f32 lifeSeconds, f32 size_, f32 heat_) : Actor(Actor::kLinkAtBirth) {
   RandomState rs{seed};
   placementAtPoint(&placement, p);
   // Kept for its life: a fireball never moves.

@@ -5,9 +5,9 @@
 #include "engine/globals.h"
 
 FireballTrail::FireballTrail(const Placement* p, const Vec3* v, u32 seed_, f32 gravity_, f32 lifeSeconds)
-    : line(nullptr), placement(*p), seed(seed_), velocity(*v), gravity(gravity_), age(0.0f) {
+    : Actor(Actor::kLinkAtBirth), line(nullptr), placement(*p), seed(seed_), velocity(*v), gravity(gravity_), age(0.0f) {
   ageRate = (f32)(1.0 / ((f64)(lifeSeconds * GameGlobals::effectDensity) * 30.0));
-  Actor::link(this);
+  // Linked first, so its line (linked after) acts ahead of it in a tick.
   RandomState rs{seed};
   const f32 r1 = randUnit(&rs);
   const f32 r2 = randUnit(&rs);

@@ -2,7 +2,7 @@
 // The head of a fire line thrown out by an explosion: it flies, slows and
 // feeds its own Line3D, then lets the line fade out by itself.
 #include "engine/actor.h"
-#include "engine/math.h"
+#include "base/math.h"
 #include "engine/pool.h"
 
 class Line3D;

@@ -6,7 +6,8 @@
 #include "engine/gfx/renderer.h"
 #include "engine/globals.h"
 
-GlassDebris::GlassDebris(const Vec3* p, const Vec3* direction, u32 seed, f32 floorY_) {
+GlassDebris::GlassDebris(const Vec3* p, const Vec3* direction, u32 seed, f32 floorY_)
+    : Actor(Actor::kLinkAtBirth) {
   passFlags = PassFlag::Draw;
   RandomState rs{seed};
   Vec3 v;

@@ -5,7 +5,7 @@
 
 LensFlareFlash::LensFlareFlash(const Vec3* p, f32 vx, f32 vy, f32 vz, f32 brightness_, f32 lifeSeconds, f32 size_,
                                f32 gravity_)
-    : velocity{vx, vy, vz}, gravity(gravity_), size(size_) {
+    : Actor(Actor::kLinkAtBirth), velocity{vx, vy, vz}, gravity(gravity_), size(size_) {
   passFlags = PassFlag::Draw;
   placementAtPoint(&placement, p);
   brightness = brightness_ * GameGlobals::effectDensity;

@@ -40,7 +40,8 @@ void gradientColour(u8 out[4], const ColourGradient* g, f32 t) {
 
 Line3D::Line3D(Line3D** ownerSlot_, u32 gradientCount, const u8* gradientStops, f32 startWidth_, f32 targetWidth_,
                f32 widthRate_, f32 lifeSeconds, u8 blendPasses_, f32 textureLength_, f32 minSegment_)
-    : ownerSlot(ownerSlot_),
+    : Actor(Actor::kLinkAtBirth),
+      ownerSlot(ownerSlot_),
       gradient{gradientCount, gradientStops},
       startWidth(startWidth_),
       targetWidth(targetWidth_),
@@ -56,7 +57,6 @@ Line3D::Line3D(Line3D** ownerSlot_, u32 gradientCount, const u8* gradientStops, 
       drift{0.0f, 0.0f, 0.0f},
       detached(0) {
   for (LinePoint& p : points) p = LinePoint{{0.0f, 0.0f, 0.0f}, 0.0f, 0.0f, 0.0f};
-  Actor::link(this);
 }
 
 void Line3D::addPoint(const Vec3* p) {

@@ -7,7 +7,8 @@
 
 ScaleTransparentMesh::ScaleTransparentMesh(const Vec3* p, const Mesh* mesh_, u32 texture_, f32 startScale,
                                            f32 targetScale_, f32 growRate_, f32 lifeSeconds_, f32 alpha_, f32 r,
-                                           f32 g, f32 b) {
+                                           f32 g, f32 b)
+    : Actor(Actor::kLinkAtBirth) {
   placementAtPoint(&placement, p);
   life = (u16)(lifeSeconds_ * 30.0);
   colour[0] = r;

@@ -5,7 +5,7 @@
 #include "effects/smoke_wind_detector.h"
 #include "engine/globals.h"
 
-Smoke::Smoke(const Vec3* p, u32 seed, f32 r, f32 g, f32 b) : windDetector(nullptr) {
+Smoke::Smoke(const Vec3* p, u32 seed, f32 r, f32 g, f32 b) : Actor(Actor::kLinkAtBirth), windDetector(nullptr) {
   RandomState rs{seed};
   Vec3 v;
   randVector(&v, &rs);
@@ -30,7 +30,7 @@ Smoke::Smoke(const Vec3* p, u32 seed, f32 r, f32 g, f32 b) : windDetector(nullpt
 
 Smoke::Smoke(u32 seed, const Vec3* v, const Vec3* p, f32 startOpacity, f32 size_, f32 lifeSeconds, f32 r, f32 g,
              f32 b, f32 damping_)
-    : windDetector(nullptr) {
+    : Actor(Actor::kLinkAtBirth), windDetector(nullptr) {
   RandomState rs{seed};
   velocity = *v;
   placementAtPoint(&placement, p);

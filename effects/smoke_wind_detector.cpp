@@ -2,9 +2,8 @@
 
 #include "effects/effect_node.h"
 
-SmokeWindDetector::SmokeWindDetector(const Vec3* p) : wind{0.0f, 0.0f, 0.0f}, position(*p), refCount(1) {
-  Actor::link(this);
-}
+SmokeWindDetector::SmokeWindDetector(const Vec3* p)
+    : Actor(Actor::kLinkAtBirth), wind{0.0f, 0.0f, 0.0f}, position(*p), refCount(1) {}
 
 void SmokeWindDetector::release() {
   if (refCount > 0) refCount--;

@@ -3,7 +3,7 @@
 // drift away from it. Shared by a grenade and its puffs through a reference
 // count; the last holder to let go frees it.
 #include "engine/actor.h"
-#include "engine/math.h"
+#include "base/math.h"
 #include "engine/pool.h"
 
 class SmokeWindDetector : public Object, public virtual Actor {

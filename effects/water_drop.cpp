@@ -4,7 +4,7 @@
 
 #include "engine/gfx/mesh.h"
 
-WaterDrop::WaterDrop(const Vec3* p, f32 startAlpha, f32 lifeSeconds) {
+WaterDrop::WaterDrop(const Vec3* p, f32 startAlpha, f32 lifeSeconds) : Actor(Actor::kLinkAtBirth) {
   placementAtPoint(&placement, p);
   size = 2.0f;
   life = (u16)(lifeSeconds * 30.0);

@@ -4,7 +4,6 @@
 // by anchor fractions, answers taps and can flash a sparkle.
 #include "base/types.h"
 #include "engine/actor.h"
-#include "engine/actor_node.h"
 #include "engine/node.h"
 
 // The nine animated values, in this order.

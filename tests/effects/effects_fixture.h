@@ -9,7 +9,7 @@
 #include "engine/actor.h"
 #include "engine/globals.h"
 #include "engine/gfx/renderer.h"
-#include "engine/platform_state.h"
+#include "engine/gfx/gl_entry_points.h"
 #include "engine/pool.h"
 
 class EffectsTest : public ::testing::Test {
@@ -19,7 +19,7 @@ protected:
   void SetUp() override {
     if (!gPoolTable) gPoolTable = new PoolTable;
     if (!gRenderer) {
-      Platform::renderTargetSupported = 0;  // no GL context here
+      GlEntryPoints::renderTargetSupported = 0;  // no GL context here
       gRenderer = new Renderer;
     }
     GameGlobals::actors = nullptr;

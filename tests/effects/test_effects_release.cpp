@@ -17,7 +17,7 @@ const Vec3 kZero{0, 0, 0};
 class LayerReaper : public Object, public virtual Actor {
 public:
   Node* layer;
-  explicit LayerReaper(Node* l) : layer(l) { Actor::link(this); }
+  explicit LayerReaper(Node* l) : Actor(Actor::kLinkAtBirth), layer(l) {}
   void act() override {
     while (layer->firstChild) layer->firstChild->release();
   }
