@@ -17,19 +17,16 @@ protected:
   Node* playerStandIn = nullptr;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
+    GlEntryPoints::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable;
-    if (!gRenderer) {
-      GlEntryPoints::renderTargetSupported = 0;  // no GL context here
-      gRenderer = new Renderer;
-    }
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::effectDensity = 1.0f;
+    // A fresh renderer per test: it makes the world layers and keeps the
+    // camera angles the sprites face.
+    GlEntryPoints::renderTargetSupported = 0;  // no GL context here
+    delete gRenderer;
+    gRenderer = new Renderer;
     GameGlobals::tick = 1000;
-    GameGlobals::player = nullptr;
     gRenderer->eyePosition = {0, 500, 0};
-    gRenderer->baseAngles[0] = gRenderer->baseAngles[1] = gRenderer->baseAngles[2] = 0;
-    gRenderer->sortedCount = 0;
   }
 
   void TearDown() override {
