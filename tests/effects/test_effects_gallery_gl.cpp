@@ -108,7 +108,8 @@ protected:
       const Vec3 q{p.x, p.y + 3, p.z};
       attach<Smoke>(GameGlobals::effectsLayer, &q, randNext(&r), 0.35f, 0.33f, 0.3f);
     }
-    attach<LensFlareFlash>(GameGlobals::debrisLayer, &p, 0.0f, 0.05f, 0.0f, 1.5f, 1.0f, 1.0f, 0.0f);
+    // The flash every projectile blast makes.
+    attach<LensFlareFlash>(GameGlobals::debrisLayer, &p, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f);
   }
 };
 
@@ -153,6 +154,8 @@ TEST_F(EffectGallery, ExplosionAtAFixedTick) {
   double sx[4], sy[4];
   for (int i = 0; i < 4; i++) ASSERT_TRUE(projectWorld(spots[i], &sx[i], &sy[i]));
 
+  // Only the fresh blast's flash is still lit (0.3 s), and it queued its flare.
+  EXPECT_EQ(lensFlareCount, 1);
   gRenderer->drawLensFlares();
   Frame f = capture();
   f.save("effects_explosion_gallery");
