@@ -5,7 +5,7 @@
 
 ChimneySmoke::ChimneySmoke(const Placement* p, u32 seed_)
     : Actor(Actor::kLinkAtBirth),
-      Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll),
+      Node(p),
       seed(seed_),
       worldPosition{0.0f, 0.0f, 0.0f} {}
 

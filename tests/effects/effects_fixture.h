@@ -10,6 +10,7 @@
 #include "engine/globals.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/gl_entry_points.h"
+#include "engine/platform_state.h"
 #include "engine/pool.h"
 
 class EffectsTest : public ::testing::Test {
@@ -18,11 +19,12 @@ protected:
 
   void SetUp() override {
     GameGlobals::resetToStart();
+    Platform::resetToStart();
     GlEntryPoints::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable;
     // A fresh renderer per test: it makes the world layers and keeps the
     // camera angles the sprites face.
-    GlEntryPoints::renderTargetSupported = 0;  // no GL context here
+    Platform::renderTargetSupported = 0;  // no GL context here
     delete gRenderer;
     gRenderer = new Renderer;
     GameGlobals::tick = 1000;
