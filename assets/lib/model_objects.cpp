@@ -63,13 +63,15 @@ Model mOilCan() {
   return m;
 }
 
-// Factory chimney: 2.9 wide, 50 high, base at y 0.
+// Factory chimney: 2.9 wide, 50 high, base at y 0. Its picture is shared
+// with the ventilator fan: the stack samples only the dark plate down the
+// picture's left edge (the fan in the middle would repeat up its side).
 Model mFactoryChimney() {
   Model m = cone(1.45f, 1.05f, 0, 48, 12, false);
   m.add(cylinder(1.2f, 48, 50, 12, false, false).add(ring(0.8f, 1.2f, 12, 50)));
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i];
-    m.uv[2 * i] = std::atan2(p.z, p.x) / kPi + 1;
+    m.uv[2 * i] = 0.02f + 0.05f * (std::atan2(p.z, p.x) / kPi + 1);
     m.uv[2 * i + 1] = p.y / 12.5f;
   }
   return snap(m, v3(-1.45f, 0, -1.45f), v3(1.45f, 50, 1.45f));
