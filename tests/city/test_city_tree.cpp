@@ -1,0 +1,160 @@
+// The area tree: kinds, streaming, idempotence, history independence and
+// the return of every pool block. The missions reach objects by id paths
+// through this tree, so a rebuilt place must come back exactly as it was.
+#include "tests/city/city_tree_fixture.h"
+
+namespace {
+
+TEST(CityKinds, SiteOverridesEvenForcedKindsOnlyOnSmallAreasHoldingItsCell) {
+  struct Case {
+    CellRect rect;
+    u32 flags;
+    bool site;
+  } cases[] = {
+      {{-130, -200, 20, 20}, 0, true},
+      {{-130, -200, 20, 20}, AreaFlags::forced(AreaType::Tower), true},
+      {{-123, -191, 1, 1}, AreaFlags::forced(AreaType::Plot), true},
+      {{-124, -192, 1, 1}, 0, false},           // the cell is x + w, outside
+      {{-150, -200, 40, 50}, 0, false},         // 2000 cells is not under 2000
+      {{-150, -200, 40, 49}, 0, true},
+      {{-100, -200, 20, 20}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.x << "," << c.rect.z << " " << c.rect.w << "x" << c.rect.h);
+    u32 t = areaTypeOf(c.rect, c.flags);
+    if (c.site) EXPECT_EQ(t, AreaType::Site);
+    else EXPECT_NE(t, AreaType::Site);
+  }
+  // A forced kind replaces the noise's.
+  EXPECT_EQ(areaTypeOf(CellRect{0, 0, 10, 10}, AreaFlags::forced(AreaType::Yard)), AreaType::Yard);
+}
+
+TEST(CityKinds, NoiseKindsCoverOneToEight) {
+  int seen[9] = {};
+  for (i32 z = -400; z < 400; z += 7)
+    for (i32 x = -400; x < 400; x += 7) {
+      u32 n = cityNoise(x, z);
+      ASSERT_LE(n, 65535u);
+      u32 t = areaTypeOf(CellRect{x, z, 1, 1}, 0);
+      if (t <= 8) seen[t]++;
+    }
+  for (int t = 1; t <= 8; t++) EXPECT_GT(seen[t], 0) << "kind " << t;
+}
+
+using CityTree = CityTest;
+
+TEST_F(CityTree, OnlyAreasMeetingTheWindowExistAndChildrenTileTheirParent) {
+  ASSERT_TRUE(city.streamTo(0.0f, 0.0f));
+  EXPECT_EQ(city.window.rect, (CellRect{-15, -15, 30, 30}));
+  for (Area* a : liveAreas(city.root)) {
+    SCOPED_TRACE(testing::Message() << a->rect.x << "," << a->rect.z << " " << a->rect.w << "x" << a->rect.h);
+    EXPECT_TRUE(cellRectMeets(a->rect, city.window.rect));
+    for (int i = 0; i < 2; i++) {
+      Area* c = a->children[i];
+      if (!c) continue;
+      EXPECT_EQ(c->childId, i + 1);
+      EXPECT_EQ(c->parent, a);
+      CellRect in = cellRectIntersect(c->rect, a->rect);
+      EXPECT_EQ(in, c->rect) << "a child lies inside its parent";
+      // The node sits at the child's centre in the parent's frame.
+      EXPECT_FLOAT_EQ(c->placement.x, (f32)((10 * c->rect.x + 5 * c->rect.w) - (10 * a->rect.x + 5 * a->rect.w)));
+      EXPECT_FLOAT_EQ(c->placement.z, (f32)((10 * c->rect.z + 5 * c->rect.h) - (10 * a->rect.z + 5 * a->rect.h)));
+    }
+    if (a->children[0] && a->children[1]) {
+      CellRect x = cellRectIntersect(a->children[0]->rect, a->children[1]->rect);
+      EXPECT_FALSE(x.w > 0 && x.h > 0) << "siblings never overlap";
+    }
+  }
+}
+
+TEST_F(CityTree, ExpandWithAnUnchangedWindowBuildsNothingAndPruneTwiceEqualsOnce) {
+  const CellRect windows[] = {{-15, -15, 30, 30}, {-138, -206, 30, 30}, {250, -380, 30, 30}, {-400, 370, 30, 30}};
+  for (const CellRect& w : windows) {
+    SCOPED_TRACE(testing::Message() << w.x << "," << w.z);
+    StreamWindow next;
+    next.rect = w;
+    streamCity(city.root, &city.window, next);
+    long blocks = poolBlocksInUse();
+    size_t lines = canonicalDump(city.root).size();
+    city.root->expand(&w, &w);
+    EXPECT_EQ(poolBlocksInUse(), blocks);
+    EXPECT_EQ(canonicalDump(city.root).size(), lines);
+    std::vector<std::string> once = canonicalDump(city.root);
+    city.root->prune(&w);
+    city.root->prune(&w);
+    EXPECT_EQ(poolBlocksInUse(), blocks);
+    EXPECT_EQ(firstDifference(canonicalDump(city.root), once), "");
+  }
+}
+
+// Three ways to one window: a jump, a cell-by-cell approach from the north,
+// and one from the south-east that streams the neighbours in first.
+TEST_F(CityTree, ThreeWindowHistoriesGiveTheSameTree) {
+  const i32 tx = -40, tz = 25;
+  std::vector<std::vector<std::string>> dumps;
+  for (int path = 0; path < 3; path++) {
+    SCOPED_TRACE(path);
+    if (path > 0) {
+      city.destroy();
+      city.create();
+    }
+    if (path == 1) {
+      for (i32 z = tz - 45; z <= tz; z++) city.streamToCell(tx, z);
+    } else if (path == 2) {
+      for (i32 k = 40; k >= 0; k -= 2) city.streamToCell(tx + k, tz + k);
+      city.streamToCell(tx + 20, tz);
+    }
+    city.streamToCell(tx, tz);
+    buildLazyNow(city.root);
+    dumps.push_back(canonicalDump(city.root));
+    ASSERT_GT(dumps.back().size(), 50u);
+  }
+  EXPECT_EQ(firstDifference(dumps[0], dumps[1]), "");
+  EXPECT_EQ(firstDifference(dumps[0], dumps[2]), "");
+}
+
+TEST_F(CityTree, FlyingAwayAndBackRebuildsTheSameTreeAndReturnsEveryBlock) {
+  const i32 tx = -130, tz = -200;  // over the site
+  city.streamToCell(tx, tz);
+  buildLazyNow(city.root);
+  std::vector<std::string> before = canonicalDump(city.root);
+  // The first trip fills the stretched-model caches, which are kept for good.
+  auto trip = [&] {
+    for (i32 k = 0; k <= 100; k += 2) city.streamToCell(tx + k, tz);
+    for (i32 k = 100; k >= 0; k -= 2) city.streamToCell(tx + k, tz);
+    buildLazyNow(city.root);
+  };
+  trip();
+  EXPECT_EQ(firstDifference(canonicalDump(city.root), before), "");
+  long blocks = poolBlocksInUse();
+  trip();
+  EXPECT_EQ(firstDifference(canonicalDump(city.root), before), "");
+  EXPECT_EQ(poolBlocksInUse(), blocks);
+}
+
+TEST_F(CityTree, DestroyingTheCityReturnsEveryBlock) {
+  // Fill the model caches once, then measure a whole city lifetime.
+  city.streamToCell(-15, -15);
+  city.streamToCell(-140, -200);
+  buildLazyNow(city.root);
+  city.destroy();
+  long start = poolBlocksInUse();
+  city.create();
+  city.streamToCell(-15, -15);
+  city.streamToCell(-140, -200);
+  buildLazyNow(city.root);
+  EXPECT_GT(liveAreas(city.root).size(), 10u);
+  city.destroy();
+  EXPECT_EQ(poolBlocksInUse(), start);
+}
+
+TEST_F(CityTree, PruningToAFarWindowKeepsOnlyTheRoot) {
+  city.streamToCell(-15, -15);
+  CellRect far{2000, 2000, 30, 30};
+  city.root->prune(&far);
+  EXPECT_EQ(city.root->children[0], nullptr);
+  EXPECT_EQ(city.root->children[1], nullptr);
+  EXPECT_EQ(GameGlobals::cityRoot, city.root);
+}
+
+}  // namespace
