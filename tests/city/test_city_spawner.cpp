@@ -12,7 +12,9 @@
 #include "engine/marker.h"
 #include "engine/node.h"
 #include "engine/pool.h"
+#include "missions/mission_anchors.h"
 #include "rules/spawn_table.h"
+#include "tools/city_world.h"
 
 namespace {
 
@@ -85,6 +87,10 @@ protected:
     return area;
   }
 
+public:
+  static Node* childOf(Node* parent, u16 id) { return child(parent, id); }
+
+protected:
   static Node* child(Node* parent, u16 id) {
     for (Node* c = parent->firstChild; c; c = c->nextSibling)
       if (c->childId == id) return c;
@@ -272,6 +278,156 @@ TEST_F(SpawnerTest, SquareWalkersLeaveNoEgg) {
   man->release();
   EXPECT_EQ(area->eggs, nullptr);
   area->release();
+}
+
+// ---- round trips through the generated city ----
+
+// Puts an egg at the end of an anchor's id path as the missions place their
+// records: through the nodes that exist, then a chain of baskets for the
+// levels still missing, the egg in the innermost under the last id.
+void placeAtPath(const MissionAnchor* anchor, Egg* egg) {
+  u16 ids[32];
+  int len = anchorPathIds(anchor, ids, 32);
+  Node* node = GameGlobals::cityRoot;
+  int i = 0;
+  for (; i < len; ++i) {
+    Node* c = nullptr;
+    for (Node* k = node->firstChild; k; k = k->nextSibling)
+      if (k->childId == ids[i]) c = k;
+    if (!c) break;
+    node = c;
+  }
+  ASSERT_LT(i, len) << "the object already exists";
+  if (i == len - 1) {
+    pushEgg(node, egg, ids[i]);
+    return;
+  }
+  Basket* b = node->getOrAddBasket(ids[i]);
+  for (int k = i + 1; k < len - 1; ++k) b = b->getOrAddChildBasket(ids[k]);
+  egg->childId = ids[len - 1];
+  egg->nextEgg = b->eggs;
+  b->eggs = egg;
+}
+
+Node* resolve(const MissionAnchor* anchor) {
+  u16 ids[32];
+  int len = anchorPathIds(anchor, ids, 32);
+  Node* node = GameGlobals::cityRoot;
+  for (int i = 0; i < len && node; ++i) node = SpawnerTest::childOf(node, ids[i]);
+  return node;
+}
+
+class CitySpawnerTest : public SpawnerTest {
+protected:
+  CityWorld city;
+  void SetUp() override {
+    SpawnerTest::SetUp();
+    GameGlobals::mission = nullptr;
+    city.create();
+  }
+  void TearDown() override {
+    city.destroy();
+    poolFree(GameGlobals::mission);
+    GameGlobals::mission = nullptr;
+    SpawnerTest::TearDown();
+  }
+  void goTo(const MissionAnchor& a) {
+    city.streamTo(a.position[0], a.position[2]);
+    city.forceLazyBuilds();
+  }
+  // 100 cells east, one cell per step, so that everything here is pruned.
+  void flyAwayAndBack(const MissionAnchor& a) {
+    for (int i = 1; i <= 100; ++i) city.streamTo(a.position[0] + 10.0f * i, a.position[2]);
+    for (int i = 99; i >= 0; --i) city.streamTo(a.position[0] + 10.0f * i, a.position[2]);
+    city.forceLazyBuilds();
+  }
+};
+
+// A modifier placed before its part of the city exists waits in baskets,
+// reaches the yard's unit when the yard is built, makes it persistent, and the
+// unit then sleeps and wakes with the yard at its id.
+TEST_F(CitySpawnerTest, ModifierReachesTheYardUnitAndThePersistentUnitComesBack) {
+  for (int n : {28, 32}) {
+    SCOPED_TRACE(n);
+    const MissionAnchor& a = missionAnchors[n];
+    std::vector<Node*> applied;
+    TestModifier* m = poolNew<TestModifier>();
+    m->applied = &applied;
+    placeAtPath(&a, m);
+    goTo(a);
+    Node* unit = resolve(&a);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0], unit);
+    StandInUnit* u = asStandInUnit(unit);
+    ASSERT_NE(u, nullptr);
+    EXPECT_TRUE(u->persistent);
+    u32 seed = u->seed.seed;
+    UnitKind kind = u->kind;
+    Box box = unit->box;
+
+    flyAwayAndBack(a);
+    Node* back = resolve(&a);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(asStandInUnit(back), nullptr);
+    EXPECT_EQ(applied.size(), 1u);  // applied once: it was released then
+    StandInUnit* b = asStandInUnit(back);
+    EXPECT_EQ(b->seed.seed, seed);
+    EXPECT_EQ(b->kind, kind);
+    EXPECT_TRUE(b->persistent);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(back->box.min[i], box.min[i], 1e-2);
+      EXPECT_NEAR(back->box.max[i], box.max[i], 1e-2);
+    }
+  }
+}
+
+// A plain egg under the farmyard's car id is hatched instead of the car; the
+// next car keeps its id and its place; and the basin's boat likewise.
+TEST_F(CitySpawnerTest, PlainEggTakesTheObjectsPlaceAndLaterSiblingsKeepTheirIds) {
+  const MissionAnchor& first = missionAnchors[60];
+  const MissionAnchor& second = missionAnchors[61];
+  goTo(first);
+  Node* secondCar = resolve(&second);
+  ASSERT_NE(secondCar, nullptr);
+  Box secondBox = secondCar->box;
+  u32 secondSeed = asStandInUnit(secondCar)->seed.seed;
+  // Away, so the farm is gone; then the egg; then back.
+  for (int i = 1; i <= 100; ++i) city.streamTo(first.position[0] + 10.0f * i, first.position[2]);
+  int hatched = 0;
+  TestEgg* e = poolNew<TestEgg>();
+  e->hatched = &hatched;
+  placeAtPath(&first, e);
+  for (int i = 99; i >= 0; --i) city.streamTo(first.position[0] + 10.0f * i, first.position[2]);
+  city.forceLazyBuilds();
+  EXPECT_EQ(hatched, 1);
+  Node* instead = resolve(&first);
+  ASSERT_NE(instead, nullptr);
+  EXPECT_EQ(asStandInUnit(instead), nullptr);
+  EXPECT_EQ(instead->placement.y, 77.0f);
+  Node* again = resolve(&second);
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(asStandInUnit(again), nullptr);
+  EXPECT_EQ(asStandInUnit(again)->seed.seed, secondSeed);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(again->box.min[i], secondBox.min[i], 1e-2);
+    EXPECT_NEAR(again->box.max[i], secondBox.max[i], 1e-2);
+  }
+}
+
+// Everything the city made is gone after the game screen's tear-down, with
+// persistent units and waiting records destroyed along with the root.
+TEST_F(CitySpawnerTest, TearDownLeavesNoUnitBehind) {
+  const MissionAnchor& a = missionAnchors[36];
+  TestModifier* m = poolNew<TestModifier>();
+  placeAtPath(&a, m);
+  goTo(a);
+  ASSERT_NE(resolve(&a), nullptr);
+  EXPECT_NE(asStandInUnit(resolve(&a)), nullptr);
+  EXPECT_GT(standInUnitsAlive(), 0);
+  city.destroy();
+  EXPECT_EQ(standInUnitsAlive(), 0);
+  city.create();
 }
 
 }  // namespace
