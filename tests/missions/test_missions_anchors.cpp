@@ -7,8 +7,9 @@
 // Each row says how far this build must resolve the path. The area part (the
 // leading 1s and 2s) and street ids always; the objects that the ground,
 // farm, basin and yard builders place directly under areas where a row names
-// them. Rows whose last steps are towers and roofs (later city work) or the
-// harbour and suburbs (later still) are marked so and checked up to there.
+// them. Rows whose last steps are roofs and their furniture (later city
+// work) are checked down to their tower; rows that end in the harbour (later
+// still) down to the quay's street.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -224,6 +225,7 @@ protected:
       fail("row expects a street id after the areas");
       return false;
     }
+    if (row.stage == Stage::Towers) ok = checkTower(row, area, ids + i, len - i, a.position) && ok;
     if (row.expect == Expect::Prefix) return ok;
 
     // An object the ground, farm, basin or yard builders put under the area.
@@ -295,6 +297,23 @@ protected:
     return ok;
   }
 
+  // A tower anchor's path runs through its Highrise (directly under the area
+  // or on a ground piece); the tower's parcel holds the anchor.
+  bool checkTower(const Row& row, Area* area, const u16* ids, int len, const f32* p) {
+    Node* node = area;
+    for (int k = 0; k < len; ++k) {
+      node = childWithId(node, ids[k]);
+      if (!node) break;
+      if (dynamic_cast<Highrise*>(node)) {
+        if (insideXZ(node->box, p, kTolerance) && p[1] <= node->box.max[1] + kTolerance) return true;
+        ADD_FAILURE() << "anchor " << row.n << ": position off the tower " << boxText(node->box);
+        return false;
+      }
+    }
+    ADD_FAILURE() << "anchor " << row.n << ": no tower on the path";
+    return false;
+  }
+
   // The id names the street by its start point in the area's frame and its
   // direction; the street must lie on the area's side for that direction and
   // the anchor on (or beside) the street.
@@ -311,6 +330,9 @@ protected:
       return false;
     }
     if (Road::childIdFor(road) != id) fail("id does not match the start point");
+    // The missions' placement treats a closed or water-side street as not there yet.
+    if (row.stage == Stage::Full && (road->flags & (RoadFlags::WaterSide | RoadFlags::Closed)))
+      fail("flags " + std::to_string(road->flags) + ": closed or on the water");
     u32 dir = (id - 2000u) & 3u;
     if (road->direction != dir) fail("direction " + std::to_string(road->direction));
     const f32 hw = 5.0f * area->rect.w, hh = 5.0f * area->rect.h;
