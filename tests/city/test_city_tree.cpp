@@ -1,6 +1,7 @@
 // The area tree: kinds, streaming, idempotence, history independence and
 // the return of every pool block. The missions reach objects by id paths
 // through this tree, so a rebuilt place must come back exactly as it was.
+#include "engine/egg.h"
 #include "tests/city/city_tree_fixture.h"
 
 namespace {
@@ -155,6 +156,88 @@ TEST_F(CityTree, PruningToAFarWindowKeepsOnlyTheRoot) {
   EXPECT_EQ(city.root->children[0], nullptr);
   EXPECT_EQ(city.root->children[1], nullptr);
   EXPECT_EQ(GameGlobals::cityRoot, city.root);
+}
+
+// Spawner records on areas: a persistent object's record left on an area
+// waits in its parent's basket while the area is gone and comes back with
+// it; records that rebuild at once hatch, and modifiers apply, only after
+// the new area has built its content.
+class RecordEgg : public Egg {
+public:
+  std::vector<std::pair<Node*, int>>* log = nullptr;
+  bool modifier = false;
+  bool isModifier() override { return modifier; }
+  void hatch(Node* parent, int id) override {
+    log->push_back({parent, static_cast<Area*>(parent)->built});
+    release();
+  }
+  void apply(Node* target) override {
+    log->push_back({target, static_cast<Area*>(target)->built});
+    release();
+  }
+};
+
+Area* areaAtPath(Area* root, const std::vector<u16>& path) {
+  Area* a = root;
+  for (u16 id : path) {
+    if (!a || (id != 1 && id != 2)) return nullptr;
+    a = a->children[id - 1];
+  }
+  return a;
+}
+
+TEST_F(CityTree, EggsOnAnAreaComeBackWithItAfterItsContent) {
+  city.streamToCell(-15, -15);
+  Area* leaf = nullptr;
+  std::vector<u16> path;
+  for (Area* a : liveAreas(city.root))
+    if (a->built && !a->children[0] && !a->children[1] && a->nextChildId > 3 &&
+        cellRectIntersect(a->rect, city.window.rect) == a->rect) {
+      leaf = a;
+      break;
+    }
+  ASSERT_NE(leaf, nullptr);
+  for (Node* n = leaf; n != city.root; n = n->parent) path.insert(path.begin(), n->childId);
+  u16 builtIds = leaf->nextChildId;
+
+  std::vector<std::pair<Node*, int>> hatched, applied;
+  RecordEgg* now = poolNew<RecordEgg>();  // rebuilds as soon as the area exists
+  now->log = &hatched;
+  now->childId = 0;
+  now->nextEgg = leaf->eggs;
+  leaf->eggs = now;
+  RecordEgg* later = poolNew<RecordEgg>();  // waits for the area's child 5
+  later->log = &hatched;
+  later->childId = 5;
+  later->nextEgg = leaf->eggs;
+  leaf->eggs = later;
+  RecordEgg* mod = poolNew<RecordEgg>();  // a role given to the area itself
+  mod->log = &applied;
+  mod->modifier = true;
+  mod->childId = leaf->childId;
+  Node* parent = leaf->parent;
+  mod->nextEgg = parent->eggs;
+  parent->eggs = mod;
+
+  // The modifier waits for the next build of the area: take the area away.
+  city.streamToCell(85, -15);
+  EXPECT_EQ(areaAtPath(city.root, path), nullptr);
+  EXPECT_TRUE(hatched.empty());
+  city.streamToCell(185, -15);
+  city.streamToCell(-15, -15);
+  Area* back = areaAtPath(city.root, path);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->nextChildId, builtIds);
+  ASSERT_EQ(hatched.size(), 1u);
+  EXPECT_EQ(hatched[0].first, back);
+  EXPECT_EQ(hatched[0].second, 1) << "hatched after the content was built";
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied[0].first, back);
+  EXPECT_EQ(applied[0].second, 1);
+  Egg* waiting = nullptr;
+  for (Egg* e = back->eggs; e; e = e->nextEgg)
+    if (e->childId == 5 && !e->asBasket()) waiting = e;
+  EXPECT_EQ(waiting, later) << "the record for child 5 is back on the area";
 }
 
 }  // namespace
