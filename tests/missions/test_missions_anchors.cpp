@@ -330,9 +330,12 @@ protected:
       return false;
     }
     if (Road::childIdFor(road) != id) fail("id does not match the start point");
-    // The missions' placement treats a closed or water-side street as not there yet.
+    // The missions' placement treats a closed or water-side street as not
+    // there yet; the harbour's quays and ships hang under the water side.
     if (row.stage == Stage::Full && (road->flags & (RoadFlags::WaterSide | RoadFlags::Closed)))
       fail("flags " + std::to_string(road->flags) + ": closed or on the water");
+    if (row.stage == Stage::Harbour && !(road->flags & RoadFlags::WaterSide))
+      fail("flags " + std::to_string(road->flags) + ": not the water side of a quay");
     u32 dir = (id - 2000u) & 3u;
     if (road->direction != dir) fail("direction " + std::to_string(road->direction));
     const f32 hw = 5.0f * area->rect.w, hh = 5.0f * area->rect.h;
