@@ -379,6 +379,17 @@ TEST_F(AnchorTest, EveryAnchorResolvesAsFarAsThisBuildGoes) {
   EXPECT_EQ(pass, kMissionAnchorCount);
 }
 
+// The same anchors visited in the opposite order, so each window is reached
+// from a different neighbour: the answers must not depend on the way there.
+TEST_F(AnchorTest, TheWayToAnAnchorDoesNotMatter) {
+  int pass = 0;
+  for (int n = kMissionAnchorCount - 1; n >= 0; --n) {
+    SCOPED_TRACE("anchor " + std::to_string(n));
+    pass += check(kRows[n]) ? 1 : 0;
+  }
+  EXPECT_EQ(pass, kMissionAnchorCount);
+}
+
 TEST(AnchorTable, RowsAreInOrderAndPathsDecode) {
   for (int n = 0; n < kMissionAnchorCount; ++n) {
     SCOPED_TRACE(n);
