@@ -5,6 +5,7 @@
 #include "engine/collision.h"
 #include "engine/globals.h"
 #include "engine/gfx/mesh.h"
+#include "engine/mesh_data.h"
 #include "engine/gfx/renderer.h"
 
 namespace {
@@ -198,7 +199,12 @@ void Highrise::onTransformed() {
 
 void Highrise::draw() {
   if (!built) buildNow();
-  clearPassFlags(PassFlag::Draw);
+  // Until the towers come, the parcel's own ground shows where one stands.
+  if (groundTexture < 0) {
+    clearPassFlags(PassFlag::Draw);
+    return;
+  }
+  drawMeshAt(&world, Roof::get((f32)width, (f32)depth), TextureId(groundTexture), true, false);
 }
 
 void Highrise::collide(CollisionQuery* query) {
@@ -222,7 +228,8 @@ void SuburbanEstate::onTransformed() {
 
 void SuburbanEstate::draw() {
   if (!built) buildNow();
-  clearPassFlags(PassFlag::Draw);
+  // Until the gardens come, the plot shows as lawn.
+  drawMeshAt(&world, Roof::get((f32)sizeX, (f32)sizeZ), TextureId(91), true, false);
 }
 
 void SuburbanEstate::buildNow() { built = 1; }

@@ -9,7 +9,8 @@
 // Lazy builders (Highrise, SuburbanEstate, CarParkStrip) keep only their seed
 // and size. buildNow() is their build entry without GL: the draw calls it
 // once and tests and tools call it to force the build. The stand-ins build no
-// children yet, so it only marks them built.
+// children yet, so it only marks them built; until then a tower stand-in
+// shows its parcel's ground (when it has one) and an estate a lawn.
 #include "engine/gfx/genmesh.h"
 #include "engine/gfx/texture.h"
 #include "engine/math.h"
