@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/egg.h"
 #include "tests/city/city_tree_fixture.h"
 
 namespace {
@@ -116,9 +117,22 @@ void checkStreetInvariants(const TestCity& city, StreetCounts* counts = nullptr)
   if (counts) *counts = n;
 }
 
+// Checks each populateRoad call when it is made: only attached, open
+// segments get traffic.
+class CheckingMission : public RecordingMission {
+public:
+  int bad = 0;
+  void populateRoad(Road* road) override {
+    if ((road->flags & 5) != 0 || !road->parent || road->owner) bad++;
+    RecordingMission::populateRoad(road);
+  }
+};
+
 using CityStreets = CityTest;
 
 TEST_F(CityStreets, InvariantsHoldAfterEachStepOfARandomFlight) {
+  CheckingMission checking;
+  GameGlobals::mission = &checking;
   RandomState walk{20261219};
   i32 cx = -15, cz = -15;
   StreetCounts total;
@@ -140,6 +154,9 @@ TEST_F(CityStreets, InvariantsHoldAfterEachStepOfARandomFlight) {
     total.splitStreets += n.splitStreets;
     if (HasFatalFailure()) return;
   }
+  EXPECT_EQ(checking.bad, 0) << "traffic on a closed, water-side or unattached segment";
+  EXPECT_GT(checking.callsOf(RecordingMission::Hook::PopulateRoad).size(), 500u);
+  GameGlobals::mission = &mission;
   EXPECT_GT(total.attached, 1000);
   EXPECT_GT(total.waiting, 100);
   EXPECT_GT(total.splitStreets, 500);
@@ -332,6 +349,57 @@ TEST_F(StreetGraph, QuayFlagAndWidthDoNotDependOnTheClaimOrder) {
     EXPECT_EQ(seen[0].box.min[i], seen[1].box.min[i]);
     EXPECT_EQ(seen[0].box.max[i], seen[1].box.max[i]);
   }
+}
+
+// Missions' launched vehicles wait as modifiers under a street's id; they
+// reach the segment after its traffic, once per lay.
+class RoadModifier : public Egg {
+public:
+  std::vector<std::string>* log = nullptr;
+  bool isModifier() override { return true; }
+  void apply(Node* target) override {
+    log->push_back("apply " + std::to_string(target->childId));
+    release();
+  }
+};
+
+class LoggingMission : public RecordingMission {
+public:
+  std::vector<std::string>* log = nullptr;
+  void populateRoad(Road* road) override { log->push_back("populate " + std::to_string(road->childId)); }
+};
+
+TEST_F(StreetGraph, ModifiersWaitingForAStreetIdApplyAfterItsTraffic) {
+  std::vector<std::string> log;
+  LoggingMission logging;
+  logging.log = &log;
+  GameGlobals::mission = &logging;
+  Xing* a = xing(0, 0);
+  Xing* b = xing(6, 0);
+  Xing::connect(a, b, true);
+  Area* above = area({0, 0, 6, 4});
+  Area* below = area({0, -4, 6, 4});
+  auto s1 = local(above, a);
+  layRoadChain(s1.data(), a, above, 2, b, 7.0f, 0);
+  u16 id = Road::childIdFor(a->roads[2]);
+  RoadModifier* m = poolNew<RoadModifier>();
+  m->log = &log;
+  m->childId = id;
+  m->nextEgg = above->eggs;
+  above->eggs = m;
+  auto s2 = local(below, b);
+  layRoadChain(s2.data(), b, below, 0, a, 7.0f, 0);
+  u16 other = Road::childIdFor(b->roads[0]);
+  std::vector<std::string> want = {"populate " + std::to_string(id), "apply " + std::to_string(id),
+                                   "populate " + std::to_string(other)};
+  EXPECT_EQ(log, want);
+  // Laid again after a detach: traffic again, the modifier was used up.
+  log.clear();
+  unlinkRoadChain(b, 0, a);
+  layRoadChain(s2.data(), b, below, 0, a, 7.0f, 0);
+  want = {"populate " + std::to_string(id), "populate " + std::to_string(other)};
+  EXPECT_EQ(log, want);
+  GameGlobals::mission = &mission;
 }
 
 TEST(StreetIds, FollowTheStartPointAndWrap) {
