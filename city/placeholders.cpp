@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "city/road.h"
 #include "engine/collision.h"
 #include "engine/globals.h"
 #include "engine/gfx/mesh.h"
@@ -245,6 +246,55 @@ void CarParkStrip::draw() {
 }
 
 void CarParkStrip::buildNow() { filled = 1; }
+
+// ---- Birds ----
+
+Birds::Birds(const Placement* p, RandomState seed, f32 radius_)
+    : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll), radius(radius_) {
+  phase = randNext(&seed);
+}
+
+void Birds::onTransformed() {
+  Vec3 a{-radius, 0.0f, -radius}, b{radius, 0.0f, radius};
+  Vec3 wa, wb;
+  transformPoint(&wa, &world, &a);
+  transformPoint(&wb, &world, &b);
+  box = makeBox(wa.x < wb.x ? wa.x : wb.x, wa.y < wb.y ? wa.y : wb.y, wa.z < wb.z ? wa.z : wb.z,
+                wa.x < wb.x ? wb.x : wa.x, wa.y < wb.y ? wb.y : wa.y, wa.z < wb.z ? wb.z : wa.z);
+  sphereFromBox(&sphere, &box);
+}
+
+void Birds::draw() {
+  // A quarter unit per tick round the circle.
+  f64 radians = ((f64)phase + (f64)GameGlobals::tick) / ((f64)radius * 4.0);
+  gRenderer->bindTextureClamped(TextureId(43));
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  glRotatef((f32)(radians * 180.0 / 3.14159265358979), 0.0f, 1.0f, 0.0f);
+  glTranslatef(radius, 0.0f, 0.0f);
+  glScalef(2.0f, 1.0f, 2.0f);
+  glEnable(GL_NORMALIZE);
+  meshDraw(meshById(MeshId::SmallQuad));
+  glDisable(GL_NORMALIZE);
+  glPopMatrix();
+}
+
+// ---- PierDecoration ----
+
+PierDecoration::PierDecoration() : Node() {}
+
+void PierDecoration::onTransformed() {
+  if (!parent) return;
+  box = parent->box;
+  sphere = parent->sphere;
+}
+
+void PierDecoration::build(Road* road, i32 cells, const Vec3* mid, f32 yaw) {
+  PierDecoration* quay = poolNew<PierDecoration>();
+  Node::addChild(road, quay, true, -1, true);
+  Placement p{mid->x, mid->y - 4.0f, mid->z, 0.0f, yaw, 0.0f};
+  Node::addChild(quay, poolNew<GenMesh>(&p, Pier::get((f32)cells), TextureId(80), 0x4c), false, -1, true);
+}
 
 // ---- forcing lazy builders ----
 

@@ -147,6 +147,30 @@ public:
   virtual void buildNow();
 };
 
+// A flock circling at the placement; no collision.
+class Birds : public Node {
+public:
+  u32 phase;
+  f32 radius;
+  Birds(const Placement* placement, RandomState seed, f32 radius);
+  void onTransformed() override;
+  void draw() override;
+};
+
+class Road;
+
+// The quay under a water-side street: the pier wall along the water's edge.
+// The quay furniture and the moored ships come with the harbour work; they
+// follow the wall in id order, so nothing built now moves.
+class PierDecoration : public Node {
+public:
+  PierDecoration();
+  void onTransformed() override;  // the road's box and sphere
+  // Called by Road::lay: cells = length / 10, midpoint in the road's frame,
+  // yaw = -90 x the road's direction.
+  static void build(Road* road, i32 cells, const Vec3* midpoint, f32 yaw);
+};
+
 // Forces every lazy builder in the subtree (no GL).
 void buildLazyNow(Node* root);
 
@@ -160,3 +184,5 @@ QD_POOLED(Water);
 QD_POOLED(Highrise);
 QD_POOLED(SuburbanEstate);
 QD_POOLED(CarParkStrip);
+QD_POOLED(Birds);
+QD_POOLED(PierDecoration);

@@ -787,4 +787,48 @@ TEST_F(ContentTest, StandInPropsCollideAsTheirClasses) {
   root->release();
 }
 
+TEST_F(ContentTest, BirdsAndQuayStandIns) {
+  Node* root = poolNew<Node>();
+  Node::addChild(world, root, false, -1, true);
+
+  // A flock spans its circle and is never hit.
+  Placement bp{50.0f, 77.0f, -20.0f, 0.0f, 0.0f, 0.0f};
+  Birds* birds = poolNew<Birds>(&bp, RandomState{9}, 12.0f);
+  Node::addChild(root, birds, false, -1, true);
+  EXPECT_NEAR(birds->box.min[0], 38.0f, 1e-3f);
+  EXPECT_NEAR(birds->box.max[2], -8.0f, 1e-3f);
+  EXPECT_NEAR(birds->box.min[1], 77.0f, 1e-3f);
+  EXPECT_EQ(pointHits(root, Vec3{50.0f, 77.0f, -20.0f}, 0xffffffffu), 0);
+
+  // The quay is the road's first child; its wall stands in the water below the edge.
+  Xing* a = poolNew<Xing>(0, 0, 1u);
+  Xing* b = poolNew<Xing>(6, 0, 1u);
+  Vec3 start{-30.0f, 0.0f, -40.0f}, dir{1.0f, 0.0f, 0.0f};
+  Road* road = poolNew<Road>(&start, &dir, a, b, (u16)60, 7.0f, RoadFlags::WaterSide);
+  Node::addChild(root, road, false, 1966, false);
+  road->nextChildId = 1;
+  Vec3 mid = Road::midpoint(road);
+  PierDecoration::build(road, road->length / 10, &mid, -90.0f * road->direction);
+  PierDecoration* quay = dynamic_cast<PierDecoration*>(road->firstChild);
+  ASSERT_NE(quay, nullptr);
+  EXPECT_EQ(quay->childId, 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(quay->box.min[i], road->box.min[i]);
+    EXPECT_FLOAT_EQ(quay->box.max[i], road->box.max[i]);
+  }
+  GenMesh* wall = dynamic_cast<GenMesh*>(quay->firstChild);
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ(wall->childId, 1);
+  EXPECT_EQ(wall->kinds, 0x4cu);
+  EXPECT_EQ(wall->texture, 80);
+  EXPECT_EQ(wall->mesh, Pier::get(6.0f));
+  EXPECT_FLOAT_EQ(wall->placement.y, -4.0f);
+  // Reached through the road's box, which starts at street level.
+  EXPECT_EQ(pointHits(root, Vec3{mid.x, -0.05f, mid.z}, CollisionKind::Obstacle), 1);
+  EXPECT_EQ(pointHits(root, Vec3{mid.x, -0.05f, mid.z + 3.0f}, CollisionKind::Obstacle), 0);
+  root->release();
+  poolFree(a);
+  poolFree(b);
+}
+
 }  // namespace
