@@ -1,5 +1,5 @@
-// The missions' anchor table against the generated city. The table was made
-// from the real game's city, independently of our code, so every anchor is a
+// The missions' anchor table against the generated city. The table is
+// mission data that owes nothing to our generator code, so every anchor is a
 // check of the area tree, the streets and the builders at once: the window
 // is streamed onto each anchor, every lazy builder forced, and the id path
 // walked from the city root as the missions' placement walks it.
