@@ -433,15 +433,10 @@ void Area::expand(const CellRect* oldWindow, const CellRect* newWindow) {
         u32 birdSeed = randNext(&g);
         f32 y = (f32)(10 * randRange(&g, 7, 9) + 7);
         f32 radius = 0.5f * (wd < dp ? wd : dp);
-        // REQUEST(C2): a Birds (seed, placement, radius) placeholder; until it
-        // exists the flock is left out (it is the area's last child, so no
-        // other id moves).
-        (void)birdSeed;
-        (void)y;
-        (void)radius;
-        ambient = nullptr;
+        Placement p{(f32)xo, y, (f32)zo, 0.0f, 0.0f, 0.0f};
+        ambient = poolNew<Birds>(&p, RandomState{birdSeed}, radius);
       }
-      if (ambient) Node::addChild(this, ambient, true, -1, true);
+      Node::addChild(this, ambient, true, -1, true);
     }
     built = 1;
   }

@@ -110,13 +110,12 @@ void Road::lay(Road* road, Road* opposite) {
   road->nextChildId = 1;
   road->owner = nullptr;
 
+  Vec3 mid = midpoint(road);
   if ((road->flags & RoadFlags::WaterSide) && !(opposite->flags & RoadFlags::WaterSide)) {
     markQuayPair(road, opposite);
-    // REQUEST(C2): PierDecoration::build (road, length / 10, midpoint, yaw) of the
-    // harbour placeholders; until it exists the quay furniture (id 1) is missing.
+    PierDecoration::build(road, road->length / 10, &mid, (f32)(-90 * (i32)road->direction));
   }
 
-  Vec3 mid = midpoint(road);
   Vec3 right{-road->dir.z, 0.0f, road->dir.x};
   f32 yaw = (f32)(90 * (2 - (i32)road->direction));
   if (road->flags & RoadFlags::Paved) {

@@ -341,6 +341,21 @@ TEST_F(StreetGraph, QuayFlagAndWidthDoNotDependOnTheClaimOrder) {
     EXPECT_TRUE(road->flags & RoadFlags::Quay);
     EXPECT_FLOAT_EQ(road->width, 9.0f);
     seen.push_back({road->flags, road->width, road->box});
+    // The quay sits under the water side as its child 1, on every lay.
+    Road* waterRoad = b->roads[0];
+    for (int lay = 0; lay < 2; lay++) {
+      SCOPED_TRACE(lay ? "laid again" : "first lay");
+      int piers = 0;
+      for (Node* c = waterRoad->firstChild; c; c = c->nextSibling)
+        if (dynamic_cast<PierDecoration*>(c)) {
+          piers++;
+          EXPECT_EQ(c->childId, 1);
+        }
+      EXPECT_EQ(piers, 1);
+      unlinkRoadChain(a, 2, b);
+      EXPECT_EQ(waterRoad->firstChild, nullptr);
+      layRoadChain(sl.data(), a, land, 2, b, 7.0f, 0);
+    }
   }
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].flags, seen[1].flags);

@@ -240,4 +240,112 @@ TEST_F(CityTree, EggsOnAnAreaComeBackWithItAfterItsContent) {
   EXPECT_EQ(waiting, later) << "the record for child 5 is back on the area";
 }
 
+// One area on its own, framed by four crossings like the city's root, for
+// the edge cases of the split rules.
+struct LoneArea {
+  Xing* corners[4];
+  Area* area;
+  Node* world;
+
+  LoneArea(CellRect r, u32 flags, u32 seed = 12345) {
+    world = poolNew<Node>();
+    corners[0] = poolNew<Xing>(r.x, r.z, 1u);
+    corners[1] = poolNew<Xing>(r.x + r.w, r.z, 1u);
+    corners[2] = poolNew<Xing>(r.x, r.z + r.h, 1u);
+    corners[3] = poolNew<Xing>(r.x + r.w, r.z + r.h, 1u);
+    Xing::connect(corners[0], corners[1], true);
+    Xing::connect(corners[2], corners[3], true);
+    Xing::connect(corners[0], corners[2], false);
+    Xing::connect(corners[1], corners[3], false);
+    area = poolNew<Area>((f32)(10 * r.x + 5 * r.w), 0.0f, (f32)(10 * r.z + 5 * r.h), seed, corners[0], corners[1],
+                         corners[2], corners[3], &flags, &r);
+    Node::addChild(world, area, false, 1, true);
+  }
+  void expand(CellRect window) {
+    CellRect none{0, 0, 0, 0};
+    area->expand(&none, &window);
+  }
+  ~LoneArea() {
+    area->unlink();
+    area->parent = nullptr;
+    area->destroy();
+    for (Xing* c : corners) {
+      for (Road* r : c->roads)
+        if (r) r->release();
+      poolFree(c);
+    }
+    world->release();
+  }
+};
+
+TEST_F(CityTree, EdgeCasesOfTheSplitRules) {
+  // A forced basin of 79 cells across z = 32 is cut there into two blocks
+  // with a street on the cut.
+  {
+    LoneArea lone({0, 20, 1, 79}, AreaFlags::forced(AreaType::Basin));
+    lone.expand({0, 20, 1, 79});
+    Area* a = lone.area;
+    ASSERT_NE(a->children[0], nullptr);
+    ASSERT_NE(a->children[1], nullptr);
+    EXPECT_EQ(a->children[0]->rect, (CellRect{0, 20, 1, 12}));
+    EXPECT_EQ(a->children[1]->rect, (CellRect{0, 32, 1, 67}));
+    EXPECT_EQ(a->children[0]->flags, AreaFlags::forced(AreaType::Block));
+    ASSERT_NE(a->splitEnds[0], nullptr);
+    EXPECT_EQ(a->splitEnds[0]->z, 32);
+    EXPECT_EQ(a->splitEnds[1]->z, 32);
+    EXPECT_EQ(a->water, 0);
+  }
+  // Inside one band it is a basin.
+  {
+    LoneArea lone({0, 33, 7, 11}, AreaFlags::forced(AreaType::Basin));
+    lone.expand({0, 33, 7, 11});
+    EXPECT_EQ(lone.area->children[0], nullptr);
+    EXPECT_EQ(lone.area->water, 1);
+    EXPECT_EQ(lone.area->built, 1);
+    EXPECT_EQ(lone.area->roadSides, 15);
+  }
+  // The plot split of a 7-cell-wide plot gives 4 and 3, and child 0's cut
+  // side becomes an inner edge.
+  {
+    LoneArea lone({10, 10, 7, 6}, AreaFlags::forced(AreaType::Plot));
+    lone.expand({10, 10, 7, 6});
+    ASSERT_NE(lone.area->children[0], nullptr);
+    ASSERT_NE(lone.area->children[1], nullptr);
+    EXPECT_EQ(lone.area->children[0]->rect, (CellRect{10, 10, 4, 6}));
+    EXPECT_EQ(lone.area->children[1]->rect, (CellRect{14, 10, 3, 6}));
+    EXPECT_EQ(AreaFlags::sideCode(lone.area->children[0]->flags, AreaFlags::X1Shift), 3u);
+    EXPECT_EQ(AreaFlags::sideCode(lone.area->children[1]->flags, AreaFlags::X1Shift), 0u);
+    EXPECT_EQ(lone.area->splitEnds[0], nullptr) << "no street between plots";
+  }
+  // A compound's 1-cell border belongs to no child: a window on the border
+  // alone keeps the compound and makes no children; the whole window makes
+  // them inside the border.
+  {
+    LoneArea lone({0, 0, 12, 10}, AreaFlags::forced(AreaType::Compound));
+    lone.expand({0, 0, 1, 1});
+    EXPECT_EQ(lone.area->built, 1);
+    EXPECT_EQ(lone.area->children[0], nullptr);
+    EXPECT_EQ(lone.area->children[1], nullptr);
+    CellRect all{0, 0, 12, 10};
+    CellRect border{0, 0, 1, 1};
+    lone.area->expand(&border, &all);
+    for (Area* c : lone.area->children) {
+      ASSERT_NE(c, nullptr);
+      CellRect inner{1, 1, 10, 8};
+      EXPECT_EQ(cellRectIntersect(c->rect, inner), c->rect);
+      u32 t = c->flags >> AreaFlags::ForcedShift;
+      EXPECT_TRUE(t == AreaType::ParkingTower || t == AreaType::Yard || t == AreaType::Tower) << t;
+      EXPECT_EQ(c->flags & 0xfffu, 0u) << "all side codes 0";
+    }
+  }
+  // A forced site is a leaf whatever its size.
+  {
+    LoneArea lone({0, 0, 40, 40}, AreaFlags::forced(AreaType::Site));
+    lone.expand({0, 0, 40, 40});
+    EXPECT_EQ(lone.area->children[0], nullptr);
+    EXPECT_EQ(lone.area->children[1], nullptr);
+    EXPECT_EQ(lone.area->built, 1);
+  }
+}
+
 }  // namespace
