@@ -82,14 +82,30 @@ Placement centreOf(const Vec3* lo, const Vec3* hi) {
   return p;
 }
 
-StandInUnit* make(UnitKind kind, RandomState seed, const Placement* p, const Box& box, u32 kinds) {
-  return poolNew<StandInUnit>(kind, seed, p, &box, kinds);
+MeshId modelOf(UnitKind kind, VehicleType type) {
+  switch (kind) {
+    case UnitKind::Car:
+    case UnitKind::RoamingCar: return carModel(type);
+    case UnitKind::ManRoaming:
+    case UnitKind::ManDummySquare: return MeshId::PersonStand;
+    case UnitKind::SpeedBoat: return MeshId::Speedboat;
+    case UnitKind::RoamingTruck: return MeshId::Truck;
+    case UnitKind::Cannon: return MeshId::GunBody;
+    case UnitKind::Container: return MeshId::Container;
+  }
+  return MeshId::SmallCar;
+}
+
+StandInUnit* make(UnitKind kind, RandomState seed, const Placement* p, const Box& box, u32 kinds,
+                  VehicleType type = 0) {
+  StandInUnit* u = poolNew<StandInUnit>(kind, seed, p, &box, kinds);
+  u->vehicleType = type;
+  u->model = static_cast<u16>(modelOf(kind, type));
+  return u;
 }
 
 Node* standInCar(VehicleType type, RandomState seed, const Placement* p) {
-  StandInUnit* u = make(UnitKind::Car, seed, p, meshBox(carModel(type)), kCarKinds);
-  u->vehicleType = type;
-  return u;
+  return make(UnitKind::Car, seed, p, meshBox(carModel(type)), kCarKinds, type);
 }
 
 Node* standInManRoaming(RandomState seed, const Vec3* lo, const Vec3* hi, u8 look, f32 speed) {
@@ -118,8 +134,7 @@ Node* standInManDummySquare(RandomState seed, const Vec3* a, const Vec3* b, f32 
 StandInUnit* roaming(UnitKind kind, VehicleType type, RandomState seed, const Vec3* lo, const Vec3* hi,
                      MeshId model, u32 kinds) {
   Placement p = centreOf(lo, hi);
-  StandInUnit* u = make(kind, seed, &p, meshBox(model), kinds);
-  u->vehicleType = type;
+  StandInUnit* u = make(kind, seed, &p, meshBox(model), kinds, type);
   u->areaMin = *lo;
   u->areaMax = *hi;
   u->speed = 0.5f;  // the roaming constructor halves the speed factor
@@ -180,8 +195,7 @@ void StandInEgg::hatch(Node* parent, int id) {
     p.yaw = yaw;
     p.roll = roll;
   }
-  StandInUnit* u = make(kind, seed, &p, localBox, kinds);
-  u->vehicleType = vehicleType;
+  StandInUnit* u = make(kind, seed, &p, localBox, kinds, vehicleType);
   u->look = look;
   u->colour = colour;
   u->areaMin = areaMin;
@@ -219,14 +233,19 @@ i32 standInUnitsAlive() { return gStandInsAlive; }
 StandInUnit::StandInUnit(UnitKind k, RandomState s, const Placement* p, const Box* b, u32 kindSet)
     : kind(k), seed(s), localBox(*b), kinds(kindSet) {
   placement = *p;
-  // Nothing to draw: only collision (and the box for culling and queries).
-  passFlags = PassFlag::Collide;
+  // Collision and the box for culling and queries; drawn only through the hook.
+  passFlags = PassFlag::Collide | PassFlag::Draw;
   ++gStandInsAlive;
 }
 
 void StandInUnit::onTransformed() {
   boxTransform(&localBox, &box, &world);
   sphereFromBox(&sphere, &box);
+}
+
+void StandInUnit::draw() {
+  if (drawHook) drawHook(this);
+  else clearPassFlags(PassFlag::Draw);
 }
 
 void StandInUnit::collide(CollisionQuery* query) { collideLocalBox(query, this, &localBox, kinds); }

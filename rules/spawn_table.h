@@ -105,7 +105,8 @@ enum class UnitKind : u8 {
 const char* unitKindName(UnitKind kind);
 
 // The stand-in unit: a node with the unit's real local box and collision
-// kinds and no drawing. With `persistent` set (a test's modifier, later the
+// kinds. It draws only through drawHook, which the developer tools set so
+// their pictures show where units stand (rules/ has no GL). With `persistent` set (a test's modifier, later the
 // damage rules) its release leaves a plain egg under its child id, so it
 // comes back at the same id when its parent is rebuilt.
 class StandInUnit : public Node {
@@ -122,10 +123,14 @@ public:
   Vec3 areaMax{0.0f, 0.0f, 0.0f};
   f32 speed = 0.0f;        // ManState speed, or CarState::speedFactor
   f32 health = 0.0f;       // ManState::health
+  u16 model = 0;           // MeshId of the unit's model, for drawHook
+
+  static inline void (*drawHook)(StandInUnit* unit) = nullptr;
 
   StandInUnit(UnitKind kind, RandomState seed, const Placement* placement, const Box* localBox, u32 kinds);
 
   void onTransformed() override;
+  void draw() override;
   void collide(CollisionQuery* query) override;
   void release() override;
 };
