@@ -417,6 +417,84 @@ TEST_F(StreetGraph, ModifiersWaitingForAStreetIdApplyAfterItsTraffic) {
   GameGlobals::mission = &mission;
 }
 
+// A segment's box holds its carriageway (to its right), 11 up, and 10 of
+// margin around it, whatever its direction.
+TEST_F(StreetGraph, SegmentBoxHoldsItsCarriagewayInEveryDirection) {
+  struct Case {
+    u8 direction;
+    f32 min[3], max[3];
+  } cases[] = {
+      {2, {-10, 0, -10}, {60, 11, 17}},
+      {0, {-60, 0, -17}, {10, 11, 10}},
+      {3, {-17, 0, -10}, {10, 11, 60}},
+      {1, {-10, 0, -60}, {17, 11, 10}},
+  };
+  Node* holder = poolNew<Node>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.direction));
+    Vec3 start{0.0f, 0.0f, 0.0f};
+    Vec3 dir = roadDirectionVector(c.direction);
+    Xing* a = xing(0, 0);
+    Xing* b = xing((c.direction & 1) ? 0 : (c.direction == 2 ? 5 : -5), (c.direction & 1) ? (c.direction == 3 ? 5 : -5) : 0);
+    Road* r = poolNew<Road>(&start, &dir, a, b, 50, 7.0f, 0);
+    EXPECT_EQ(r->direction, c.direction);
+    Node::addChild(holder, r, false, -1, true);
+    for (int i = 0; i < 3; i++) {
+      EXPECT_FLOAT_EQ(r->box.min[i], c.min[i]) << i;
+      EXPECT_FLOAT_EQ(r->box.max[i], c.max[i]) << i;
+    }
+    EXPECT_FLOAT_EQ(r->worldDir.x, dir.x);
+    EXPECT_FLOAT_EQ(r->worldDir.z, dir.z);
+  }
+  holder->release();
+}
+
+// Medians only on wide pairs of at least 50 units, built by the +x or +z
+// segment; the lamps or palms fill the places between its ends.
+TEST_F(StreetGraph, MedianNeedsAWideLongSegmentRunningUp) {
+  struct Case {
+    u8 direction;
+    f32 width;
+    u16 length;
+    bool may;
+  } cases[] = {
+      {2, 17.0f, 120, true}, {3, 17.0f, 120, true}, {0, 17.0f, 120, false}, {1, 17.0f, 120, false},
+      {2, 9.0f, 120, false}, {2, 17.0f, 40, false}, {2, 17.0f, 50, true},  {3, 10.0f, 300, true},
+  };
+  Node* holder = poolNew<Node>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "d" << int(c.direction) << " w" << c.width << " l" << c.length);
+    Vec3 dir = roadDirectionVector(c.direction);
+    int built = 0;
+    for (int k = 0; k < 40; k++) {  // start points give the median its seed
+      Vec3 start{10.0f * k - 200.0f, 0.0f, 30.0f * k - 600.0f};
+      Xing* a = xing(0, 0);
+      Xing* b = xing(dir.x != 0 ? (i32)dir.x : 0, dir.z != 0 ? (i32)dir.z : 0);
+      Road* r = poolNew<Road>(&start, &dir, a, b, c.length, c.width, 0);
+      Node::addChild(holder, r, false, -1, true);
+      Road::decorate(r);
+      int medians = 0;
+      for (Node* m = r->firstChild; m; m = m->nextSibling) {
+        medians++;
+        int places = 0, signs = 0;
+        for (Node* p = m->firstChild; p; p = p->nextSibling) {
+          if (dynamic_cast<Signpost*>(p)) signs++;
+          else places++;
+        }
+        EXPECT_LE(places, c.length / 10 - 5) << "at most n - 1 places";
+        EXPECT_LE(signs, 2);
+        EXPECT_GE(m->box.max[1], 11.0f) << "the median's box reaches up over the lamps";
+      }
+      EXPECT_LE(medians, 1);
+      built += medians;
+      r->release();
+    }
+    if (c.may) EXPECT_GT(built, 0);
+    else EXPECT_EQ(built, 0);
+  }
+  holder->release();
+}
+
 TEST(StreetIds, FollowTheStartPointAndWrap) {
   struct Case {
     Vec3 start;
