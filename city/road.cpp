@@ -9,7 +9,7 @@
 #include "engine/globals.h"
 #include "engine/gfx/genmesh.h"
 #include "engine/mesh_data.h"
-#include "missions/mission.h"
+#include "missions/mission.h"  // the mission hooks; they move to rules/ with the layering
 
 Vec3 roadDirectionVector(RoadDirection d) {
   switch (d & 3) {

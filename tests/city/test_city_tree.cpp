@@ -1,6 +1,8 @@
 // The area tree: kinds, streaming, idempotence, history independence and
 // the return of every pool block. The missions reach objects by id paths
 // through this tree, so a rebuilt place must come back exactly as it was.
+#include <set>
+
 #include "engine/egg.h"
 #include "tests/city/city_tree_fixture.h"
 
@@ -147,6 +149,23 @@ TEST_F(CityTree, DestroyingTheCityReturnsEveryBlock) {
   EXPECT_GT(liveAreas(city.root).size(), 10u);
   city.destroy();
   EXPECT_EQ(poolBlocksInUse(), start);
+}
+
+// The traffic reads a road's area's forced kind; the city only ever forces
+// blocks, residential halves, plots, farms and the compound's parts.
+TEST_F(CityTree, ForcedKindsAreOnlyTheOnesTheMissionsRead) {
+  RandomState r{777};
+  std::set<u32> seen;
+  for (int i = 0; i < 40; i++) {
+    city.streamToCell(randRange(&r, -400, 370), randRange(&r, -400, 370));
+    for (Area* a : liveAreas(city.root)) {
+      u32 forced = a->flags >> AreaFlags::ForcedShift;
+      seen.insert(forced);
+      EXPECT_TRUE(forced == 0 || forced == 1 || forced == 4 || (forced >= 9 && forced <= 13))
+          << forced << " at " << a->rect.x << "," << a->rect.z;
+    }
+  }
+  EXPECT_GE(seen.size(), 5u);
 }
 
 TEST_F(CityTree, PruningToAFarWindowKeepsOnlyTheRoot) {
