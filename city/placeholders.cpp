@@ -7,6 +7,7 @@
 #include "engine/globals.h"
 #include "engine/gfx/mesh.h"
 #include "engine/mesh_data.h"
+#include "rules/spawn_table.h"
 #include "engine/gfx/renderer.h"
 
 namespace {
@@ -238,14 +239,37 @@ void SuburbanEstate::buildNow() { built = 1; }
 // ---- CarParkStrip ----
 
 CarParkStrip::CarParkStrip(const Placement* p, u32 seed_)
-    : MeshProp(p, meshById(MeshId::ParkingBays), TextureId(39), 0, false), seed{seed_} {}
+    : MeshProp(p, meshById(MeshId::ParkingBays), TextureId(39), 0, true), seed{seed_} {}
 
-void CarParkStrip::draw() {
-  if (!filled) buildNow();
-  MeshProp::draw();
+void CarParkStrip::fill() {
+  for (i32 i = 0; i < 9; ++i) {
+    u32 r = randNext(&seed);
+    if ((r & 3) != 0) continue;  // an empty bay draws nothing more
+    Vec3 v;
+    randVector(&v, &seed);
+    u32 a = randNext(&seed);
+    u32 b = randNext(&seed);
+    i32 c = (i32)(randNext(&seed) & 63) - 32;
+    Placement p{(f32)(0.3 * (f64)v.x), 0.0f, (f32)(3.33 * (i - 4) + 0.15 * (f64)v.z), 0.0f, (f32)(c / 5 - 90),
+                0.0f};
+    spawnStep(this, true, [&]() { return newCar((VehicleType)(a & 1), RandomState{b}, &p); });
+  }
+  filled = 1;
 }
 
-void CarParkStrip::buildNow() { filled = 1; }
+void CarParkStrip::draw() {
+  if (!filled) fill();
+  gRenderer->bindTexture(TextureId(39), true);
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  glTranslatef(0.0f, 0.2f, 0.0f);
+  glDisable(GL_LIGHTING);
+  glColor4f(0.8f, 0.8f, 0.8f, 1.0f);
+  meshDraw(mesh);
+  glEnable(GL_LIGHTING);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glPopMatrix();
+}
 
 // ---- Birds ----
 
@@ -304,7 +328,7 @@ void buildLazyNow(Node* root) {
   } else if (SuburbanEstate* e = dynamic_cast<SuburbanEstate*>(root)) {
     if (!e->built) e->buildNow();
   } else if (CarParkStrip* c = dynamic_cast<CarParkStrip*>(root)) {
-    if (!c->filled) c->buildNow();
+    if (!c->filled) c->fill();
   }
   for (Node* c = root->firstChild; c; c = c->nextSibling) buildLazyNow(c);
 }

@@ -7,10 +7,11 @@
 // be replaced by its full version without touching the builders.
 //
 // Lazy builders (Highrise, SuburbanEstate, CarParkStrip) keep only their seed
-// and size. buildNow() is their build entry without GL: the draw calls it
-// once and tests and tools call it to force the build. The stand-ins build no
-// children yet, so it only marks them built; until then a tower stand-in
-// shows its parcel's ground (when it has one) and an estate a lawn.
+// and size. buildNow() (fill() for the strip) is their build entry without
+// GL: the draw calls it once and tests and tools call it to force the build.
+// The tower and estate stand-ins build no children yet, so it only marks them
+// built; a tower stand-in shows its parcel's ground (when it has one) and an
+// estate a lawn.
 #include "engine/gfx/genmesh.h"
 #include "engine/gfx/texture.h"
 #include "engine/math.h"
@@ -137,14 +138,17 @@ public:
   virtual void buildNow();
 };
 
-// One row of nine parking bays, filled lazily; it never collides.
+// One row of nine parking bays; the bays are filled with parked cars from the
+// strip's own seed on its first draw (or fill()), so the same strip always
+// gets the same cars under the same ids. It never collides.
 class CarParkStrip : public MeshProp {
 public:
   RandomState seed;
   u8 filled = 0;
   CarParkStrip(const Placement* placement, u32 seed);
   void draw() override;
-  virtual void buildNow();
+  // Fills the nine bays once; issues no GL.
+  void fill();
 };
 
 // A flock circling at the placement; no collision.

@@ -831,4 +831,80 @@ TEST_F(ContentTest, BirdsAndQuayStandIns) {
   poolFree(b);
 }
 
+TEST_F(ContentTest, CarParkStripFillsItsBaysOnceFromItsSeed) {
+  Node* lot = poolNew<Node>();
+  Node::addChild(world, lot, false, -1, true);
+  int cars = 0;
+  const int strips = 200;
+  for (u32 s = 0; s < (u32)strips; ++s) {
+    Placement p{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    CarParkStrip* strip = poolNew<CarParkStrip>(&p, s * 7u + 1u);
+    Node::addChild(lot, strip, false, -1, true);
+    // Never drawn: no cars and no ids taken.
+    EXPECT_EQ(strip->firstChild, nullptr);
+    EXPECT_EQ(strip->nextChildId, 1);
+    buildLazyNow(lot);
+    EXPECT_EQ(strip->filled, 1);
+    std::vector<Node*> kids = childrenOf(strip);
+    cars += (int)kids.size();
+    EXPECT_LE(kids.size(), 9u);
+    EXPECT_EQ(strip->nextChildId, 1 + kids.size());
+    for (Node* c : kids) {
+      StandInUnit* u = dynamic_cast<StandInUnit*>(c);
+      ASSERT_NE(u, nullptr);
+      EXPECT_EQ(u->kind, UnitKind::Car);
+      EXPECT_LE(u->vehicleType, 1);
+      EXPECT_LE(std::abs(c->placement.z), 13.5f);  // in one of the nine bays
+      EXPECT_LE(std::abs(c->placement.x), 0.3f);
+      EXPECT_GE(c->placement.yaw, -96.0f);
+      EXPECT_LE(c->placement.yaw, -84.0f);
+    }
+    // Filling again builds nothing.
+    buildLazyNow(lot);
+    EXPECT_EQ(childrenOf(strip).size(), kids.size());
+    strip->release();
+  }
+  // About one bay in four holds a car.
+  EXPECT_GT(cars, strips * 9 / 4 * 3 / 4);
+  EXPECT_LT(cars, strips * 9 / 4 * 5 / 4);
+  lot->release();
+}
+
+TEST_F(ContentTest, CarParkStripGivesASavedCarItsBayBack) {
+  Node* lot = poolNew<Node>();
+  Node::addChild(world, lot, false, -1, true);
+  for (u32 s = 0; s < 100; ++s) {
+    Placement p{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    CarParkStrip* strip = poolNew<CarParkStrip>(&p, s);
+    Node::addChild(lot, strip, false, 5, true);
+    strip->fill();
+    std::vector<Node*> kids = childrenOf(strip);  // newest first
+    if (kids.size() < 2) {
+      strip->release();
+      continue;
+    }
+    // Save the first car; the strip goes with its parent's part of the city.
+    StandInUnit* first = dynamic_cast<StandInUnit*>(kids.back());
+    ASSERT_NE(first, nullptr);
+    first->persistent = 1;
+    u32 firstSeed = first->seed.seed;
+    std::map<u16, u32> before;
+    for (Node* c : kids) before[c->childId] = dynamic_cast<StandInUnit*>(c)->seed.seed;
+    strip->release();
+    CarParkStrip* again = poolNew<CarParkStrip>(&p, s);
+    Node::addChild(lot, again, false, 5, true);
+    again->fill();
+    std::map<u16, u32> after;
+    for (Node* c : childrenOf(again)) after[c->childId] = dynamic_cast<StandInUnit*>(c)->seed.seed;
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after[1], firstSeed);
+    EXPECT_EQ(again->eggs, nullptr);
+    again->release();
+    lot->release();
+    return;
+  }
+  lot->release();
+  FAIL() << "no strip got two cars";
+}
+
 }  // namespace
