@@ -44,6 +44,23 @@ TEST(CityKinds, NoiseKindsCoverOneToEight) {
   for (int t = 1; t <= 8; t++) EXPECT_GT(seen[t], 0) << "kind " << t;
 }
 
+// The window truncates toward zero: a camera just west of the origin still
+// has the origin's window.
+TEST(CityWindow, WindowAroundTheCameraTruncatesTowardZero) {
+  struct Case {
+    f32 x, z;
+    i32 wx, wz;
+  } cases[] = {
+      {0.0f, 0.0f, -15, -15},    {-5.0f, 9.99f, -15, -15}, {-10.0f, 10.0f, -16, -14},
+      {-19.9f, 25.0f, -16, -13}, {3999.0f, -3999.0f, 384, -414},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.z);
+    StreamWindow w = StreamWindow::around(c.x, c.z);
+    EXPECT_EQ(w.rect, (CellRect{c.wx, c.wz, 30, 30}));
+  }
+}
+
 using CityTree = CityTest;
 
 TEST_F(CityTree, OnlyAreasMeetingTheWindowExistAndChildrenTileTheirParent) {
