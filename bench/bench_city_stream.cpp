@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "city/city.h"
@@ -21,6 +22,22 @@ long countNodes(Node* n) {
   for (Node* k = n->firstChild; k; k = k->nextSibling) c += countNodes(k);
   return c;
 }
+
+// This thread's CPU time: on a shared machine the wall clock also counts
+// the time the scheduler gave to others.
+double threadCpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
 struct Leg {
   f32 x, z;
@@ -58,10 +75,10 @@ int main() {
   double initialMs = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
   std::printf("initial window: %.3f ms, %ld nodes\n", initialMs, countNodes(root));
 
-  std::vector<double> times;
+  std::vector<double> times, cpuTimes;
   f32 flown = 0.0f;
   long ticks = 0;
-  std::printf("change  tick  camera-x  camera-z  ms  nodes\n");
+  std::printf("change  tick  camera-x  camera-z  wall-ms  cpu-ms  nodes\n");
   for (size_t leg = 0; leg + 1 < sizeof path / sizeof path[0]; leg++) {
     f32 dx = path[leg + 1].x - path[leg].x, dz = path[leg + 1].z - path[leg].z;
     f32 len = std::sqrt(dx * dx + dz * dz);
@@ -69,21 +86,22 @@ int main() {
       f32 x = path[leg].x + dx * (s / len), z = path[leg].z + dz * (s / len);
       StreamWindow next = StreamWindow::around(x, z);
       if (next.rect == window.rect) continue;
+      double c0 = threadCpuMs();
       auto a = clock::now();
       streamCity(root, &window, next);
       double ms = std::chrono::duration<double, std::milli>(clock::now() - a).count();
+      double cpu = threadCpuMs() - c0;
       times.push_back(ms);
-      std::printf("%6zu %5ld %9.1f %9.1f %.3f %ld\n", times.size(), ticks, x, z, ms, countNodes(root));
+      cpuTimes.push_back(cpu);
+      std::printf("%6zu %5ld %9.1f %9.1f %.3f %.3f %ld\n", times.size(), ticks, x, z, ms, cpu, countNodes(root));
     }
     flown += len;
   }
 
-  std::vector<double> sorted = times;
-  std::sort(sorted.begin(), sorted.end());
-  double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-  double worst = sorted.empty() ? 0.0 : sorted.back();
   std::printf("flown %.0f units in %ld ticks, %zu window changes\n", flown, ticks, times.size());
-  std::printf("expand+prune per change: median %.3f ms, worst %.3f ms (budget 3.3 ms)\n", median, worst);
+  std::printf("expand+prune per change, wall: median %.3f ms, worst %.3f ms; cpu: median %.3f ms, worst %.3f ms "
+              "(budget 3.3 ms)\n",
+              median(times), worst(times), median(cpuTimes), worst(cpuTimes));
 
   root->destroy();
   for (Xing* x : c) {
