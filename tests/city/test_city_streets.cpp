@@ -313,12 +313,25 @@ TEST_F(StreetGraph, APairIsAttachedOnlyOnceBothSidesAreClaimed) {
 
 // The land side of a water side is a quay at least 9 wide, and it is one when
 // traffic is put on it, whichever side claimed its chain first.
-TEST_F(StreetGraph, QuayFlagAndWidthDoNotDependOnTheClaimOrder) {
+// What the traffic sees of a segment when it is put on it.
+class LaneMission : public RecordingMission {
+public:
   struct Seen {
     u8 flags;
     f32 width;
     Box box;
   };
+  std::vector<Seen> seen;
+  void populateRoad(Road* road) override {
+    seen.push_back({road->flags, road->width, road->box});
+    RecordingMission::populateRoad(road);
+  }
+};
+
+TEST_F(StreetGraph, QuayFlagAndWidthDoNotDependOnTheClaimOrder) {
+  LaneMission lanes;
+  GameGlobals::mission = &lanes;
+  using Seen = LaneMission::Seen;
   std::vector<Seen> seen;
   for (int waterFirst = 0; waterFirst < 2; waterFirst++) {
     SCOPED_TRACE(waterFirst ? "water side claimed first" : "land side claimed first");
@@ -329,18 +342,26 @@ TEST_F(StreetGraph, QuayFlagAndWidthDoNotDependOnTheClaimOrder) {
     Area* basin = area({0, -4, 6, 4});
     auto sl = local(land, a);
     auto sw = local(basin, b);
-    mission.clear();
+    lanes.clear();
+    lanes.seen.clear();
     if (waterFirst) layRoadChain(sw.data(), b, basin, 0, a, 7.0f, RoadFlags::WaterSide);
     layRoadChain(sl.data(), a, land, 2, b, 7.0f, 0);
     if (!waterFirst) layRoadChain(sw.data(), b, basin, 0, a, 7.0f, RoadFlags::WaterSide);
     Road* road = a->roads[2];
     ASSERT_EQ(road->parent, land);
-    auto calls = mission.callsOf(RecordingMission::Hook::PopulateRoad);
+    auto calls = lanes.callsOf(RecordingMission::Hook::PopulateRoad);
     ASSERT_EQ(calls.size(), 1u) << "the water side gets no traffic";
     EXPECT_EQ(calls[0].road, road);
-    EXPECT_TRUE(road->flags & RoadFlags::Quay);
-    EXPECT_FLOAT_EQ(road->width, 9.0f);
-    seen.push_back({road->flags, road->width, road->box});
+    ASSERT_EQ(lanes.seen.size(), 1u);
+    const Seen& atTraffic = lanes.seen[0];
+    EXPECT_TRUE(atTraffic.flags & RoadFlags::Quay) << "a quay already when the traffic comes";
+    EXPECT_FLOAT_EQ(atTraffic.width, 9.0f);
+    for (int i = 0; i < 3; i++) {  // and boxed with that width
+      EXPECT_EQ(atTraffic.box.min[i], road->box.min[i]);
+      EXPECT_EQ(atTraffic.box.max[i], road->box.max[i]);
+    }
+    EXPECT_FLOAT_EQ(road->box.max[2] - road->box.min[2], 9.0f + 20.0f);
+    seen.push_back(atTraffic);
     // The quay sits under the water side as its child 1, on every lay.
     Road* waterRoad = b->roads[0];
     for (int lay = 0; lay < 2; lay++) {
@@ -357,6 +378,7 @@ TEST_F(StreetGraph, QuayFlagAndWidthDoNotDependOnTheClaimOrder) {
       layRoadChain(sl.data(), a, land, 2, b, 7.0f, 0);
     }
   }
+  GameGlobals::mission = &mission;
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].flags, seen[1].flags);
   EXPECT_EQ(seen[0].width, seen[1].width);
