@@ -591,12 +591,15 @@ TEST_F(ExitRule, PicksAmongTheUsableExitsOtherThanTheReverse) {
     }
     std::map<i32, int> picks;
     for (u32 s = 1; s <= 3000; s++) {
-      u32 seed = s * 7919u;
-      u32 before = seed;
+      RandomState seed{s * 7919u};
+      u32 before = seed.seed;
       i32 exit = chooseExitDirection(centre, c.direction, &seed);
       picks[exit]++;
-      if (exit < 0) EXPECT_EQ(seed, before) << "no draw when nothing is usable";
-      else EXPECT_NE(seed, before);
+      if (exit < 0) {
+        EXPECT_EQ(seed.seed, before) << "no draw when nothing is usable";
+      } else {
+        EXPECT_NE(seed.seed, before);
+      }
     }
     std::set<i32> got;
     for (auto& p : picks) got.insert(p.first);
@@ -622,14 +625,79 @@ TEST_F(ExitRule, TurnOffsetStartDistanceAndThePreChosenExit) {
   EXPECT_EQ(exitStartDistance(2, 2, 1.5f), 0.0f);
   EXPECT_EQ(exitStartDistance(2, 0, 1.5f), 0.0f);
 
-  u32 seed = 99;
+  RandomState seed{99};
   EXPECT_EQ(takeExitDirection(centre, 2, 3, &seed), 3);
-  EXPECT_EQ(seed, 99u) << "a still-usable pre-chosen exit takes no draw";
+  EXPECT_EQ(seed.seed, 99u) << "a still-usable pre-chosen exit takes no draw";
   centre->roads[3]->flags = RoadFlags::Closed;
   i32 again = takeExitDirection(centre, 2, 3, &seed);
   EXPECT_TRUE(again == 1 || again == 2);
-  EXPECT_NE(seed, 99u);
+  EXPECT_NE(seed.seed, 99u);
   EXPECT_TRUE(takeExitDirection(centre, 2, -1, &seed) == 1 || takeExitDirection(centre, 2, -1, &seed) == 2);
+}
+
+// A vehicle turning onto a segment of another area keeps its world pose
+// when it is seen; unseen it only changes parents.
+TEST_F(StreetGraph, TakingAnExitMovesTheVehicleOntoTheNewSegment) {
+  for (int seen = 0; seen < 2; seen++) {
+    SCOPED_TRACE(seen ? "seen" : "not seen");
+    Node* world = poolNew<Node>();
+    Node* areaA = poolNew<Node>(-15.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    Node* areaB = poolNew<Node>(0.0f, 0.0f, 15.0f, 0.0f, 90.0f, 0.0f);
+    Node::addChild(world, areaA, false, -1, true);
+    Node::addChild(world, areaB, false, -1, true);
+    Xing* in = xing(-3, 0);
+    Xing* c = xing(0, 0);
+    Xing* out = xing(0, 3);
+    in->roads[2] = poolNew<Road>(in, c);
+    c->roads[3] = poolNew<Road>(c, out);
+    c->roads[3]->width = 7.0f;
+    Node::addChild(areaA, in->roads[2], false, 1000, true);
+    Node::addChild(areaB, c->roads[3], false, 1001, true);
+    Node* car = poolNew<Node>(12.0f, 0.5f, 3.0f, 0.0f, 0.0f, 0.0f);
+    Node::addChild(in->roads[2], car, false, 0, true);
+    Vec3 before{car->world.m[12], car->world.m[13], car->world.m[14]};
+    Vec3 velocity{2.0f, 0.0f, 1.0f};
+
+    Road* road = in->roads[2];
+    u8 direction = 2;
+    i8 next = -1;
+    f32 turn = 0.0f, distance = 33.0f;
+    RandomState seed{5};
+    chooseExit(road, direction, &seed, &next, &turn);
+    EXPECT_EQ(next, 3);
+    EXPECT_EQ(turn, 7.0f) << "a turn to (direction + 1) & 3 waits for the segment's width";
+    ASSERT_TRUE(takeExit(car, &road, &direction, &next, &turn, &distance, 1.5f, &seed, seen != 0, &velocity));
+    EXPECT_EQ(road, c->roads[3]);
+    EXPECT_EQ(direction, 3);
+    EXPECT_EQ(next, -1);
+    EXPECT_EQ(turn, 0.0f);
+    EXPECT_EQ(distance, 1.5f);
+    EXPECT_EQ(car->parent, road);
+    EXPECT_EQ(car->childId, 0);
+    EXPECT_EQ(in->roads[2]->firstChild, nullptr);
+    if (seen) {
+      EXPECT_NEAR(car->world.m[12], before.x, 1e-3f);
+      EXPECT_NEAR(car->world.m[14], before.z, 1e-3f);
+      Vec3 w;
+      rotateVector(&w, &road->world, &velocity);
+      EXPECT_NEAR(w.x, 2.0f, 1e-4f);
+      EXPECT_NEAR(w.z, 1.0f, 1e-4f);
+    } else {
+      EXPECT_EQ(car->placement.x, 12.0f);
+      EXPECT_EQ(car->placement.z, 3.0f);
+      EXPECT_EQ(velocity.x, 2.0f);
+    }
+    // At the end of the new segment nothing is usable: nothing changes.
+    u32 s0 = seed.seed;
+    EXPECT_FALSE(takeExit(car, &road, &direction, &next, &turn, &distance, 1.5f, &seed, true, &velocity));
+    EXPECT_EQ(road, c->roads[3]);
+    EXPECT_EQ(car->parent, road);
+    EXPECT_EQ(seed.seed, s0);
+
+    world->release();
+    in->roads[2] = nullptr;  // released with their areas
+    c->roads[3] = nullptr;
+  }
 }
 
 }  // namespace
