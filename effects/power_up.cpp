@@ -64,7 +64,8 @@ PowerUp::PowerUp(const Placement* at, u8 k, u32 lifetimeTicks, u32 respawn) : Ac
   if (kind == PowerUpKind::Fuel || kind == PowerUpKind::Repair) Marker::setKind(this, markerKindOf(kind));
   markerPosition = {world.m[12], world.m[13], world.m[14]};
   expiryTick = lifetimeTicks ? GameGlobals::tick + lifetimeTicks : 0;
-  if (!lifetimeTicks) Actor::unlink(this);
+  // Without a lifetime it never acts: it leaves the list on its first turn
+  // (the pool checks that every new actor was linked).
   Box b;
   meshBounds(&b, mesh);
   centreOffset = {-(b.min[0] + b.max[0]) / 2, -(b.min[1] + b.max[1]) / 2, -(b.min[2] + b.max[2]) / 2};
@@ -73,6 +74,10 @@ PowerUp::PowerUp(const Placement* at, u8 k, u32 lifetimeTicks, u32 respawn) : Ac
 }
 
 void PowerUp::act() {
+  if (expiryTick == 0) {
+    Actor::unlink(this);
+    return;
+  }
   if ((i32)(GameGlobals::tick - expiryTick) > 0) release();
 }
 
@@ -233,12 +238,6 @@ void EggPowerUp::hatch(Node* parent, int id) {
   if (PowerUp* p = poolNew<PowerUp>(&at, (u8)kind, 0u, respawnTicks)) {
     p->notifyMission = notifyMission;
     Node::addChild(parent, p, false, id, true);
-    if (p->Marker::kind != Marker::kind) {
-      const u32 k = Marker::kind;
-      Marker::setKind(this, MarkerKind::None);
-      Marker::setKind(p, MarkerKind::None);
-      Marker::setKind(p, k);
-    }
   }
   if (Marker::kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
   poolFree(this);

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <vector>
 
 #include "effects/effects.h"
 #include "engine/actor.h"
@@ -61,9 +60,13 @@ public:
 class ArenaMission : public Mission {
 public:
   int takeOffs = 0;
-  std::vector<int> collected;
+  int collected = 0;  // pooled: no destructor runs, so no owning members
+  i32 lastCollected = -1;
   void onTakeOff() override { ++takeOffs; }
-  void onPowerUpCollected(i32 kind) override { collected.push_back(kind); }
+  void onPowerUpCollected(i32 kind) override {
+    ++collected;
+    lastCollected = kind;
+  }
 };
 
 // Ground kinds: Downwash | Landable | Solid | Splinter.
@@ -86,7 +89,7 @@ public:
     if (!gPoolTable) gPoolTable = new PoolTable;
     Platform::renderTargetSupported = 0;
     delete gRenderer;
-    gRenderer = new Renderer;
+    gRenderer = new Renderer;  // makes the world root and its layers
     gRenderer->setFocalLength(1.5f);
     delete gInput;
     gInput = new InputState;
@@ -98,13 +101,6 @@ public:
     GameGlobals::governor = &governor;
     mission = poolNew<ArenaMission>();
     GameGlobals::mission = mission;
-    if (!GameGlobals::worldRoot) {
-      GameGlobals::worldRoot = poolNew<Node>();
-      for (Node** layer : {&GameGlobals::debrisLayer, &GameGlobals::effectsLayer, &GameGlobals::unitsLayer}) {
-        *layer = poolNew<Node>();
-        Node::addChild(GameGlobals::worldRoot, *layer, false, -1, true);
-      }
-    }
     ground = addBox({-4000, -10, -4000}, {4000, 0, 4000}, kArenaGroundKinds);
   }
 
@@ -114,7 +110,8 @@ public:
     // The effects end by themselves (trails and wind detectors too).
     for (int i = 0; i < 600 && GameGlobals::actors; ++i) tickOnce();
     GameGlobals::worldRoot->release();
-    GameGlobals::worldRoot = GameGlobals::debrisLayer = GameGlobals::effectsLayer = GameGlobals::unitsLayer = nullptr;
+    GameGlobals::screenRoot->release();
+    GameGlobals::screenRoot = GameGlobals::worldRoot = GameGlobals::debrisLayer = GameGlobals::effectsLayer = GameGlobals::unitsLayer = nullptr;
     GameGlobals::actors = nullptr;
     GameGlobals::governor = nullptr;
     GameGlobals::mission = nullptr;

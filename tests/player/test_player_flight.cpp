@@ -251,7 +251,10 @@ TEST(ChopperFlight, PowerUpsAreTakenOnlyWhenWanted) {
     a.key(kW, true);
     a.run(20);
     EXPECT_EQ(Arena::count(GameGlobals::unitsLayer) == 0, k.taken);
-    EXPECT_EQ(a.mission->collected.size(), k.taken ? 1u : 0u);
+    EXPECT_EQ(a.mission->collected, k.taken ? 1 : 0);
+    if (k.taken) {
+      EXPECT_EQ(a.mission->lastCollected, k.kind);
+    }
     if (k.taken && k.kind == PowerUpKind::Fuel) {
       EXPECT_EQ(c->fuel, 1.0f);
     }
