@@ -87,7 +87,7 @@ TEST_F(ChopperShotTest, HoveringOverTheCityItStandsOutWithShadowAndRotor) {
     f32 x, z;
   } places[] = {
       {"chopper_hover_origin", 0.0f, 0.0f},
-      {"chopper_hover_street", 0.0f, -9.0f},
+      {"chopper_hover_street", 0.0f, -15.0f},
       {"chopper_hover_residential", -2060.0f, 2510.0f},
   };
   for (const Place& p : places) {
