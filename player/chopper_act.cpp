@@ -368,6 +368,7 @@ void Chopper::act() {
       }
     }
   }
+  if (rifleRegen && ammo[WeaponSlot::Rifle] < 20 && (tick & 31u) == 0) ++ammo[WeaponSlot::Rifle];
   // 27.
   updateStreamWindow();
 }

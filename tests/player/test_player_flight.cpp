@@ -427,4 +427,11 @@ TEST(ChopperWeapons, CycleWeaponWrapsAndSkipsEmptySlots) {
   EXPECT_EQ(c->ammo[WeaponSlot::Rifle], 0);
   GameGlobals::tick += 10;
   EXPECT_FALSE(c->canFire());
+  // The rifle grows back one shot per 32 ticks, up to 20, while allowed.
+  a.run(32 * 25);
+  EXPECT_EQ(c->ammo[WeaponSlot::Rifle], 20);
+  c->rifleRegen = 0;
+  c->ammo[WeaponSlot::Rifle] = 3;
+  a.run(100);
+  EXPECT_EQ(c->ammo[WeaponSlot::Rifle], 3);
 }
