@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "city/city_world.h"
 #include "tests/harness/arena.h"
 
 namespace {
@@ -434,4 +435,34 @@ TEST(ChopperWeapons, CycleWeaponWrapsAndSkipsEmptySlots) {
   c->ammo[WeaponSlot::Rifle] = 3;
   a.run(100);
   EXPECT_EQ(c->ammo[WeaponSlot::Rifle], 3);
+}
+
+TEST(ChopperStreaming, FlyingAcrossTheCityKeepsTheSameTreeAsStreamingStraightThere) {
+  Arena a;
+  CityWorld flown;
+  flown.create();
+  Chopper* c = a.spawn({0, 50, 0}, false);
+  a.key(kW, true);
+  a.run(240, [&](int i) {
+    if (i % 3 == 0) a.mouse(12, 0);
+  });
+  const StreamWindow end = c->streamWindow;
+  const Vec3 eye = gRenderer->eyePosition;
+  EXPECT_TRUE(end.rect == StreamWindow::around(gRenderer->eyePosition.x, gRenderer->eyePosition.z).rect);
+  std::string got;
+  dumpCityTree(got, flown.root, ".", true);
+  c->release();
+  a.chopper = nullptr;
+  GameGlobals::player = nullptr;
+  flown.destroy();
+
+  CityWorld direct;
+  direct.create();
+  direct.streamTo(eye.x, eye.z);
+  ASSERT_TRUE(direct.window.rect == end.rect);
+  std::string want;
+  dumpCityTree(want, direct.root, ".", true);
+  direct.destroy();
+  EXPECT_GT(want.size(), 1000u);
+  EXPECT_TRUE(got == want) << "the flown city differs from one streamed straight to the same window";
 }
