@@ -85,10 +85,12 @@ TEST_F(ChopperShotTest, HoveringOverTheCityItStandsOutWithShadowAndRotor) {
   struct Place {
     const char* name;
     f32 x, z;
+    bool fast;  // W held: the light body, the camera running ahead and tilting back
   } places[] = {
-      {"chopper_hover_origin", 0.0f, 0.0f},
-      {"chopper_hover_street", 0.0f, -15.0f},
-      {"chopper_hover_residential", -2060.0f, 2510.0f},
+      {"chopper_hover_origin", 0.0f, 0.0f, false},
+      {"chopper_hover_street", 0.0f, -15.0f, false},
+      {"chopper_hover_residential", -2060.0f, 2510.0f, false},
+      {"chopper_fast_shift_w", 0.0f, 0.0f, true},
   };
   for (const Place& p : places) {
     SCOPED_TRACE(p.name);
@@ -105,7 +107,13 @@ TEST_F(ChopperShotTest, HoveringOverTheCityItStandsOutWithShadowAndRotor) {
     GameGlobals::player = c;
     c->setLoadout(100, 0, 0, 0, 0, 0, 0, 0);
     city.forceLazyBuilds();
+    if (p.fast) {
+      onKey(1, 16);
+      onKey(1, 87);
+    }
     tick(40);  // the camera settles behind it
+    onKey(0, 16);
+    onKey(0, 87);
     CityPicture with = drawFrame(c);
     with.save(outputPath(p.name));
     c->clearPassFlags(PassFlag::Draw | PassFlag::Translucent);
@@ -115,7 +123,9 @@ TEST_F(ChopperShotTest, HoveringOverTheCityItStandsOutWithShadowAndRotor) {
     // The body, the rotor disc (radius 4.26) and the shadow cover a good
     // part of the picture from 12 units up, and clearly.
     EXPECT_GT(d.pixels, with.rgba.size() / 4 / 50);
-    EXPECT_GT(d.meanDelta, 25.0);
+    // At full speed the camera runs far ahead and only the nose and the
+    // rotor stay in the picture: less of it, and against the ground blur.
+    EXPECT_GT(d.meanDelta, p.fast ? 15.0 : 25.0);
     c->release();
     GameGlobals::player = nullptr;
     city.destroy();
