@@ -35,7 +35,8 @@ Model mBomb() {
   Model m = alongZ(lathe({{0, -0.5f}, {0.1f, -0.45f}, {0.18f, -0.2f}, {0.18f, 0.15f}, {0.1f, 0.4f}, {0, 0.45f}}, 10));
   m.chip(uvr(uvGrid4(5)));
   for (int i = 0; i < 4; i++) {
-    Model fin = extrudeX({{0.35f, 0}, {0.55f, 0}, {0.55f, 0.22f}, {0.4f, 0.22f}}, -0.012f, 0.012f);
+    // Fins start just off the axis so their tail edges don't overlap.
+    Model fin = extrudeX({{0.35f, 0.02f}, {0.55f, 0.02f}, {0.55f, 0.22f}, {0.4f, 0.22f}}, -0.012f, 0.012f);
     m.add(fin.transform(rotZ(45 + 90.f * i)).chip(uvr(uvGrid4(9))));
   }
   return m;
@@ -102,8 +103,10 @@ Model mFuelCan() {
 
 Model mRepairKit() {
   Model m = box(v3(-2.75f, 0, -2.4f), v3(2.75f, 0.5f, 2.4f)).chip(prop(PropChip::White));
-  m.add(box(v3(-0.4f, 0.5f, -1.5f), v3(0.4f, 0.52f, 1.5f), PY).chip(prop(PropChip::StripeRed)));
-  m.add(box(v3(-1.5f, 0.5f, -0.4f), v3(1.5f, 0.52f, 0.4f), PY).chip(prop(PropChip::StripeRed)));
+  // One plus-shaped plate, so the two bars don't overlap in one plane.
+  const f32 a = 0.4f, b = 1.5f;
+  m.add(extrudeY({{-a, -b}, {a, -b}, {a, -a}, {b, -a}, {b, a}, {a, a}, {a, b}, {-a, b}, {-a, a}, {-b, a}, {-b, -a}, {-a, -a}}, 0.5f, 0.52f)
+            .chip(prop(PropChip::StripeRed)));
   return snap(m, v3(-2.75f, 0, -2.4f), v3(2.75f, 0.52f, 2.4f));
 }
 
@@ -132,10 +135,11 @@ Model mBarn() {
 
 // Burnt barn: the same footprint, walls broken down.
 Model mBarnWreck() {
-  Model m = box(v3(-7.6f, 0, -9.6f), v3(-6.8f, 3.2f, 9.6f), ALL & ~NY);
-  m.add(box(v3(6.8f, 0, -9.6f), v3(7.6f, 2.1f, 4), ALL & ~NY));
-  m.add(extrudeX({{-9.6f, 0}, {-9.6f, 4.5f}, {-6, 2.5f}, {-2, 1.2f}, {-2, 0}}, -7.6f, 7.6f));
-  m.add(extrudeX({{6, 0}, {9.6f, 0}, {9.6f, 3.8f}, {7, 3.0f}}, -7.6f, 2.0f));
+  Model m = box(v3(-7.6f, 0, -9.55f), v3(-6.8f, 3.2f, 9.55f), ALL & ~NY);
+  m.add(box(v3(6.8f, 0, -9.55f), v3(7.6f, 2.1f, 4), ALL & ~NY));
+  // The end walls stop just inside the side walls' outer faces.
+  m.add(extrudeX({{-9.6f, 0}, {-9.6f, 4.5f}, {-6, 2.5f}, {-2, 1.2f}, {-2, 0}}, -7.55f, 7.55f));
+  m.add(extrudeX({{6, 0}, {9.6f, 0}, {9.6f, 3.8f}, {7, 3.0f}}, -7.55f, 2.0f));
   m.add(box(v3(-8, 0, -10), v3(8, 0.6f, 10), ALL & ~NY));
   m.add(box(v3(-4, 0.6f, -3), v3(5, 1.2f, 1), ALL & ~NY).transform(rotY(20)));
   m.chip(prop(PropChip::BarnRed));
@@ -219,8 +223,9 @@ Model mHouseSquare() {
 // corner lights at (+-5, 0.25, +-5) shine above it; a kerb runs round it.
 Model mHelipad() {
   Model m = box(v3(-9.6f, 0.06f, -9.6f), v3(9.6f, 0.14f, 9.6f), ALL & ~NY);
+  // The four kerbs meet in a pinwheel, each owning one corner.
   for (int k = 0; k < 4; k++) {
-    Model kerb = taperBox(v3(-10, 0.06f, -10), v3(10, 0.48f, -9.6f), 0.05f, 0.05f, ALL & ~NY);
+    Model kerb = taperBox(v3(-10, 0.06f, -10), v3(9.6f, 0.48f, -9.6f), 0.05f, 0.05f, ALL & ~NY);
     m.add(kerb.transform(rotY(90.f * k)));
   }
   projectPlanar(m, 1, v3(-10, 0, -10), v3(10, 0, 10), {0, 0, 1, 1});
@@ -473,11 +478,11 @@ Model mAwningModel() {
 Model mCraneModel() {
   Model m;
   for (f32 x : {-3.6f, 3.6f})
-    for (f32 z : {-3.6f, 3.6f}) m.add(box(v3(x - 0.4f, 0, z - 0.4f), v3(x + 0.4f, 7, z + 0.4f), ALL & ~NY).chip(prop(PropChip::Yellow)));
+    for (f32 z : {-3.6f, 3.6f}) m.add(box(v3(x - 0.4f, 0, z - 0.4f), v3(x + 0.4f, 6.2f, z + 0.4f), ALL & ~NY & ~PY).chip(prop(PropChip::Yellow)));
   m.add(box(v3(-4, 6.2f, -4), v3(4, 7, 4)).chip(prop(PropChip::Yellow)));
   m.add(box(v3(-2, 7, -2), v3(2, 11.4f, 2), ALL & ~NY).chip(prop(PropChip::Yellow)));
   m.add(box(v3(-2.05f, 9.4f, -2.05f), v3(2.05f, 10.6f, -1.0f), NZ | PX | NX).chip(prop(PropChip::Glass)));
-  m.add(extrudeX({{-24, 10.2f}, {-24, 11.0f}, {2, 11.4f}, {2, 10.2f}}, -0.7f, 0.7f).chip(prop(PropChip::Yellow)));
+  m.add(extrudeX({{-24, 10.2f}, {-24, 11.0f}, {1.95f, 11.4f}, {1.95f, 10.2f}}, -0.7f, 0.7f).chip(prop(PropChip::Yellow)));
   m.add(box(v3(-0.6f, 10.2f, 2), v3(0.6f, 12.5f, 5.5f)).chip(prop(PropChip::DarkGrey)));
   m.add(box(v3(-0.05f, 3.5f, -21.05f), v3(0.05f, 10.2f, -20.95f)).chip(prop(PropChip::Black)));
   return m;

@@ -134,7 +134,7 @@ Model mTruck() {
                v3(x, 2.2f, x < 0 ? -4.25f : -2.6f)).chip(vchip(VehicleChip::Glass)));
   m.add(box(v3(-1.2f, 0.35f, -5.07f), v3(1.2f, 0.9f, -5.0f), NZ).chip(vchip(VehicleChip::Black)));
   for (f32 z : {-4.0f, 1.4f, 2.7f})
-    for (f32 x : {-1.1f, 1.1f}) m.add(wheel(0.5f, 0.4f, x, 0.349f, z).chip(vchip(VehicleChip::Tyre)));
+    for (f32 x : {-1.13f, 1.13f}) m.add(wheel(0.5f, 0.4f, x, 0.349f, z).chip(vchip(VehicleChip::Tyre)));  // proud of the bed
   return fit(m, v3(-1.478f, -0.151f, -5.059f), v3(1.404f, 2.388f, 3.644f));
 }
 
@@ -223,7 +223,8 @@ Model mGunBody() {
 
 // Barrel: pitched about the body's origin, pointing -z.
 Model mGunBarrel() {
-  Model m = cylinder(0.11f, 0, 3.2f, 6, true, false, false).transform(move(0, 0.75f, -0.8f) * rotX(-90)).chip(ship(ShipChip::Camo2));
+  // The tube's end is hidden in the muzzle, which carries the cap.
+  Model m = cylinder(0.11f, 0, 3.2f, 6, false, false, false).transform(move(0, 0.75f, -0.8f) * rotX(-90)).chip(ship(ShipChip::Camo2));
   m.add(cylinder(0.17f, 0, 0.5f, 6, true, true, false).transform(move(0, 0.75f, -3.5f) * rotX(-90)).chip(ship(ShipChip::Camo2)));
   m.add(cylinder(0.2f, 0, 0.7f, 6, true, true, false).transform(move(0, 0.75f, -0.6f) * rotX(-90)).chip(ship(ShipChip::Camo1)));
   return m;
