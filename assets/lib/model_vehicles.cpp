@@ -234,13 +234,16 @@ Model mGunBarrel() {
 // Helicopter body texture 13: top view, side view and chips.
 static const VehicleLayout kChopperViews = {
     {0, 0, 0.5f, 1}, {0.5f, 0, 1, 0.5f}, {0.55f, 0.55f, 0.7f, 0.7f}, {0.55f, 0.55f, 0.7f, 0.7f}};
+static const V3 kChopperMin = v3(-1.12f, 0.5f, -3.3f), kChopperMax = v3(1.12f, 2.831f, 5.9f);
+static const UvRect kChopperBelly = {0.8f, 0.55f, 0.95f, 0.7f};  // the graphite chip
 
 static Model chopperShape(int seg) {
-  // Cabin: a lathe along z, nose at -z, tail boom to z 5.6.
+  // Cabin: a lathe along z, nose at -z, tail boom to z 5.6; a little wider
+  // than tall so it reads as a body from above.
   std::vector<P2> prof = {{0, -3.3f}, {0.55f, -3.1f}, {0.9f, -2.4f}, {1.0f, -1.2f}, {0.95f, 0.6f}, {0.6f, 1.8f}, {0.28f, 2.6f}, {0.2f, 5.2f}, {0, 5.6f}};
-  Model m = lathe(prof, seg).transform(move(0, 1.35f, 0) * rotX(90) * rotY(180));
+  Model m = lathe(prof, seg).transform(move(0, 1.35f, 0) * scale(1.12f, 1, 1) * rotX(90) * rotY(180));
   // Engine housing and mast up to the hub.
-  m.add(taperBox(v3(-0.55f, 1.9f, -0.9f), v3(0.55f, 2.45f, 1.4f), 0.1f, 0.3f));
+  m.add(taperBox(v3(-0.6f, 1.9f, -0.9f), v3(0.6f, 2.45f, 1.4f), 0.1f, 0.3f));
   m.add(cylinder(0.12f, 2.4f, 2.831f, 6, true, false, false));
   // Tail fin and the tail rotor housing on its left side.
   m.add(extrudeX({{4.6f, 1.4f}, {5.6f, 1.3f}, {5.9f, 2.5f}, {5.45f, 2.5f}}, -0.06f, 0.06f));
@@ -250,24 +253,27 @@ static Model chopperShape(int seg) {
     m.add(box(v3(x - 0.05f, 0.5f, -2.0f), v3(x + 0.05f, 0.58f, 1.6f)));
     for (f32 z : {-1.2f, 0.8f}) m.add(box(v3(x - 0.04f, 0.58f, z - 0.04f), v3(x + 0.04f, 1.0f, z + 0.04f)));
   }
+  projectVehicle(m, kChopperMin, kChopperMax, kChopperViews);
+  // Faces turned down are the dark belly, whatever the top view shows.
+  UvRect belly = inset(kChopperBelly);
+  for (int i = 0; i < m.vertexCount(); i++)
+    if (m.nrm[i].y < -0.35f) {
+      m.uv[2 * i] = (belly.u0 + belly.u1) / 2;
+      m.uv[2 * i + 1] = (belly.v0 + belly.v1) / 2;
+    }
   return m;
 }
 
-Model mChopperBody() {
-  Model m = chopperShape(12);
-  return projectVehicle(m, v3(-1, 0.5f, -3.3f), v3(1, 2.831f, 5.9f), kChopperViews);
-}
-Model mChopperLightBody() {
-  Model m = chopperShape(7);
-  return projectVehicle(m, v3(-1, 0.5f, -3.3f), v3(1, 2.831f, 5.9f), kChopperViews);
-}
+Model mChopperBody() { return chopperShape(12); }
+// Fewer sides, the same picture (also the shadow's silhouette).
+Model mChopperLightBody() { return chopperShape(7); }
 
 Model mCockpitGlass() {
   std::vector<P2> prof = {{0, -3.32f}, {0.57f, -3.12f}, {0.93f, -2.4f}, {1.03f, -1.2f}};
-  Model m = lathe(prof, 12).transform(move(0, 1.4f, 0) * rotX(90) * rotY(180));
+  Model m = lathe(prof, 12).transform(move(0, 1.4f, 0) * scale(1.12f, 1, 1) * rotX(90) * rotY(180));
   // Keep the upper front: the canopy.
   Model g = keepFaces(m, [](V3 c, V3) { return c.y > 1.2f; });
-  projectPlanar(g, 1, v3(-1, 0, -3.4f), v3(1, 0, -1), {0, 0, 1, 1});
+  projectPlanar(g, 1, v3(-1.12f, 0, -3.4f), v3(1.12f, 0, -1), {0, 0, 1, 1});
   return g;
 }
 
