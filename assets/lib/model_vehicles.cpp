@@ -281,7 +281,8 @@ Model mCockpitGlass() {
 Model mRotorBlade() {
   Model m = box(v3(-4.26f, -0.03f, -0.16f), v3(4.26f, 0.03f, 0.16f), ALL & ~NY);
   m.add(cylinder(0.25f, -0.1f, 0.12f, 6, true, false, false));
-  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.45f + 0.1f * m.uv[i]; m.uv[i + 1] = 0.2f + 0.1f * m.uv[i + 1]; }
+  // The bake needs solid texels: the disc's hub.
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.47f + 0.06f * m.uv[i]; m.uv[i + 1] = 0.47f + 0.06f * m.uv[i + 1]; }
   return m;
 }
 
@@ -371,6 +372,6 @@ Model mEndRotorBlade() {
     (void)y1;
   }
   m.add(cylinder(0.22f, -0.08f, 0.1f, 6, true, true, false));
-  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.45f + 0.1f * m.uv[i]; m.uv[i + 1] = 0.2f + 0.1f * m.uv[i + 1]; }
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.47f + 0.06f * m.uv[i]; m.uv[i + 1] = 0.47f + 0.06f * m.uv[i + 1]; }  // the solid hub
   return m;
 }
