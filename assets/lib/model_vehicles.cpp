@@ -48,15 +48,42 @@ Model mCarRoof() {
   return m;
 }
 
-// Burnt car: a sagging, skewed shell.
+// Wrecks read from above by their shape and their missing colour: a shell
+// sunk onto bare rims, charcoal where the paint burnt, ash-grey panels,
+// black holes where the glass was and a roof torn up at one corner. Only
+// the picture's chips are used, so any car picture (and tint) fits.
+static UvRect charcoal() { return vchip(VehicleChip::Tyre); }
+static UvRect ash() { return vchip(VehicleChip::Metal); }
+static UvRect hole() { return vchip(VehicleChip::Black); }
+
+// Four bare rims (no tyres left) of radius r at (+-x, y, z0/z1).
+static Model rims(f32 r, f32 w, f32 x, f32 y, f32 z0, f32 z1) {
+  Model m;
+  for (f32 z : {z0, z1})
+    for (f32 s : {-x, x}) m.add(wheel(r, w, s, y, z, 8));
+  return m.chip(ash());
+}
+
+// Burnt car: the shell down on its rims, the cabin an open black hole
+// framed by pillars, its roof plate bent up at the back.
 Model mBurntCar() {
-  Model m = extrudeX({{-2.0f, 0.15f}, {2.1f, 0.15f}, {2.193f, 0.7f}, {1.8f, 0.8f}, {-1.6f, 0.75f}, {-2.0f, 0.5f}}, -1.1f, 1.1f);
-  m.add(extrudeX({{-0.9f, 0.75f}, {1.4f, 0.75f}, {1.0f, 1.35f}, {-0.2f, 1.475f}}, -0.95f, 0.95f));
-  m.add(wheel(0.3f, 0.24f, -0.8f, 0.25f, -1.3f)).add(wheel(0.3f, 0.24f, 0.9f, 0.1f, 1.3f));
+  Model m = extrudeX({{-2.0f, 0.05f}, {2.1f, 0.05f}, {2.193f, 0.5f}, {1.8f, 0.58f}, {-1.6f, 0.55f}, {-2.0f, 0.4f}}, -1.1f, 1.1f).chip(charcoal());
+  // Bonnet and boot lids, buckled ash-grey plates a step above the shell.
+  m.add(quad(v3(-0.95f, 0.6f, -1.5f), v3(-0.85f, 0.7f, -0.95f), v3(0.9f, 0.66f, -0.95f), v3(0.95f, 0.62f, -1.5f)).chip(ash()));
+  m.add(quad(v3(-0.9f, 0.64f, 1.45f), v3(-0.9f, 0.6f, 1.95f), v3(0.95f, 0.61f, 1.95f), v3(0.95f, 0.6f, 1.45f)).chip(ash()));
+  // Cabin: a black interior below the window line, pillars at the corners.
+  m.add(box(v3(-0.85f, 0.55f, -0.85f), v3(0.85f, 0.72f, 1.3f), ALL & ~NY).chip(hole()));
+  for (f32 x : {-0.82f, 0.74f})
+    for (f32 z : {-0.85f, 1.22f}) m.add(box(v3(x, 0.72f, z), v3(x + 0.08f, 1.05f, z + 0.08f), ALL & ~NY & ~PY).chip(ash()));
+  // What is left of the roof: a plate caved in over the front seats, the
+  // rear part torn loose and bent up, black holes all round.
+  m.add(quad(v3(-0.7f, 0.82f, 0.2f), v3(0.6f, 0.9f, 0.25f), v3(0.55f, 0.98f, -0.7f), v3(-0.65f, 0.92f, -0.75f)).chip(ash()));
+  m.add(quad(v3(-0.65f, 0.92f, -0.75f), v3(0.55f, 0.98f, -0.7f), v3(0.6f, 0.9f, 0.25f), v3(-0.7f, 0.82f, 0.2f)).chip(charcoal()));
+  m.add(quad(v3(0.1f, 1.0f, 0.75f), v3(0.5f, 1.2f, 1.55f), v3(0.98f, 1.475f, 1.5f), v3(0.8f, 1.1f, 0.7f)).chip(ash()));
+  m.add(quad(v3(0.8f, 1.1f, 0.7f), v3(0.98f, 1.475f, 1.5f), v3(0.5f, 1.2f, 1.55f), v3(0.1f, 1.0f, 0.75f)).chip(charcoal()));
+  m.add(rims(0.2f, 0.2f, 0.82f, 0.15f, -1.3f, 1.3f));
   m.transform(rotZ(4) * rotY(3));
-  V3 mn = v3(-1.195f, -0.048f, -2.0f), mx = v3(1.381f, 1.475f, 2.193f);
-  fit(m, mn, mx);
-  return projectVehicle(m, mn, mx);
+  return fit(m, v3(-1.195f, -0.048f, -2.0f), v3(1.381f, 1.475f, 2.193f));
 }
 
 // Tank parts share the hull's picture frame, so the turret samples the
@@ -88,9 +115,17 @@ Model mTankBarrel() {
   return m.chip(vchip(VehicleChip::Black));
 }
 
+// Burnt tank: the hull charred with ash-grey plates, the turret blown off
+// its ring and askew, the ring a black hole, the barrel dropped beside it.
 Model mBurntTank() {
   Model m = mTankHull();
-  m.add(mTankTurret().transform(move(0.6f, -0.2f, 0.4f) * rotY(25) * rotZ(-12)));
+  m.chip(charcoal());
+  // The engine deck's grille plates, burnt to ash, a step above the hull.
+  m.add(flatQuad(-1.3f, 1.7f, 1.3f, 3.1f, 2.03f, inset(ash())));
+  m.add(cylinder(1.0f, 2.0f, 2.04f, 10, true, false, false).chip(hole()));  // the empty turret ring
+  Model turret = mTankTurret();
+  turret.chip(charcoal());
+  m.add(turret.transform(move(1.3f, -0.3f, 0.9f) * rotY(25) * rotZ(-12)));
   m.add(mTankBarrel().transform(move(1.2f, 2.6f, 0.2f) * rotY(150) * rotX(-8)));
   m.transform(rotZ(3));
   fit(m, v3(-2.538f, -0.093f, -4.018f), v3(4.11f, 3.779f, 4.643f));
@@ -138,8 +173,23 @@ Model mTruck() {
   return fit(m, v3(-1.478f, -0.151f, -5.059f), v3(1.404f, 2.388f, 3.644f));
 }
 
+// Burnt truck: the cab roof caved in over black window holes, the bed
+// charred and sagging, the whole thing down on its rims.
 Model mBurntTruck() {
-  Model m = mTruck();
+  Model m = box(v3(-1.3f, 0.05f, -2.2f), v3(1.3f, 0.3f, 0.6f)).chip(charcoal());
+  m.add(box(v3(-1.28f, 0.05f, 0.62f), v3(1.28f, 0.3f, 3.644f)).transform(move(0, 0, 0.6f) * rotX(-5) * move(0, 0, -0.6f)).chip(ash()));
+  Model cab = extrudeX({{-5.059f, 0.2f}, {-2.3f, 0.2f}, {-2.3f, 1.5f}, {-4.3f, 1.5f}, {-4.95f, 1.1f}, {-5.059f, 1.0f}}, -1.4f, 1.4f);
+  m.add(cab.chip(charcoal()));
+  // The roof sheet bent down into the cab, under the top of the pillars.
+  m.add(quad(v3(-1.3f, 1.55f, -2.4f), v3(1.3f, 1.6f, -2.4f), v3(1.25f, 1.7f, -4.25f), v3(-1.3f, 1.62f, -4.25f)).chip(ash()));
+  for (f32 x : {-1.3f, 1.2f})
+    for (f32 z : {-4.25f, -2.5f}) m.add(box(v3(x, 1.5f, z), v3(x + 0.1f, 2.388f, z + 0.1f), ALL & ~NY).chip(ash()));
+  for (f32 x : {-1.41f, 1.41f})
+    m.add(quad(v3(x, 0.8f, x < 0 ? -4.25f : -2.6f), v3(x, 0.8f, x < 0 ? -2.6f : -4.25f), v3(x, 1.4f, x < 0 ? -2.6f : -4.25f),
+               v3(x, 1.4f, x < 0 ? -4.25f : -2.6f)).chip(hole()));
+  m.add(quad(v3(-1.0f, 1.2f, -5.08f), v3(-1.0f, 1.45f, -4.5f), v3(1.0f, 1.45f, -4.5f), v3(1.0f, 1.2f, -5.08f)).chip(hole()));
+  for (f32 z : {-4.0f, 1.4f, 2.7f})
+    for (f32 x : {-1.1f, 1.1f}) m.add(wheel(0.3f, 0.3f, x, 0.18f, z).chip(ash()));
   m.transform(rotY(-6) * rotZ(-4));
   return fit(m, v3(-2.035f, -0.294f, -5.618f), v3(1.992f, 2.388f, 3.643f));
 }
