@@ -101,12 +101,22 @@ Model mFuelCan() {
   return m;
 }
 
+// Repair kit: a white case whose lid sits in a grey gutter, with a solid
+// red cross on the lid (one plus-shaped plate, so nothing overlaps).
 Model mRepairKit() {
-  Model m = box(v3(-2.75f, 0, -2.4f), v3(2.75f, 0.5f, 2.4f)).chip(prop(PropChip::White));
-  // One plus-shaped plate, so the two bars don't overlap in one plane.
-  const f32 a = 0.4f, b = 1.5f;
-  m.add(extrudeY({{-a, -b}, {a, -b}, {a, -a}, {b, -a}, {b, a}, {a, a}, {a, b}, {-a, b}, {-a, a}, {-b, a}, {-b, -a}, {-a, -a}}, 0.5f, 0.52f)
-            .chip(prop(PropChip::StripeRed)));
+  Model m = box(v3(-2.75f, 0, -2.4f), v3(2.75f, 0.44f, 2.4f)).chip(prop(PropChip::White));
+  for (int i = 0; i < m.vertexCount(); i++)
+    if (m.nrm[i].y > 0.5f) {
+      UvRect g = inset(prop(PropChip::DarkGrey));
+      m.uv[2 * i] = (g.u0 + g.u1) / 2;
+      m.uv[2 * i + 1] = (g.v0 + g.v1) / 2;
+    }
+  m.add(box(v3(-2.55f, 0.44f, -2.2f), v3(2.55f, 0.5f, 2.2f), ALL & ~NY).chip(prop(PropChip::White)));
+  const f32 a = 0.45f, b = 1.5f;
+  Model cross = extrudeY({{-a, -b}, {a, -b}, {a, -a}, {b, -a}, {b, a}, {a, a}, {a, b}, {-a, b}, {-a, a}, {-b, a}, {-b, -a}, {-a, -a}}, 0.5f, 0.52f);
+  // Between two red columns of the canvas stripes: solid red.
+  for (size_t i = 0; i < cross.uv.size(); i += 2) { cross.uv[i] = 3 / 64.f; cross.uv[i + 1] = 40 / 64.f; }
+  m.add(cross);
   return snap(m, v3(-2.75f, 0, -2.4f), v3(2.75f, 0.52f, 2.4f));
 }
 
