@@ -447,8 +447,10 @@ void plasterBand(Img& im, Col plaster) {
 // 58: near-white clay roof tiles (tinted by the houses).
 Img paintRoofTilesWhite58() {
   Img im(32, 32, rgb(0xF0EAE2), true);
+  // Odd rows are offset half a tile; the one cut at the right edge is drawn
+  // again at the left, so the rows run on seamlessly from cell to cell.
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 4; ++col) {
+    for (int col = (row & 1) ? -1 : 0; col < 4; ++col) {
       float x = col * 8.0f + (row & 1) * 4.0f, y = row * 8.0f;
       fillSdf(im, x, y, x + 8, y + 8, [=](float px, float py) { return sdBox(px, py, x + 4, y + 4.5f, 3.6f, 3.6f, 2.5f); },
               rgb(0xFAF6F0), Blend::Set);

@@ -81,6 +81,11 @@ Model keepFaces(const Model& m, const std::function<bool(V3 centre, V3 normal)>&
 // Flat polygon from a ring of points; `out` says which side is the front (the
 // ring may be given either way round). uv: planar, 0..1 over the face.
 Model face(const std::vector<V3>& ring, V3 out);
+// Flat convex polygon cut into cells of cu by cv units in its own plane, each
+// cell mapped onto r: u runs along `along`, v from r.v1 at the polygon's
+// lowest edge toward r.v0 uphill. For tiled surfaces that must keep one
+// texel density however large the face, without relying on texture repeat.
+Model tiledFace(const std::vector<V3>& ring, V3 out, V3 along, f32 cu, f32 cv, UvRect r);
 // Quad a-b-c-d counter-clockwise seen from its front: uv a (0,1) b (1,1) c (1,0) d (0,0).
 Model quad(V3 a, V3 b, V3 c, V3 d);
 // Flat quad facing +y over x0..x1, z0..z1 at height y; uv.u0 at x0, uv.u1 at

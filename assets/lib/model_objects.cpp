@@ -190,12 +190,16 @@ Model mHayStack() {
 // Roof tiles (58, 59): tiles in v 0..0.75, plain wall below.
 static const UvRect kTiles = {0.05f, 0.05f, 0.95f, 0.7f};
 static const UvRect kPlaster = {0.3f, 0.8f, 0.7f, 0.95f};
+// Tile cells: the whole tile area (three rows, four seamless columns) with
+// half a texel kept clear of the plaster band; one cell per 4 x 2.4 units.
+static const UvRect kTileCells = {0.5f / 32, 0.5f / 32, 31.5f / 32, 23.5f / 32};
 
 // Hut with a flat roof; stilts reach down to y -5 (hidden under estate lawns).
 Model mSiteBlock() {
   Model m = box(v3(-6.8f, 0.3f, -4.4f), v3(6.8f, 5.4f, 4.4f), ALL & ~NY & ~PY).chip(kPlaster);
   m.add(box(v3(-7.1f, -0.2f, -4.7f), v3(7.1f, 0.3f, 4.7f), ALL).map(kTiles));    // floor deck
-  m.add(box(v3(-7.5f, 5.4f, -5), v3(7.5f, 6, 5), ALL).map(kTiles));            // flat roof slab
+  m.add(box(v3(-7.5f, 5.4f, -5), v3(7.5f, 6, 5), ALL & ~PY).map(kTiles));       // flat roof slab
+  m.add(tiledFace({v3(-7.5f, 6, 5), v3(7.5f, 6, 5), v3(7.5f, 6, -5), v3(-7.5f, 6, -5)}, v3(0, 1, 0), v3(1, 0, 0), 4, 2.4f, kTileCells));
   // Window shutters along both long sides and a door at the -x end.
   for (f32 z : {-4.45f, 4.4f})
     for (f32 x : {-4.5f, -1.5f, 1.5f, 4.5f}) m.add(box(v3(x - 0.9f, 2.2f, z), v3(x + 0.9f, 4.0f, z + 0.05f)).map(kTiles));
@@ -205,10 +209,38 @@ Model mSiteBlock() {
   return snap(m, v3(-7.5f, -5, -5), v3(7.5f, 6, 5));
 }
 
+// A texel of a tile's lower shadow: darker than the tiles in both pictures.
+static const f32 kRidgeU = 4.5f / 32, kRidgeV = 7.5f / 32;
+
+// A low tent of ridge tiles along p-q, its crest `lift` above the line.
+static Model ridgeCap(V3 p, V3 q, f32 w, f32 lift) {
+  V3 d = unit(q - p);
+  V3 side = unit(cross(d, v3(0, 1, 0))) * w;
+  V3 up = v3(0, lift, 0), down = v3(0, -0.05f, 0);
+  Model m = face({p + up, q + up, q + side + down, p + side + down}, side + v3(0, w, 0));
+  m.add(face({p + up, p - side + down, q - side + down, q + up}, side * -1.f + v3(0, w, 0)));
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = kRidgeU; m.uv[i + 1] = kRidgeV; }
+  return m;
+}
+
+// Hip roof over mn..mx rising h: each plane tiled in its own rows (parallel
+// to its eave), with darker caps on the ridge and the four hips.
 static Model hipRoof(V3 mn, V3 mx, f32 h) {
-  f32 inset = std::fmin(mx.x - mn.x, mx.z - mn.z) / 2 - 0.01f;
-  Model m = taperBox(mn, v3(mx.x, mn.y + h, mx.z), inset, inset, PX | NX | PZ | NZ | PY);
-  projectPlanar(m, 1, mn, mx, kTiles);
+  const f32 lift = 0.06f;
+  f32 i = std::fmin(mx.x - mn.x, mx.z - mn.z) / 2 - 0.01f, y0 = mn.y, y1 = mn.y + h - lift;
+  V3 A = v3(mn.x, y0, mn.z), B = v3(mx.x, y0, mn.z), C = v3(mx.x, y0, mx.z), D = v3(mn.x, y0, mx.z);
+  V3 TA = v3(mn.x + i, y1, mn.z + i), TB = v3(mx.x - i, y1, mn.z + i), TC = v3(mx.x - i, y1, mx.z - i), TD = v3(mn.x + i, y1, mx.z - i);
+  Model m = tiledFace({A, B, TB, TA}, v3(0, 1, -1), v3(1, 0, 0), 4, 2.4f, kTileCells);
+  m.add(tiledFace({C, D, TD, TC}, v3(0, 1, 1), v3(-1, 0, 0), 4, 2.4f, kTileCells));
+  m.add(tiledFace({D, A, TA, TD}, v3(-1, 1, 0), v3(0, 0, -1), 4, 2.4f, kTileCells));
+  m.add(tiledFace({B, C, TC, TB}, v3(1, 1, 0), v3(0, 0, 1), 4, 2.4f, kTileCells));
+  bool alongX = mx.x - mn.x >= mx.z - mn.z;
+  V3 r0 = alongX ? (TA + TD) * 0.5f : (TA + TB) * 0.5f, r1 = alongX ? (TB + TC) * 0.5f : (TD + TC) * 0.5f;
+  m.add(ridgeCap(r0, r1, 0.15f, lift));
+  // Hip caps start a little up the hip so they stay inside the eaves.
+  const V3 corners[4] = {A, B, C, D}, tops[4] = {TA, TB, TC, TD};
+  f32 f = 0.22f / (i * 1.41421f);
+  for (int k = 0; k < 4; k++) m.add(ridgeCap(corners[k] + (tops[k] - corners[k]) * f, tops[k], 0.15f, lift));
   return m;
 }
 
