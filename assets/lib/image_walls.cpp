@@ -513,14 +513,22 @@ Img paintPlanks62() {
   return im;
 }
 
-// 63: straw: golden stalk rows.
+// 63: straw stubble: broad harvest rows (two per tile) and short stalks,
+// light and dark, each well apart in value so they survive 5-bit storage;
+// every mark is drawn wrapped, so the tile repeats without a seam.
 Img paintStraw63() {
-  Img im(64, 64, rgb(0xD8B458), true);
-  eachTexel(im, [](float x, float y, Col& c) {
-    float n = fbm(x / 8.0f, y / 64.0f, 8, 3, 63);
-    float row = 0.5f + 0.5f * std::sin(x * 6.2831853f / 8.0f);
-    c = shade(mix(rgb(0xE2C26A), rgb(0xB88E3C), n * 0.8f + row * 0.3f), 1.0f);
+  Img im(64, 64, rgb(0xD2AE56), true);
+  eachTexel(im, [](float, float y, Col& c) {
+    float row = 0.5f + 0.5f * std::cos(y * 6.2831853f / 32.0f);
+    c = mix(rgb(0xDCBA62), rgb(0xBC9444), row * 0.8f);
   });
+  for (int i = 0; i < 150; ++i) {
+    float x = hash01(i, 1, 63) * 64, y = hash01(i, 2, 63) * 64;
+    float len = 2.5f + 2.5f * hash01(i, 3, 63), lean = (hash01(i, 4, 63) - 0.5f) * 1.6f;
+    Col c = hash01(i, 5, 63) < 0.55f ? rgb(0xF2DA8C) : rgb(0x9A7432);
+    for (int ox = -64; ox <= 64; ox += 64)
+      for (int oy = -64; oy <= 64; oy += 64) line(im, x + ox, y + oy, x + ox + lean, y + oy + len, 0.9f, c);
+  }
   return im;
 }
 
@@ -699,13 +707,22 @@ Img paintGrass91() {
   return im;
 }
 
-// 92: earth: brown soil with furrows.
+// 92: ploughed earth: four furrows a tile, each a lit ridge and a shadowed
+// trough, with scattered clods (lit above, shadowed below); drawn wrapped.
 Img paintEarth92() {
-  Img im(128, 128, rgb(0x8A6440), true);
-  eachTexel(im, [](float x, float y, Col& c) {
-    float n = fbm(x / 32.0f, y / 32.0f, 4, 4, 92);
-    float f = 0.5f + 0.5f * std::sin(y * 6.2831853f / 16.0f);
-    c = mix(rgb(0x6E4C30), rgb(0x9E7650), n * 0.7f + f * 0.3f);
+  Img im(128, 128, rgb(0x7E5A3A), true);
+  eachTexel(im, [](float, float y, Col& c) {
+    float t = std::fmod(y, 32.0f) / 32.0f;  // 0 at a crest, trough at 0.6
+    float k = t < 0.6f ? 1.0f - t / 0.6f : (t - 0.6f) / 0.4f;
+    c = mix(rgb(0x5A3E26), rgb(0x9C7450), k);
   });
+  for (int i = 0; i < 90; ++i) {
+    float x = hash01(i, 1, 92) * 128, y = hash01(i, 2, 92) * 128, r = 1.5f + 2.0f * hash01(i, 3, 92);
+    for (int ox = -128; ox <= 128; ox += 128)
+      for (int oy = -128; oy <= 128; oy += 128) {
+        fillCircle(im, x + ox + 0.6f, y + oy + 0.8f, r, rgb(0x4A3220));
+        fillCircle(im, x + ox, y + oy, r * 0.85f, rgb(0xA88058));
+      }
+  }
   return im;
 }
