@@ -151,13 +151,14 @@ Img paintSmoke20() {
   return im;
 }
 
-// 21: soft white streak: alpha peaks at v 0.5 and is 0 at v 0 and 1.
+// 21: soft white streak: alpha peaks at v 0.5 and is 0 at v 0 and 1; the
+// same all along u, so trails stretched over it show no beads.
 Img paintStreak21() {
   Img im(128, 128, Col{1, 1, 1, 0}, true);
-  eachTexel(im, [](float x, float y, Col& c) {
+  eachTexel(im, [](float, float y, Col& c) {
     float v = y / 128.0f;
     float a = std::sin(v * kPi);
-    a = a * a * (0.9f + 0.1f * std::sin(x * 2 * kPi / 64.0f));
+    a = a * a;
     if (y < 1.0f || y > 127.0f) a = 0.0f;
     c = Col{1, 1, 1, clamp01(a)};
   });
