@@ -173,20 +173,17 @@ Model mSunchairModel() {
 }
 
 Model mPoolBasin() {
-  const f32 x = 4.5f, z = 3.0f, w = 0.6f, d = -1.6f;
-  UvRect tile = {0, 0, 1, 1};
+  // The pool stands on its roof as a raised tank (a roof can't be dug
+  // into): coping walls 0.6 high, their inner faces the basin's sides, and
+  // the floor a step above the roof so the two never fight.
+  const f32 x = 4.5f, z = 3.0f, w = 0.6f, h = 0.6f, floorY = 0.03f;
   Model m;
-  // Coping: four slabs round the water.
-  m.add(box(v3(-x, 0, -z), v3(x, 0.3f, -z + w), ALL & ~NY));
-  m.add(box(v3(-x, 0, z - w), v3(x, 0.3f, z), ALL & ~NY));
-  m.add(box(v3(-x, 0, -z + w), v3(-x + w, 0.3f, z - w), PX | NX | PY));
-  m.add(box(v3(x - w, 0, -z + w), v3(x, 0.3f, z - w), PX | NX | PY));
+  m.add(box(v3(-x, 0, -z), v3(x, h, -z + w), ALL & ~NY));
+  m.add(box(v3(-x, 0, z - w), v3(x, h, z), ALL & ~NY));
+  m.add(box(v3(-x, 0, -z + w), v3(-x + w, h, z - w), PX | NX | PY));
+  m.add(box(v3(x - w, 0, -z + w), v3(x, h, z - w), PX | NX | PY));
   m.map({0, 0, 1, 0.25f});
-  // The basin inside: walls facing inward and the floor.
-  Model in = box(v3(-x + w, d, -z + w), v3(x - w, 0, z - w), ALL & ~PY).flipFaces();
-  in.map({0, 0.25f, 1, 1});
-  (void)tile;
-  return m.add(in);
+  return m.add(flatQuad(-x + w, -z + w, x - w, z - w, floorY, {0, 0.25f, 1, 1}));
 }
 
 Model mPoolWater() {
@@ -195,7 +192,8 @@ Model mPoolWater() {
   for (int k = 0; k <= nz; k++)
     for (int i = 0; i <= nx; i++) {
       f32 x = -3.9f + 7.8f * i / nx, z = -2.4f + 4.8f * k / nz;
-      m.vertex(v3(x, -0.25f, z), (f32)i / nx, (f32)k / nz, v3(0.12f * std::sin(i * 2.1f + k), 1, 0.12f * std::cos(i + k * 1.7f)));
+      // Below the coping's top.
+      m.vertex(v3(x, 0.45f, z), (f32)i / nx, (f32)k / nz, v3(0.12f * std::sin(i * 2.1f + k), 1, 0.12f * std::cos(i + k * 1.7f)));
     }
   for (int k = 0; k < nz; k++)
     for (int i = 0; i < nx; i++) {
