@@ -137,7 +137,12 @@ static Model gableHouse(f32 w, f32 wallH, f32 roofH, f32 d, UvRect wall, UvRect 
 
 // Barn: 16 x 10 x 20, base at y 0.
 Model mBarn() {
-  Model m = gableHouse(15.2f, 6, 3.6f, 19.2f, inset(prop(PropChip::BarnRed)), inset(prop(PropChip::DarkGrey)));
+  // Rusty sheets (one rust-brown texel of the boards chip, no grain bands)
+  // under a dark ridge cap.
+  UvRect w = prop(PropChip::Wood);
+  f32 ru = (w.u0 + w.u1) / 2, rv = (w.v0 + w.v1) / 2;
+  Model m = gableHouse(15.2f, 6, 3.6f, 19.2f, inset(prop(PropChip::BarnRed)), {ru, rv, ru, rv});
+  m.add(extrudeZ({{-0.45f, 9.6f - 0.25f}, {0.45f, 9.6f - 0.25f}, {0, 9.6f + 0.12f}}, -10, 10, false).chip(prop(PropChip::DarkGrey)));
   m.add(box(v3(-2.5f, 0, -9.7f), v3(2.5f, 4.5f, -9.6f), NZ).chip(prop(PropChip::White)));
   fit(m, v3(-8, 0, -10), v3(8, 10, 10));
   return m;
