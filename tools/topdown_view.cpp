@@ -1,8 +1,10 @@
 // One model as the mission camera sees it: straight down from 12 units above
 // its origin, under the game's sun and material, over four grounds (asphalt,
 // roof, water, grass) at the given depth below it. The player's helicopter
-// also gets its glass and rotor disc (fast, or slow with --slow).
-//   topdown_view out.png [--slow] [--drop units] [--angle degrees] id...
+// also gets its glass and rotor disc (fast, or slow with --slow); with
+// --reflect the models are drawn as the reflective ones are (texture 17
+// looked up by the normals, the eye straight above), like the title logo.
+//   topdown_view out.png [--slow] [--reflect] [--drop units] [--angle degrees] id...
 // Every id is drawn at the origin, so a body and its parts stack.
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -57,11 +59,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string out = argv[1];
-  bool slow = false;
+  bool slow = false, reflect = false;
   f32 drop = 10, angle = 20;
   std::vector<int> ids;
   for (int i = 2; i < argc; i++) {
     if (!std::strcmp(argv[i], "--slow")) slow = true;
+    else if (!std::strcmp(argv[i], "--reflect")) reflect = true;
     else if (!std::strcmp(argv[i], "--drop") && i + 1 < argc) drop = (f32)std::atof(argv[++i]);
     else if (!std::strcmp(argv[i], "--angle") && i + 1 < argc) angle = (f32)std::atof(argv[++i]);
     else ids.push_back(std::atoi(argv[i]));
@@ -119,8 +122,32 @@ int main(int argc, char** argv) {
     for (int id : ids) {
       if (id < 0 || id >= kMeshCount) continue;
       chopper = chopper || id == 113 || id == 114;
-      glBindTexture(GL_TEXTURE_2D, tex[textureFor(id)]);
-      meshDraw(meshById((MeshId)id));
+      const Mesh* mesh = meshById((MeshId)id);
+      if (!reflect) {
+        glBindTexture(GL_TEXTURE_2D, tex[textureFor(id)]);
+        meshDraw(mesh);
+        continue;
+      }
+      // The reflective draw with the eye straight above (elevation 90).
+      glBindTexture(GL_TEXTURE_2D, tex[17]);
+      glMatrixMode(GL_TEXTURE);
+      glPushMatrix();
+      glLoadIdentity();
+      glScalef(0.5f, 0.5f, 0);
+      glTranslatef(1, 1, 0);
+      glRotatef(180, 0, 0, 1);
+      glRotatef(90, 1, 0, 0);
+      glRotatef(angle, 0, 1, 0);
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glDisableClientState(GL_NORMAL_ARRAY);
+      glVertexPointer(3, GL_FLOAT, 0, mesh->positions);
+      glTexCoordPointer(3, GL_FLOAT, 0, mesh->normals);
+      glDisable(GL_LIGHTING);
+      glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, mesh->indices);
+      glEnable(GL_LIGHTING);
+      glPopMatrix();
+      glMatrixMode(GL_MODELVIEW);
     }
     if (chopper) {
       glDisable(GL_ALPHA_TEST);
