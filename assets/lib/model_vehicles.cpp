@@ -389,25 +389,61 @@ Model mCayuseCanopy() {
   return keepFaces(m, [](V3 c, V3) { return c.y >= 0.35f; }).map({0.5f, 0.5f, 0.5f, 0.5f});
 }
 
-// Product logo: a flat double chevron through the trail anchors, bevelled
-// so the reflection shows its edges.
+// The outline moved inward by d along every edge (mitred corners); it may
+// run either way round, the area's sign picks the inside.
+static std::vector<P2> insetOutline(const std::vector<P2>& o, f32 d) {
+  f32 area = 0;
+  size_t n = o.size();
+  for (size_t i = 0; i < n; i++) area += o[i].a * o[(i + 1) % n].b - o[(i + 1) % n].a * o[i].b;
+  f32 side = area > 0 ? 1.f : -1.f;
+  std::vector<P2> r;
+  for (size_t i = 0; i < n; i++) {
+    P2 p = o[(i + n - 1) % n], c = o[i], q = o[(i + 1) % n];
+    auto inward = [&](P2 a, P2 b) {
+      f32 dx = b.a - a.a, dz = b.b - a.b, l = std::sqrt(dx * dx + dz * dz);
+      return P2{-dz / l * side, dx / l * side};
+    };
+    P2 n1 = inward(p, c), n2 = inward(c, q);
+    f32 k = d / (1 + n1.a * n2.a + n1.b * n2.b);
+    P2 mv{(n1.a + n2.a) * k, (n1.b + n2.b) * k};
+    // Sharp corners: the mitre is clamped, or short edges would turn over.
+    f32 len = std::sqrt(mv.a * mv.a + mv.b * mv.b);
+    if (len > 2.5f * d) mv = {mv.a * 2.5f * d / len, mv.b * 2.5f * d / len};
+    r.push_back({c.a + mv.a, c.b + mv.b});
+  }
+  return r;
+}
+
+// Product logo: a chevron through the trail anchors, its walls rising to
+// two bands of bevels and a flat crown. It is only ever drawn reflectively,
+// so the tilted bands are what make it read as a shape, not a grey slab.
 Model mProductLogo() {
   std::vector<P2> outline = {{9.706f, -0.273f}, {2.059f, -4.824f}, {-0.676f, -5.677f}, {-6.428f, -4.36f},
                              {-4.739f, -1.039f}, {4.534f, 0.779f}, {-4.161f, 3.83f}, {-6.113f, 5.303f}};
   Model m = extrudeY(outline, 0, 0.5f, false, false);
-  std::vector<P2> inner;
-  P2 c{-1, 0};
-  for (P2 p : outline) inner.push_back({c.a + (p.a - c.a) * 0.9f, c.b + (p.b - c.b) * 0.86f});
+  const std::vector<P2> rings[3] = {outline, insetOutline(outline, 0.35f), insetOutline(outline, 0.7f)};
+  const f32 ys[3] = {0.5f, 0.9f, 1.2f};
   size_t n = outline.size();
-  for (size_t i = 0; i < n; i++) {
-    P2 a = outline[i], b = outline[(i + 1) % n], bi = inner[(i + 1) % n], ai = inner[i];
-    V3 out = v3((a.a + b.a) / 2 - c.a, 0, (a.b + b.b) / 2 - c.b);
-    m.add(face({v3(a.a, 0.5f, a.b), v3(b.a, 0.5f, b.b), v3(bi.a, 0.9f, bi.b), v3(ai.a, 0.9f, ai.b)}, out + v3(0, 4, 0)));
-  }
+  for (int k = 0; k < 2; k++)
+    for (size_t i = 0; i < n; i++) {
+      P2 a = rings[k][i], b = rings[k][(i + 1) % n], bi = rings[k + 1][(i + 1) % n], ai = rings[k + 1][i];
+      // Upward and away from the edge's inner neighbour.
+      V3 out = v3((a.a + b.a) / 2 - (ai.a + bi.a) / 2, 0, (a.b + b.b) / 2 - (ai.b + bi.b) / 2);
+      m.add(face({v3(a.a, ys[k], a.b), v3(b.a, ys[k], b.b), v3(bi.a, ys[k + 1], bi.b), v3(ai.a, ys[k + 1], ai.b)}, out + v3(0, 0.2f, 0)));
+    }
   std::vector<V3> top;
-  for (P2 p : inner) top.push_back(v3(p.a, 0.9f, p.b));
-  m.add(face(top, v3(0, 1, 0)));
-  return m;
+  for (P2 p : rings[2]) top.push_back(v3(p.a, ys[2], p.b));
+  // The crown is flat, but its normals lean out toward its rim like a
+  // cushion, so the reflection sweeps across it instead of one flat grey.
+  Model crown = face(top, v3(0, 1, 0));
+  V3 mid = v3(0, 0, 0);
+  for (V3 p : top) mid = mid + p * (1.f / top.size());
+  for (int i = 0; i < crown.vertexCount(); i++) {
+    V3 d = crown.pos[i] - mid;
+    d.y = 0;
+    crown.nrm[i] = unit(v3(0, 1, 0) + unit(d) * 0.8f);
+  }
+  return m.add(crown);
 }
 
 // End-scene blade: one drooping blade from the hub; the draw's y scale
