@@ -443,7 +443,7 @@ Signal engineStall() {
 Signal deathCry() {
   const f64 formants[3] = {760, 1180, 2550};
   Signal x = formantVoice(22050, lengthOf(16), Envelope{{0.0, 430.0}, {0.12, 470.0}, {0.49, 240.0}},
-                          Envelope{{0.0, 0.0}, {0.025, 1.0}, {0.25, 0.85}, {0.49, 0.0}}, formants, 0.12, 160);
+                          Envelope{{0.0, 0.0}, {0.025, 1.0}, {0.25, 0.85}, {0.49, 0.0}}, formants, 0.3, 160);
   return finish(x, 0.6f, 0.02);
 }
 
@@ -452,7 +452,7 @@ Signal hurtCry() {
   const f64 formants[3] = {620, 1180, 2400};
   Signal x = formantVoice(22050, lengthOf(17), Envelope{{0.0, 250.0}, {0.06, 280.0}, {0.3, 170.0}},
                           Envelope{{0.0, 0.0}, {0.015, 1.0}, {0.16, 0.7}, {0.3, 0.0}, {0.49, 0.0}}, formants,
-                          0.2, 170);
+                          0.35, 170);
   return finish(x, 0.7f, 0.02);
 }
 
