@@ -581,13 +581,15 @@ Signal splash() {
 
 // ------------------------------------------------------------------ radio voices
 
-Signal radioLine(u16 id, const char* text, u32 seed, f32 drive = 2.5f) {
+Signal radioLine(u16 id, const char* text, u32 seed, f32 drive = 1.6f) {
   const SoundBankEntry& e = kSoundBank[id];
   // Aim the spoken part at the bank's length minus the radio's lead and
   // squelch, within a pace that stays clear.
   const f64 target = std::max(0.25, e.seconds - 0.09);
+  // The Klatt variant is smoother and less buzzy than the default voice.
   SpeechStyle style;
-  style.pitch = 38;
+  style.voice = "en-us+klatt3";
+  style.pitch = 40;
   Signal v = speak(text, style, e.rate, gTempDir);
   for (int pass = 0; pass < 2; ++pass) {
     f64 wpm = style.wordsPerMinute * v.seconds() / target;
@@ -599,7 +601,7 @@ Signal radioLine(u16 id, const char* text, u32 seed, f32 drive = 2.5f) {
 
 // 19: a police radio call, heard through a car's loudspeaker.
 Signal policeRadio() {
-  Signal line = radioLine(19, "All units, officer down", 190, 3.5f);
+  Signal line = radioLine(19, "All units, officer down", 190, 2.4f);
   return line;
 }
 
