@@ -388,7 +388,10 @@ Model mChimney() {
 }
 
 // Parking bays: nine bays, one repeat of the marking texture per bay.
-Model mParkingBays() { return flatQuad(-2.5f, -15, 2.5f, 15, 0, {0, 0, 1, 9}); }
+// Nine bays, the picture once per bay. Only the lock bracket's top arm is
+// used (u between its left end and its column), so each repeat paints one
+// straight bay line across the strip rather than a hook.
+Model mParkingBays() { return flatQuad(-2.5f, -15, 2.5f, 15, 0, {6.5f / 32, 0, 25.0f / 32, 9}); }
 
 // Corner tile: the kerb edge (v 0) folds round the -z, +x corner.
 Model mCornerTile() {

@@ -181,7 +181,11 @@ Model mSilo() {
 }
 
 Model mHayStack() {
-  Model m = lathe({{6.7f, 0}, {6.4f, 1.2f}, {5.2f, 2.1f}, {2.5f, 2.6f}, {0, 2.6f}}, 12, false, 15);
+  // A dome of bale courses: each row steps in a little, so from above the
+  // stack shows rings of bales rather than one flat cake.
+  Model m = lathe({{6.7f, 0}, {6.6f, 0.55f}, {6.15f, 0.62f}, {6.0f, 1.15f}, {5.35f, 1.22f}, {5.1f, 1.7f}, {4.2f, 1.78f},
+                   {3.9f, 2.15f}, {2.8f, 2.22f}, {2.5f, 2.45f}, {1.2f, 2.52f}, {0, 2.6f}},
+                  12, false, 15);
   m.transform(scale(1, 1, 6.5f / 6.7f));
   for (int i = 0; i < m.vertexCount(); i++) {
     m.uv[2 * i] = m.pos[i].x / 6.7f;
