@@ -341,6 +341,13 @@ Model tiledFace(const std::vector<V3>& ring, V3 out, V3 along, f32 cu, f32 cv, U
       for (P2 p : c)
         if (q.empty() || std::fabs(p.a - q.back().a) + std::fabs(p.b - q.back().b) > 1e-4f) q.push_back(p);
       while (q.size() > 1 && std::fabs(q[0].a - q.back().a) + std::fabs(q[0].b - q.back().b) <= 1e-4f) q.pop_back();
+      // Points on a straight run would give the fan flat triangles.
+      for (size_t k = 0; q.size() > 3 && k < q.size();) {
+        P2 p0 = q[(k + q.size() - 1) % q.size()], p1 = q[k], p2 = q[(k + 1) % q.size()];
+        f32 turn = (p1.a - p0.a) * (p2.b - p1.b) - (p1.b - p0.b) * (p2.a - p1.a);
+        if (std::fabs(turn) < 1e-5f) q.erase(q.begin() + (long)k);
+        else k++;
+      }
       if (q.size() < 3) continue;
       f32 area = 0;
       for (size_t k = 0; k < q.size(); k++) area += q[k].a * q[(k + 1) % q.size()].b - q[(k + 1) % q.size()].a * q[k].b;
@@ -355,6 +362,31 @@ Model tiledFace(const std::vector<V3>& ring, V3 out, V3 along, f32 cu, f32 cv, U
       }
     }
   return m;
+}
+
+// The outline moved inward by d along every edge (mitred corners); it may
+// run either way round, the area's sign picks the inside.
+std::vector<P2> insetOutline(const std::vector<P2>& o, f32 d) {
+  f32 area = 0;
+  size_t n = o.size();
+  for (size_t i = 0; i < n; i++) area += o[i].a * o[(i + 1) % n].b - o[(i + 1) % n].a * o[i].b;
+  f32 side = area > 0 ? 1.f : -1.f;
+  std::vector<P2> r;
+  for (size_t i = 0; i < n; i++) {
+    P2 p = o[(i + n - 1) % n], c = o[i], q = o[(i + 1) % n];
+    auto inward = [&](P2 a, P2 b) {
+      f32 dx = b.a - a.a, dz = b.b - a.b, l = std::sqrt(dx * dx + dz * dz);
+      return P2{-dz / l * side, dx / l * side};
+    };
+    P2 n1 = inward(p, c), n2 = inward(c, q);
+    f32 k = d / (1 + n1.a * n2.a + n1.b * n2.b);
+    P2 mv{(n1.a + n2.a) * k, (n1.b + n2.b) * k};
+    // Sharp corners: the mitre is clamped, or short edges would turn over.
+    f32 len = std::sqrt(mv.a * mv.a + mv.b * mv.b);
+    if (len > 2.5f * d) mv = {mv.a * 2.5f * d / len, mv.b * 2.5f * d / len};
+    r.push_back({c.a + mv.a, c.b + mv.b});
+  }
+  return r;
 }
 
 Model taperBox(V3 a, V3 b, f32 ix, f32 iz, u8 faces) {

@@ -110,6 +110,9 @@ Model cone(f32 r0, f32 r1, f32 y0, f32 y1, int segments, bool caps = true, bool 
 Model wheelX(f32 r, f32 w, f32 x, f32 y, f32 z, int segments);
 // Lathe of a profile (a = radius, b = y) from bottom to top around y.
 Model lathe(const std::vector<P2>& profile, int segments, bool smooth = true, f32 startDeg = 0);
+// A closed outline moved inward by d along every edge, mitred corners
+// (clamped at sharp ones); either winding.
+std::vector<P2> insetOutline(const std::vector<P2>& o, f32 d);
 // Regular n-gon outline of radius r (a = x, b = z), first corner at startDeg.
 std::vector<P2> ngon(int n, f32 r, f32 startDeg = 0);
 // Flat disc / ring in the x-z plane facing +y, uv planar over -r..r.

@@ -378,12 +378,21 @@ static Model hullSection(const std::vector<P2>& plan) {
   std::vector<P2> low;
   for (P2 p : plan) low.push_back({p.a * 0.92f, p.b});
   Model boot = extrudeY(low, 0.0f, 1.0f, false, true).chip(ship(ShipChip::Boot));
-  Model deck = face([&] {
-    std::vector<V3> r;
-    for (P2 p : plan) r.push_back(v3(p.a, kDeck, p.b));
-    return r;
-  }(), v3(0, 1, 0)).chip(ship(ShipChip::Deck));
-  return m.add(boot).add(deck);
+  // Deck: planks running along the hull at one density however long the
+  // piece, inside a light edge band that outlines the ship from above.
+  std::vector<P2> inner = insetOutline(plan, 0.35f);
+  std::vector<V3> ring;
+  for (P2 p : inner) ring.push_back(v3(p.a, kDeck, p.b));
+  m.add(tiledFace(ring, v3(0, 1, 0), v3(0, 0, 1), 2.5f, 2.0f, inset(ship(ShipChip::Deck))));
+  UvRect edge = inset(ship(ShipChip::LightGrey));
+  for (size_t i = 0; i < plan.size(); i++) {
+    size_t j = (i + 1) % plan.size();
+    if (std::fabs(plan[i].a - plan[j].a) + std::fabs(plan[i].b - plan[j].b) < 1e-4f) continue;
+    m.add(face({v3(plan[i].a, kDeck, plan[i].b), v3(plan[j].a, kDeck, plan[j].b), v3(inner[j].a, kDeck, inner[j].b),
+                v3(inner[i].a, kDeck, inner[i].b)},
+               v3(0, 1, 0)).map(edge));
+  }
+  return m.add(boot);
 }
 
 Model mHullMid() { return hullSection({{-4, -5}, {4, -5}, {4, 5}, {-4, 5}}); }

@@ -389,31 +389,6 @@ Model mCayuseCanopy() {
   return keepFaces(m, [](V3 c, V3) { return c.y >= 0.35f; }).map({0.5f, 0.5f, 0.5f, 0.5f});
 }
 
-// The outline moved inward by d along every edge (mitred corners); it may
-// run either way round, the area's sign picks the inside.
-static std::vector<P2> insetOutline(const std::vector<P2>& o, f32 d) {
-  f32 area = 0;
-  size_t n = o.size();
-  for (size_t i = 0; i < n; i++) area += o[i].a * o[(i + 1) % n].b - o[(i + 1) % n].a * o[i].b;
-  f32 side = area > 0 ? 1.f : -1.f;
-  std::vector<P2> r;
-  for (size_t i = 0; i < n; i++) {
-    P2 p = o[(i + n - 1) % n], c = o[i], q = o[(i + 1) % n];
-    auto inward = [&](P2 a, P2 b) {
-      f32 dx = b.a - a.a, dz = b.b - a.b, l = std::sqrt(dx * dx + dz * dz);
-      return P2{-dz / l * side, dx / l * side};
-    };
-    P2 n1 = inward(p, c), n2 = inward(c, q);
-    f32 k = d / (1 + n1.a * n2.a + n1.b * n2.b);
-    P2 mv{(n1.a + n2.a) * k, (n1.b + n2.b) * k};
-    // Sharp corners: the mitre is clamped, or short edges would turn over.
-    f32 len = std::sqrt(mv.a * mv.a + mv.b * mv.b);
-    if (len > 2.5f * d) mv = {mv.a * 2.5f * d / len, mv.b * 2.5f * d / len};
-    r.push_back({c.a + mv.a, c.b + mv.b});
-  }
-  return r;
-}
-
 // Product logo: a chevron through the trail anchors, its walls rising to
 // two bands of bevels and a flat crown. It is only ever drawn reflectively,
 // so the tilted bands are what make it read as a shape, not a grey slab.
