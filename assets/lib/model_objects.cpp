@@ -304,13 +304,16 @@ Model mTurbineRotor() {
 // Fence: 10 long, 4 high, 0.72 thick; the picture repeats once per 10 units.
 Model mFence() {
   Model m;
+  // v stops half a texel short of both edges of the 32-texel pictures, so
+  // a repeating bind never blends the top row into the bottom one.
+  const f32 top = 0.5f / 32, bottom = 31.5f / 32;
   for (f32 z : {-0.36f, 0.36f}) {
     V3 n = v3(0, 0, z < 0 ? -1.f : 1.f);
     int b = m.vertexCount();
-    m.vertex(v3(-5, 0, z), 0, 1, n);
-    m.vertex(v3(5, 0, z), 1, 1, n);
-    m.vertex(v3(5, 4, z), 1, 0, n);
-    m.vertex(v3(-5, 4, z), 0, 0, n);
+    m.vertex(v3(-5, 0, z), 0, bottom, n);
+    m.vertex(v3(5, 0, z), 1, bottom, n);
+    m.vertex(v3(5, 4, z), 1, top, n);
+    m.vertex(v3(-5, 4, z), 0, top, n);
     if (z > 0) { m.tri(b, b + 1, b + 2); m.tri(b, b + 2, b + 3); }
     else { m.tri(b, b + 2, b + 1); m.tri(b, b + 3, b + 2); }
   }
