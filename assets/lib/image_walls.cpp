@@ -352,9 +352,42 @@ Img paintPoolBasin33() {
 namespace {
 
 // Tileable asphalt: dark grey with a soft large-scale mottle.
+// Moves all three channels by the same number of 5-bit steps, so a mark
+// stays neutral and survives storage at 5 bits a channel.
+void stepTexel(Img& im, int x, int y, int steps) {
+  Col& c = im.at(((x % im.w) + im.w) % im.w, ((y % im.h) + im.h) % im.h);
+  const float d = steps * 8.0f / 255.0f;
+  c.r = clamp01(c.r + d);
+  c.g = clamp01(c.g + d);
+  c.b = clamp01(c.b + d);
+}
+
+// Wear for ground pictures in shapes rather than fine noise: patched
+// rectangles, hairline cracks and sparse grit, all wrapped so the tile
+// repeats, each at least two 5-bit steps from the ground around it.
+void wear(Img& im, int seed, int patches, int cracks, int grit) {
+  for (int i = 0; i < patches; ++i) {
+    int x0 = int(hash01(i, 1, seed) * im.w), y0 = int(hash01(i, 2, seed) * im.h);
+    int w = 8 + int(hash01(i, 3, seed) * im.w / 5), h = 6 + int(hash01(i, 4, seed) * im.h / 6);
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) stepTexel(im, x, y, -2);
+  }
+  for (int i = 0; i < cracks; ++i) {
+    float x = hash01(i, 5, seed) * im.w, y = hash01(i, 6, seed) * im.h, a = hash01(i, 7, seed) * 6.2831853f;
+    for (int k = 0; k < 90; ++k) {
+      stepTexel(im, int(std::floor(x)), int(std::floor(y)), -3);
+      a += (hash01(i * 128 + k, 8, seed) - 0.5f) * 0.8f;
+      x += std::cos(a);
+      y += std::sin(a);
+    }
+  }
+  for (int i = 0; i < grit; ++i)
+    stepTexel(im, int(hash01(i, 9, seed) * im.w), int(hash01(i, 10, seed) * im.h), hash01(i, 11, seed) < 0.5f ? -2 : 2);
+}
+
 Img asphalt(int side, int seed) {
   Img im(side, side, rgb(pal::asphalt), true);
-  mottle(im, 4, 3, 0.10f, seed);
+  wear(im, seed, 0, 1, side);
   return im;
 }
 
@@ -389,9 +422,10 @@ Img paintPaving40() {
 Img paintLaneAsphalt41() {
   Img im = asphalt(128, 41);
   for (int i = 0; i < 2; ++i) fillRect(im, i * 64.0f + 12, 62, i * 64.0f + 52, 66, rgb(pal::marking), Blend::Set);
-  // Worn tyre tracks.
-  fillRect(im, 0, 26, 128, 38, Col{0, 0, 0, 0.08f});
-  fillRect(im, 0, 90, 128, 102, Col{0, 0, 0, 0.08f});
+  // Worn tyre tracks, a 5-bit step darker.
+  for (int y : {26, 90})
+    for (int yy = y; yy < y + 10; ++yy)
+      for (int x = 0; x < 128; ++x) stepTexel(im, x, yy, -1);
   return im;
 }
 
@@ -612,8 +646,15 @@ Img paintPavingPale85() {
 
 // 86: grey concrete with expansion joints and faint stains.
 Img paintConcrete86() {
-  Img im(128, 128, rgb(0xA8A6A0), true);
-  mottle(im, 4, 4, 0.12f, 86);
+  Img im(128, 128, rgb(0xA8A8A0), true);
+  // Pours a step lighter or darker than their neighbours, then the wear.
+  for (int y = 0; y < 128; y += 64)
+    for (int x = 0; x < 128; x += 64) {
+      int k = int(hash01(x / 64, y / 64, 86) * 3) - 1;
+      for (int yy = y; yy < y + 64; ++yy)
+        for (int xx = x; xx < x + 64; ++xx) stepTexel(im, xx, yy, k);
+    }
+  wear(im, 86, 0, 2, 80);
   for (int i = 0; i < 128; i += 64) {
     fillRect(im, float(i), 0, i + 1.0f, 128, rgb(0x7E7C78), Blend::Set);
     fillRect(im, 0, float(i), 128, i + 1.0f, rgb(0x7E7C78), Blend::Set);
