@@ -360,7 +360,9 @@ Model mRoofExitModel() {
     bool roof = n.y > 0.5f || (p.y > 2.0f && std::fabs(n.y) > 0.1f);
     bool door = p.z > 2.09f && std::fabs(p.x) < 0.61f && p.y < 1.96f;
     m.uv[2 * i] = (std::fabs(n.x) > 0.5f ? p.z : p.x) / 4.5f + 0.5f;
-    m.uv[2 * i + 1] = roof ? 0.3f + 0.05f * (p.z / 2.25f) : door ? 0.7f : 0.25f * (1 - p.y / 3.0f);
+    // Roof on the picture's grey membrane, darker than the brick; the door
+    // on the dark gutter row.
+    m.uv[2 * i + 1] = roof ? 0.58f + 0.02f * (p.z / 2.25f) : door ? 65.5f / 128 : 0.25f * (1 - p.y / 3.0f);
   }
   return m;
 }
@@ -376,15 +378,22 @@ Model mWaterTankModel() {
   return m;
 }
 
+// Chimney stack: a coping rim round a dark, open flue.
 Model mChimney() {
   Model m = box(v3(-1.85f, 0, -0.85f), v3(1.85f, 4.6f, 0.85f), ALL & ~NY);
-  m.add(box(v3(-2, 4.6f, -1), v3(2, 5, 1), ALL));
+  m.add(box(v3(-2, 4.6f, -1), v3(2, 5, 1), ALL & ~PY));
+  const f32 fx = 1.5f, fz = 0.55f;
+  m.add(flatQuad(-2, -1, 2, -fz, 5, {0, 0, 1, 1})).add(flatQuad(-2, fz, 2, 1, 5, {0, 0, 1, 1}));
+  m.add(flatQuad(-2, -fz, -fx, fz, 5, {0, 0, 1, 1})).add(flatQuad(fx, -fz, 2, fz, 5, {0, 0, 1, 1}));
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i], n = m.nrm[i];
     m.uv[2 * i] = (std::fabs(n.x) > 0.5f ? p.z : p.x) / 4 + 0.5f;
     m.uv[2 * i + 1] = n.y > 0.5f ? 0.33f : 0.25f * (1 - p.y / 5);
   }
-  return snap(m, v3(-2, 0, -1), v3(2, 5, 1));
+  // The flue: inward-facing walls and a floor on the picture's dark gutter row.
+  Model flue = box(v3(-fx, 4.7f, -fz), v3(fx, 5, fz), ALL & ~PY).flipFaces();
+  for (size_t i = 0; i < flue.uv.size(); i += 2) { flue.uv[i] = 0.5f; flue.uv[i + 1] = 65.5f / 128; }
+  return snap(m.add(flue), v3(-2, 0, -1), v3(2, 5, 1));
 }
 
 // Parking bays: nine bays, one repeat of the marking texture per bay. Only
