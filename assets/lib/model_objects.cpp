@@ -67,12 +67,19 @@ Model mOilCan() {
 // Factory chimney: 2.9 wide, 50 high, base at y 0.
 Model mFactoryChimney() {
   Model m = cone(1.45f, 1.05f, 0, 48, 12, false);
-  m.add(cylinder(1.2f, 48, 50, 12, false, false).add(ring(0.8f, 1.2f, 12, 50)));
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i];
     m.uv[2 * i] = std::atan2(p.z, p.x) / kPi + 1;
     m.uv[2 * i + 1] = p.y / 12.5f;
   }
+  // From above: a light band and lip round a dark mouth, its inner wall
+  // going down to a dark floor (the fan picture's hub glint and its dark
+  // ring, texels (30, 30) and (32, 6)).
+  Model lip = cylinder(1.2f, 48, 50, 12, false, false).add(ring(0.8f, 1.2f, 12, 50));
+  for (size_t i = 0; i < lip.uv.size(); i += 2) { lip.uv[i] = 30.5f / 64; lip.uv[i + 1] = 30.5f / 64; }
+  Model mouth = cylinder(0.8f, 48.6f, 50, 12, false, false).flipFaces().add(disc(0.8f, 12, 48.6f));
+  for (size_t i = 0; i < mouth.uv.size(); i += 2) { mouth.uv[i] = 32.5f / 64; mouth.uv[i + 1] = 6.5f / 64; }
+  m.add(lip).add(mouth);
   return snap(m, v3(-1.45f, 0, -1.45f), v3(1.45f, 50, 1.45f));
 }
 
