@@ -338,12 +338,12 @@ Model mCarExitModel() {
   Model m = box(v3(-4, 0, -6), v3(-3.4f, 3.2f, 5), ALL & ~NY).chip(prop(PropChip::Sandstone));
   m.add(box(v3(3.4f, 0, -6), v3(4, 3.2f, 5), ALL & ~NY).chip(prop(PropChip::Sandstone)));
   m.add(box(v3(-3.4f, 0, -6), v3(3.4f, 3.2f, -5.4f), ALL & ~NY).chip(prop(PropChip::Sandstone)));
-  m.add(taperBox(v3(-4.3f, 3.2f, -6.3f), v3(4.3f, 3.7f, 5.6f), 0.2f, 0.2f, ALL).chip(prop(PropChip::LightGrey)));
+  // The roof stops short of the open end, so from above the dark mouth
+  // shows between the side walls, framed by a striped lintel.
+  m.add(taperBox(v3(-4.3f, 3.2f, -6.3f), v3(4.3f, 3.7f, 2.6f), 0.2f, 0.2f, ALL).chip(prop(PropChip::LightGrey)));
   m.add(quad(v3(-3.4f, 0.02f, 5), v3(3.4f, 0.02f, 5), v3(3.4f, 0.02f, -5.4f), v3(-3.4f, 0.02f, -5.4f)).chip(prop(PropChip::Black)));
-  m.add(box(v3(-3.4f, 2.6f, 4.8f), v3(3.4f, 3.2f, 5.0f), PZ | NY).chip(prop(PropChip::StripeYellow)));
-  // Seen from above: a warning band along the open edge and the dark ramp
-  // mouth in front of it.
-  m.add(box(v3(-4.1f, 3.7f, 4.2f), v3(4.1f, 3.75f, 5.4f), PY).chip(prop(PropChip::StripeYellow)));
+  m.add(box(v3(-3.4f, 2.6f, 4.6f), v3(3.4f, 3.2f, 5.0f), PZ | NY | PY | NZ).chip(prop(PropChip::StripeYellow)));
+  m.add(box(v3(-4.1f, 3.7f, 1.6f), v3(4.1f, 3.75f, 2.4f), PY).chip(prop(PropChip::StripeYellow)));
   m.add(quad(v3(-3.4f, 0.02f, 7.2f), v3(3.4f, 0.02f, 7.2f), v3(3.4f, 0.02f, 5), v3(-3.4f, 0.02f, 5)).chip(prop(PropChip::Black)));
   for (f32 x : {-3.9f, 3.4f}) m.add(box(v3(x, 0, 5), v3(x + 0.5f, 0.5f, 7.2f), ALL & ~NY).chip(prop(PropChip::StripeYellow)));
   return m;
