@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "city/city_world.h"
+#include "engine/sound/sound.h"
+#include "platform/platform_audio.h"
 #include "tests/harness/arena.h"
 
 namespace {
@@ -465,4 +467,44 @@ TEST(ChopperStreaming, FlyingAcrossTheCityKeepsTheSameTreeAsStreamingStraightThe
   direct.destroy();
   EXPECT_GT(want.size(), 1000u);
   EXPECT_TRUE(got == want) << "the flown city differs from one streamed straight to the same window";
+}
+
+// The weapon clicks the player hears: a dull one when there is nothing to
+// change to, a high one when the weapon is empty.
+TEST(ChopperWeapons, ClicksTellWhyNothingHappened) {
+  Sound sound(platformAudio());
+  sound.init();
+  ASSERT_GT(sound.slots[6].voiceCount, 0);
+  Sound* saved = gSound;
+  gSound = &sound;
+  auto lastClick = [&]() -> const SoundVoice* {
+    return sound.findVoice(((SoundHandle)6 << 16) | sound.slots[6].sequence);
+  };
+  {
+    Arena a;
+    Chopper* c = a.spawn({0, 50, 0}, false);
+    const u16 before = sound.slots[6].sequence;
+    c->cycleWeapon(1);
+    ASSERT_NE(sound.slots[6].sequence, before);
+    ASSERT_NE(lastClick(), nullptr);
+    EXPECT_FLOAT_EQ(lastClick()->pitch, 0.3f);
+    c->setLoadout(0, 0, 5, 0, 0, 0, 0, 0);
+    c->ammo[WeaponSlot::Rocket] = 0;
+    GameGlobals::tick += 20;
+    EXPECT_FALSE(c->canFire());
+    EXPECT_FLOAT_EQ(lastClick()->pitch, 1.5f);
+    c->ammo[WeaponSlot::Rifle] = 10;
+    c->cycleWeapon(1);
+    EXPECT_EQ(c->weapon, WeaponSlot::Rifle);
+    EXPECT_FLOAT_EQ(lastClick()->pitch, 1.0f) << "a real change clicks at the normal pitch";
+    // High up the wind plays; it stops below again.
+    c->placement.y = 100;
+    c->previous.y = 100;
+    a.run(2);
+    EXPECT_NE(c->windSound, 0u);
+    c->placement.y = c->previous.y = 40;
+    a.run(2);
+    EXPECT_EQ(c->windSound, 0u);
+  }
+  gSound = saved;
 }
