@@ -502,6 +502,11 @@ TEST(ChopperWeapons, ClicksTellWhyNothingHappened) {
     c->previous.y = 100;
     a.run(2);
     EXPECT_NE(c->windSound, 0u);
+    // Someone else takes the wind's voices: the kept handle goes stale and
+    // the volume update finds no voice, which must do nothing.
+    for (int i = 0; i < sound.slots[38].voiceCount + 1; ++i) sound.play(38, 0.1f, 1.0f);
+    EXPECT_EQ(sound.findVoice(c->windSound), nullptr);
+    a.run(2);
     c->placement.y = c->previous.y = 40;
     a.run(2);
     EXPECT_EQ(c->windSound, 0u);
