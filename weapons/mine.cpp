@@ -40,7 +40,7 @@ Mine::Mine(const Placement* p, const Vec3* v)
 void Mine::act() {
   const u32 c = countdown;
   const bool beat = (c + 20) / 30 != (c + 21) / 30;
-  if ((beat || (c < 30 && c % 8 == 0)) && gSound) gSound->play(SoundId::Beep, 0.1f, 2.0f);
+  if (beepsAt((u16)c) && gSound) gSound->play(SoundId::Beep, 0.1f, 2.0f);
   const Vec3 pos{placement.x, placement.y, placement.z};
   if (beat && c > 30) {
     CollisionQuery q;

@@ -27,6 +27,9 @@ public:
   void drawTranslucent() override { queueByHeight(this); }
   void drawSorted() override;
   static void detonate(Mine* self, const Vec3* position, const Vec3* direction);
+  // Whether the act that starts with c ticks left beeps: once a second,
+  // and every 8 ticks over the last second.
+  static bool beepsAt(u16 c) { return (c + 20) / 30 != (c + 21) / 30 || (c < 30 && c % 8 == 0); }
   // The seconds shown above it.
   u32 secondsShown() const { return (countdown + 20u) / 30u; }
 };
