@@ -49,11 +49,13 @@ public:
   // Runs at each impact, while the sender still exists.
   void (*onImpact)(RecordingTarget*, MessageImpact*) = nullptr;
   f32 expectedImpulse = 0;
+  bool releasing = false;
 
   RecordingTarget(f32 x, f32 y, f32 z, f32 half)
       : ArenaBox(x, y, z, half, half, half,
                  CollisionKind::Solid | CollisionKind::Hostile | CollisionKind::Unit | CollisionKind::Metal) {}
   void onMessage(Message* m) override {
+    if (releasing) return;  // its children's goodbyes during its own release
     if (m->type == MessageType::Impact) {
       auto* i = static_cast<MessageImpact*>(m);
       impacts.push_back({GameGlobals::tick, i->damage, i->impulse, i->direction, i->sender, i->source});
@@ -66,6 +68,7 @@ public:
     }
   }
   void release() override {
+    releasing = true;
     std::vector<ImpactRecord>().swap(impacts);
     std::vector<BlastRecord>().swap(blasts);
     std::vector<u8>().swap(others);
