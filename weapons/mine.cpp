@@ -204,8 +204,11 @@ void Mine::drawSorted() {
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glColor4f(1, 1, 1, 1);
   };
+  // The digit quads face the eye only from one side of the turned frame.
+  glDisable(GL_CULL_FACE);
   if (tens > 0) digit(tens, 1, 1 - A);
   digit(ones, 1 - A, 1 - 2 * A);
+  glEnable(GL_CULL_FACE);
   glPopMatrix();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   gRenderer->bindTexture(26, true);
