@@ -319,3 +319,34 @@ TEST_F(DecalsTest, KickedCanisterFliesAgainOnlyWithinTheBlastRadius) {
   EXPECT_NEAR(g->velocity.x, 0.32f, 1e-5);
   EXPECT_FLOAT_EQ(g->velocity.y, 0.2f);
 }
+
+TEST_F(DecalsTest, SmokeEmitterChecksForSparksLessOftenFarFromTheHelicopter) {
+  // sparkRate 2 makes a spark at every check, 0 never. Beyond 100 units a
+  // check is followed by (distance - 100) / 5 skipped ticks, at most 60.
+  const struct {
+    f32 distance, sparkRate;
+    int sparks;  // over 610 ticks
+  } rows[] = {{400, 2, 10}, {100, 2, 610}, {50, 2, 610}, {50, 0, 0}, {150, 2, 56}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "distance " << r.distance << " rate " << r.sparkRate);
+    makePlayer({r.distance, 0, 0});
+    const Vec3 p{0, 0, 0};
+    auto* e = poolNew<SmokeEmitter>(&p, 11u);
+    e->attachTo(nullptr, 0, 1, 0);
+    e->sparkRate = r.sparkRate;
+    e->setColour(80, 80, 80, 200);
+    int sparks = 0;
+    for (int i = 0; i < 610; i++) {
+      tick();
+      for (Node* c = GameGlobals::effectsLayer->firstChild; c; c = c->nextSibling)
+        if (auto* x = dynamic_cast<Explo*>(c)) {
+          if (x->age == 0) sparks++;  // made this tick, not yet acted
+        }
+    }
+    EXPECT_EQ(sparks, r.sparks);
+    e->release();
+    while (GameGlobals::effectsLayer->firstChild) GameGlobals::effectsLayer->firstChild->release();
+    playerStandIn->release();
+    removePlayer();
+  }
+}
