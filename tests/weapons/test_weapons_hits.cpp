@@ -261,3 +261,27 @@ TEST_F(WeaponsTest, BombFallsQuadraticallyAndBurstsInTheAirAtLifeEnd) {
   ASSERT_EQ(witness->blasts.size(), 1u);
   EXPECT_NEAR(witness->blasts[0].centre.y, 79.5f, 0.05f);
 }
+
+TEST_F(WeaponsTest, OnlyEnemyBulletsStrikeTheHelicopter) {
+  // A box that answers only Player queries, as the helicopter does.
+  const struct {
+    u8 enemy;
+    f32 speed, factor;
+    size_t hits;
+    f32 impulse;
+  } rows[] = {{1, 2, 1.0f, 1, 600}, {1, 3, 0.25f, 1, 225}, {0, 3, 0.25f, 0, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << (r.enemy ? "enemy" : "player") << " bullet, impulse " << r.impulse);
+    auto* heli = attach<RecordingTarget>(GameGlobals::unitsLayer, 0.0f, 30.0f, 0.0f, 2.0f);
+    heli->kinds = CollisionKind::Player;
+    const Placement p = at(0, 30, 20);
+    const Vec3 v{0, 0, -r.speed};
+    Node::addChild(GameGlobals::effectsLayer, poolNew<Bullet>(&p, &v, r.enemy, 1.0f, r.factor, nullptr), false, -1, true);
+    ticks(20);
+    ASSERT_EQ(heli->impacts.size(), r.hits);
+    if (r.hits) {
+      EXPECT_FLOAT_EQ(heli->impacts[0].impulse, r.impulse);
+    }
+    heli->release();
+  }
+}
