@@ -5,11 +5,7 @@
 // the budgets still hold.
 #include "weapons_fixture.h"
 #include "effects/effects.h"
-#include "weapons/bomb.h"
-#include "weapons/bullet.h"
-#include "weapons/mine.h"
-#include "weapons/missile.h"
-#include "weapons/rocket.h"
+#include "weapons/weapons.h"
 
 #include <cmath>
 #include <vector>
