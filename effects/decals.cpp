@@ -65,7 +65,8 @@ void leaveBudget(BudgetList* list, BudgetObject* o) { BudgetList::remove(list, o
 StuckDebris::StuckDebris(const Vec3* position, u32 seed_, f32 size_)
     : Actor(Actor::kLinkAtBirth), smoke(nullptr), seed(seed_), lastDrawnFrame(GameGlobals::frame), size(size_) {
   placementAt(&placement, position->x, position->y, position->z);
-  life = (u32)((f32)(i32)(size * 10 * 30) * GameGlobals::effectDensity);
+  // Widened first: a 1.4 piece smokes 419 ticks, not 420.
+  life = (u32)((f64)(i32)((f64)size * 10 * 30) * GameGlobals::effectDensity);
   BudgetList::add(&GameGlobals::stuckDebrisBudget, this);
   smoke = poolNew<Line3D>(&smoke, 6u, stuckDebrisSmokeGradient, 0.2f, (f32)(2.9 * size), 0.01f, (f32)(3 * size),
                           (u8)1, (f32)(4.3 * size), size);

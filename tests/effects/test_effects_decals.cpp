@@ -133,14 +133,14 @@ TEST_F(DecalsTest, TheFiftyFirstBulletHoleEvictsTheOldest) {
 
 TEST_F(DecalsTest, StuckPieceSmokesForItsLifeScaledByDensity) {
   const struct {
-    f32 density;
+    f32 size, density;
     u32 life;
-  } rows[] = {{1.0f, 300}, {0.25f, 75}, {0.5f, 150}};
+  } rows[] = {{1.0f, 1.0f, 300}, {1.0f, 0.25f, 75}, {1.0f, 0.5f, 150}, {1.4f, 1.0f, 419}, {0.7f, 0.25f, 52}};
   for (const auto& r : rows) {
-    SCOPED_TRACE(r.density);
+    SCOPED_TRACE(testing::Message() << "size " << r.size << " density " << r.density);
     GameGlobals::effectDensity = r.density;
     const Vec3 p{0, 1, 0};
-    auto* piece = poolNew<StuckDebris>(&p, 7u, 1.0f);
+    auto* piece = poolNew<StuckDebris>(&p, 7u, r.size);
     piece->attachTo(nullptr, 0, 1, 0);
     EXPECT_EQ(piece->life, r.life);
     ticks((int)r.life - 1);
