@@ -7,6 +7,8 @@
 #include "weapons/bullet.h"
 #include "weapons/missile.h"
 #include "weapons/rocket.h"
+#include "effects/debris.h"
+#include "effects/glass_debris.h"
 
 #include <cmath>
 #include <functional>
@@ -284,4 +286,85 @@ TEST_F(WeaponsTest, OnlyEnemyBulletsStrikeTheHelicopter) {
     }
     heli->release();
   }
+}
+
+TEST_F(WeaponsTest, HitBurstsThrowShardsAndPiecesByWeaponAndDensity) {
+  // A steep glass pane (its face toward +z) and the pieces each weapon's
+  // hit throws under the debris layer.
+  enum Weapon { kBullet, kMissile, kRocket, kBomb };
+  const struct {
+    Weapon weapon;
+    f32 density;
+    bool glass;
+    int shards, pieces;
+  } rows[] = {
+      {kBullet, 1.0f, true, 3, 3},   {kBullet, 0.5f, true, 2, 2},    {kBullet, 0.25f, false, 0, 1},
+      {kMissile, 1.0f, true, 10, 7}, {kMissile, 0.25f, true, 3, 2},  {kRocket, 1.0f, true, 5, 4},
+      {kRocket, 1.0f, false, 0, 4},  {kBomb, 1.0f, true, 15, 10},    {kBomb, 0.5f, false, 0, 5},
+  };
+  const char* names[] = {"bullet", "missile", "rocket", "bomb"};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << names[r.weapon] << " density " << r.density << (r.glass ? " glass" : ""));
+    GameGlobals::effectDensity = r.density;
+    auto* pane = attach<RecordingTarget>(GameGlobals::unitsLayer, 0.0f, 10.0f, 0.0f, 3.0f);
+    pane->kinds = CollisionKind::Solid | (r.glass ? CollisionKind::Glass : 0u) | CollisionKind::NoDecal;
+    const Placement p = at(0, 10, 20);
+    const Vec3 slow{0, 0, -1}, fast{0, 0, -3};
+    switch (r.weapon) {
+      case kBullet:
+        Node::addChild(GameGlobals::effectsLayer, poolNew<Bullet>(&p, &fast, (u8)0, 1.0f, 1.0f, nullptr), false, -1, true);
+        break;
+      case kMissile:
+        Node::addChild(GameGlobals::unitsLayer, poolNew<Missile>(&p, &fast, &fast, 0.1f, 0.0f, 10.0f, -10.0f), false, -1,
+                       true);
+        break;
+      case kRocket: {
+        const Vec3 a{0, 0, -0.05f};
+        Node::addChild(GameGlobals::unitsLayer, poolNew<Rocket>(&p, &a, &slow), false, -1, true);
+        break;
+      }
+      case kBomb: {
+        // Thrown sideways into the pane's face.
+        Node::addChild(GameGlobals::unitsLayer, poolNew<Bomb>(&p, &fast), false, -1, true);
+        break;
+      }
+    }
+    int n = 0;
+    while (pane->impacts.empty() && n++ < 100) tick();
+    ASSERT_EQ(pane->impacts.size(), 1u);
+    int shards = 0, pieces = 0;
+    for (Node* c = GameGlobals::debrisLayer->firstChild; c; c = c->nextSibling) {
+      shards += dynamic_cast<GlassDebris*>(c) != nullptr;
+      pieces += dynamic_cast<Debris*>(c) != nullptr;
+    }
+    EXPECT_EQ(shards, r.shards);
+    EXPECT_EQ(pieces, r.pieces);
+    pane->release();
+    ticks(20);
+    for (Node* layer : {GameGlobals::debrisLayer, GameGlobals::effectsLayer})
+      while (layer->firstChild) layer->firstChild->release();
+  }
+}
+
+TEST_F(WeaponsTest, RocketAcceleratesFromRestAndLooksAheadFourTicks) {
+  // Zero launch velocity: it moves 0, a, 2a, ... on its successive acts.
+  const Placement p = at(0, 100, 0);
+  const Vec3 a{0, 0, -0.1f}, rest{0, 0, 0};
+  auto* r = poolNew<Rocket>(&p, &a, &rest);
+  Node::addChild(GameGlobals::unitsLayer, r, false, -1, true);
+  f32 z = 0;
+  for (int k = 0; k < 6; k++) {
+    tick();
+    EXPECT_NEAR(z - r->placement.z, 0.1f * k, 1e-5) << k;
+    z = r->placement.z;
+  }
+  // Nothing ahead: one sweeping act in five (look-ahead 4 skipped acts).
+  EXPECT_GE(r->lookAhead, 0);
+  int skipped = 0;
+  for (int k = 0; k < 10; k++) {
+    const i16 before = r->lookAhead;
+    tick();
+    skipped += before > 0;
+  }
+  EXPECT_EQ(skipped, 8);
 }
