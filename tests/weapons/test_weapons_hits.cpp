@@ -10,6 +10,7 @@
 #include "effects/debris.h"
 #include "effects/glass_debris.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -367,4 +368,26 @@ TEST_F(WeaponsTest, RocketAcceleratesFromRestAndLooksAheadFourTicks) {
     skipped += before > 0;
   }
   EXPECT_EQ(skipped, 8);
+}
+
+TEST_F(WeaponsTest, MissileIgnoresItsOwnerAndHomesOntoAStandingTarget) {
+  // Fired from inside its owner's box: it leaves without a hit, and ends
+  // within 5 units of a standing target that no sweep can find.
+  auto* owner = attach<RecordingTarget>(GameGlobals::unitsLayer, 0.0f, 10.0f, 30.0f, 3.0f);
+  auto* target = attach<RecordingTarget>(GameGlobals::unitsLayer, 15.0f, 10.0f, -10.0f, 1.0f);
+  target->kinds = CollisionKind::Hostile;
+  const Placement p = at(0, 10, 30);
+  const Vec3 v{0, 0, -1}, dv{0, 0, -2};
+  auto* m = poolNew<Missile>(target, &p, &v, &dv, 0.1f, owner, (u8)0);
+  Node::addChild(GameGlobals::unitsLayer, m, false, -1, true);
+  ticks(100);
+  EXPECT_TRUE(owner->impacts.empty());
+  EXPECT_TRUE(target->impacts.empty());
+  ASSERT_EQ(target->blasts.size(), 1u);
+  const Vec3 c = target->blasts[0].centre;
+  const Vec3 d{c.x - 15.0f, c.y - 10.0f, c.z + 10.0f};
+  EXPECT_LT(d.x * d.x + d.y * d.y + d.z * d.z, 25.0f + 1e-3f);
+  // The explosion gave the target's observer back.
+  EXPECT_EQ(target->firstChild, nullptr);
+  EXPECT_EQ(std::count(target->others.begin(), target->others.end(), MessageType::ChildRemoved), 1);
 }
