@@ -407,14 +407,21 @@ void slabs(Img& im, int cell, Col base, float vary, int seed, Col joint) {
 
 }  // namespace
 
-// 40: pale pavement with a kerb along the top edge (local -z).
+// 40: half a street, laid in the cell along a block's edge. v 0 is the
+// street's centre line (the neighbouring block's ring meets it there), so
+// the first 7 units are carriageway with half of a dashed centre line, then
+// the kerb, then 3 units of pavement up to the block.
 Img paintPaving40() {
-  Img im(128, 128, rgb(0xCFC2A6), true);
-  slabs(im, 32, rgb(0xCFC2A6), 0.08f, 40, rgb(0xA89C84));
-  fillRect(im, 0, 0, 128, 12, rgb(0xB9B6AE), Blend::Set);
-  fillRect(im, 0, 0, 128, 2, rgb(0xDAD8D2), Blend::Set);
-  for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 0, x + 1.0f, 12, rgb(0x8E8C86), Blend::Set);
-  fillRect(im, 0, 12, 128, 15, rgb(0x6E6A62), Blend::Set);
+  Img im = asphalt(128, 40);
+  for (int x = 0; x < 128; x += 64) fillRect(im, x + 12.0f, 0, x + 52.0f, 2, rgb(pal::marking), Blend::Set);
+  Img paving(128, 128, rgb(0xCFC2A6), true);
+  slabs(paving, 32, rgb(0xCFC2A6), 0.08f, 40, rgb(0xA89C84));
+  for (int y = 96; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) im.at(x, y) = paving.at(x, y);
+  fillRect(im, 0, 87, 128, 89, rgb(pal::asphaltDark), Blend::Set);  // gutter
+  fillRect(im, 0, 89, 128, 96, rgb(0xB9B6AE), Blend::Set);          // kerb stones
+  fillRect(im, 0, 89, 128, 90, rgb(0xDAD8D2), Blend::Set);
+  for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 89, x + 1.0f, 96, rgb(0x8E8C86), Blend::Set);
   return im;
 }
 
