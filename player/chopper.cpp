@@ -40,10 +40,6 @@ Area* cityArea() { return static_cast<Area*>(GameGlobals::cityRoot); }
 
 Vec3 positionOf(const Placement& p) { return {p.x, p.y, p.z}; }
 
-void attachEffect(Node* layer, Node* effect) {
-  if (effect && layer) Node::addChild(layer, effect, false, -1, true);
-}
-
 StreamWindow windowAroundEye() {
   const Vec3 eye = gRenderer ? gRenderer->eyePosition : Vec3{0, 0, 0};
   return StreamWindow::around(eye.x, eye.z);

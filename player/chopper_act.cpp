@@ -24,10 +24,6 @@ f32 moveToward(f32 value, f32 target, f32 step) {
   return value;
 }
 
-void attachEffect(Node* layer, Node* effect) {
-  if (effect && layer) Node::addChild(layer, effect, false, -1, true);
-}
-
 Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 scaled(Vec3 a, f32 k) { return {a.x * k, a.y * k, a.z * k}; }
 
@@ -37,7 +33,7 @@ Vec3 directionTo(const Vec3* from, const Node* node) {
   return {d.x * k, d.y * k, d.z * k};
 }
 
-void sendImpact(Node* sender, Node* target, const Vec3* point, const Vec3* from, f32 damage) {
+void touchImpact(Node* sender, Node* target, const Vec3* point, const Vec3* from, f32 damage) {
   MessageImpact m(sender);
   m.point = *point;
   m.direction = m.normal = directionTo(from, target);
@@ -430,7 +426,7 @@ void Chopper::bodyContact() {
       }
     } else {
       play(29, sp + 0.1f, sp + 0.5f);
-      if (c.node) sendImpact(this, c.node, &c.point, &at, 0.8f);
+      if (c.node) touchImpact(this, c.node, &c.point, &at, 0.8f);
       damage(0.04f);
       onTakeOff();
       landed = 0;
@@ -488,7 +484,7 @@ void Chopper::rotorStrike() {
     }
     if (c.node) {
       const Vec3 at = {p.x, p.y, p.z};
-      sendImpact(this, c.node, &c.point, &at, 2.0f);
+      touchImpact(this, c.node, &c.point, &at, 2.0f);
     }
     onTakeOff();
     landed = 0;
