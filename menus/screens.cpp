@@ -1,27 +1,33 @@
 #include "menus/screens.h"
 
 #include "engine/globals.h"
-#include "engine/pool.h"
 #include "menus/app.h"
 #include "menus/menu_item.h"
 #include "missions/governor.h"
 
 u8 commercialPending = 1;
+void (*screenOpenWebLink)(u8 which) = nullptr;
 
 namespace {
 
-// The screen of an id in a pool block, e.g. `return poolNew<BookMenu>(app);`
-// (null when the pool gives no block; the constructor links the screen's
-// actor and does its own set-up). Ids whose screen class is not part of the
-// game yet build nothing.
+// Ids without a registered screen build nothing.
+ScreenBuilder builders[ScreenId::Count] = {};
+
 MenuItem* buildFor(i32 screenId, App* app, i32 missionIndex) {
-  switch (screenId) {
-    default:
-      return nullptr;
-  }
+  ScreenBuilder b = builders[screenId];
+  return b ? b(app, missionIndex) : nullptr;
 }
 
 }  // namespace
+
+void registerScreenBuilder(i32 screenId, ScreenBuilder builder) {
+  if (screenId < 0 || screenId >= ScreenId::Count) return;
+  builders[screenId] = builder;
+}
+
+void clearScreenBuilders() {
+  for (ScreenBuilder& b : builders) b = nullptr;
+}
 
 void switchScreen(i32 screenId, App* app, i32 missionIndex) {
   if (screenId < 0 || screenId >= ScreenId::Count) return;

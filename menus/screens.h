@@ -4,6 +4,7 @@
 #include "engine/types.h"
 
 class App;
+class MenuItem;
 
 // Several ids build the same screen; they differ in the page the main menu
 // opens on and in whether the fast-forward streaks are taken off or put back.
@@ -34,6 +35,19 @@ struct ScreenId {
 // missionIndex is used by ScreenId::Story only. Never releases anything: the
 // caller owns the old screen.
 void switchScreen(i32 screenId, App* app, i32 missionIndex);
+
+// Builds one screen in a pool block with its constructor's arguments; null
+// when the pool gives no block. The screens live in a higher layer than the
+// switcher, so they register their builders at start-up.
+typedef MenuItem* (*ScreenBuilder)(App* app, i32 missionIndex);
+void registerScreenBuilder(i32 screenId, ScreenBuilder builder);
+// Forgets every builder (tests that run the switcher bare).
+void clearScreenBuilders();
+
+// Opens one of the two web pages (0 the guide's, 1 the advertising page's).
+// The link store sits above the menus, so the program fills this at
+// start-up; null opens nothing.
+extern void (*screenOpenWebLink)(u8 which);
 
 // Set once per run: the logo's first hand-over shows the advertising page.
 extern u8 commercialPending;

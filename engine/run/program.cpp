@@ -13,7 +13,9 @@
 #include "engine/run/framestep.h"
 #include "engine/run/hooks.h"
 #include "engine/sound/sound.h"
+#include "engine/run/weblink.h"
 #include "menus/app.h"
+#include "menus/menu_screens.h"
 #include "menus/screens.h"
 #include "platform/platform.h"
 #include "platform/platform_audio.h"
@@ -229,6 +231,8 @@ void startEngine() {
   gSound = new Sound(platformAudio());
   gRenderer = new Renderer();
   gApp = new App();
+  screenOpenWebLink = openWebLink;
+  registerMenuScreens();
 }
 
 void stopEngine() {
