@@ -4,9 +4,6 @@
 // "BACK TO TITLE" row at both ends. Dragged, flicked or wheeled; a tap on a
 // row opens that mission's story or goes back to the title. A chapter opens
 // once every mission before it is finished.
-//
-// REQUEST(M2): the switcher builds this screen for ScreenId 4 and 10 as
-// poolNew<BookMenu>(app).
 #include "engine/types.h"
 #include "menus/menu_item.h"
 

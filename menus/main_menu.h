@@ -3,9 +3,6 @@
 // then three pages of sliding text items (main, options, difficulty). The
 // options edit the Config bits at once and are saved when the page is left
 // with BACK. A fixed run of option taps toggles cheat mode.
-//
-// REQUEST(M2): the switcher builds this screen for ScreenId 1, 3, 9 and 11 as
-// poolNew<MainMenu>(app, 0) and for ScreenId 12 as poolNew<MainMenu>(app, 1).
 #include "engine/types.h"
 #include "menus/menu_item.h"
 
