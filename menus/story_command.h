@@ -51,7 +51,7 @@ struct StoryCommand {
 namespace story {
 constexpr StoryCommand cmd(i8 op, i8 item, u16 arg, f32 a, f32 b) { return {op, item, arg, a, b, nullptr}; }
 constexpr StoryCommand line(const char* text, i8 item = -1) { return {StoryOp::ShowLine, item, 0, 0, 0, text}; }
-constexpr StoryCommand wait(u16 ticks, bool skippable = false) {
+constexpr StoryCommand waitFor(u16 ticks, bool skippable = false) {
   return {StoryOp::Wait, (i8)(skippable ? 1 : 0), ticks, 0, 0, nullptr};
 }
 constexpr StoryCommand fadeIn(f32 seconds) { return {StoryOp::FadeIn, 0, 0, seconds, 0, nullptr}; }
