@@ -178,4 +178,45 @@ TEST_F(OpeningTest, Screenshots) {
   EXPECT_FALSE(h.screenshot("title_page").empty());
 }
 
+// Each backdrop alone under the menus' camera (12 units up, looking down).
+TEST(BackdropGl, EachBackdropFillsTheScreen) {
+  HarnessOptions o;
+  o.firstPass = false;
+  Harness h(o);
+  ASSERT_TRUE(h.started());
+  clearScreenBuilders();
+  h.pass();
+  const f32 angles[3] = {0, 0, 0};
+  const Placement eye = {0, 12, 0, -90, 90, 0};
+  const Placement sky = {0, -20, 0, 0, 0, 0};
+  const Placement ground = {0, -7, 0, 0, 0, 0};
+  struct Case {
+    const char* name;
+    MenuBackground* backdrop;
+  };
+  const Case cases[] = {
+      {"backdrop_bamboo", poolNew<BackgroundBamboo>()},
+      {"backdrop_freefall", poolNew<BackgroundFreefall>(&ground)},
+      {"backdrop_sky", poolNew<BackgroundSky>(&sky)},
+      {"backdrop_sea", poolNew<BackgroundSea>(&sky)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.backdrop, nullptr);
+    c.backdrop->attachToScreen();
+    for (int i = 0; i < 40; ++i) {
+      gRenderer->setCamera(angles, &eye);
+      h.ticks(1);
+    }
+    // No corner of the window is left black.
+    const std::vector<u8> px = h.readPixels();
+    for (const auto& p : {std::pair<int, int>{5, 5}, {894, 5}, {5, 594}, {894, 594}, {450, 300}}) {
+      const u8* q = &px[((size_t)p.second * 900 + p.first) * 4];
+      EXPECT_GT(q[0] + q[1] + q[2], 60) << p.first << ", " << p.second;
+    }
+    EXPECT_FALSE(h.screenshot(c.name).empty());
+    c.backdrop->release();
+  }
+}
+
 }  // namespace
