@@ -141,6 +141,9 @@ TEST_F(BookTest, AShortMoveIsATapAndALongerOneADrag) {
     }
     book->release();
     screen = nullptr;
+    // The fade-out aimed at the book released here must not reach the next round.
+    GameGlobals::actors = nullptr;
+    GameGlobals::actorCursor = nullptr;
   }
 }
 
@@ -263,6 +266,7 @@ TEST_F(BookTest, AChosenRowHandsOverWithItsMission) {
   finish(0, 7);
   GameGlobals::bookTopRow = 12;
   BookMenu* book = open();
+  const Actor* actor = book;  // taken while the book lives (a virtual base)
   ASSERT_EQ(book->rowCodes[3], 8);  // "A Tragic Accident"
   GameGlobals::missionIndex = 0;
   press(450, 90 * 3 + 45);
@@ -271,7 +275,7 @@ TEST_F(BookTest, AChosenRowHandsOverWithItsMission) {
   tick();
   ASSERT_EQ(book->leaving, 1);
   for (int i = 0; i < 16; ++i) tick();  // the 0.5 s fade-out
-  EXPECT_FALSE(isListed(book));
+  EXPECT_FALSE(isListed(actor));
   EXPECT_EQ(GameGlobals::missionIndex, 8u);
   EXPECT_EQ(GameGlobals::bookTopRow, 12);
   screen = nullptr;

@@ -75,6 +75,7 @@ TEST_F(MainMenuTest, MainPageItemsLeadToTheirPagesAndScreens) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MainMenu* m = open(1);
+    const Actor* actor = m;  // taken while the menu lives (a virtual base)
     EXPECT_EQ(m->page, MainMenuPage::Main);
     ticks(kSlide);
     tapAt(c.at[0], c.at[1] - 0.25f);  // between two items: nothing
@@ -96,7 +97,7 @@ TEST_F(MainMenuTest, MainPageItemsLeadToTheirPagesAndScreens) {
     EXPECT_EQ(m->page, MainMenuPage::Leaving);
     // The 0.5 s fade-out hands over and the menu goes with its parts.
     ticks(kSlide);
-    EXPECT_FALSE(isListed(m));
+    EXPECT_FALSE(isListed(actor));
     EXPECT_EQ(app->musicTrack, -1);
     EXPECT_EQ(screenChildren(), baseChildren);
     screen = nullptr;
@@ -109,6 +110,7 @@ TEST_F(MainMenuTest, DifficultyItemsSetTheDifficultyAndLeaveForTheBook) {
     SCOPED_TRACE(kDifficultyNames[d]);
     GameGlobals::difficulty = 9;
     MainMenu* m = open(1);
+    const Actor* actor = m;
     ticks(kSlide);
     tapAt(kGame[0], kGame[1]);
     ticks(kSlide);
@@ -118,7 +120,7 @@ TEST_F(MainMenuTest, DifficultyItemsSetTheDifficultyAndLeaveForTheBook) {
     EXPECT_EQ(m->page, MainMenuPage::Leaving);
     EXPECT_EQ(m->nextScreen, ScreenId::Book);
     ticks(kSlide);
-    EXPECT_FALSE(isListed(m));
+    EXPECT_FALSE(isListed(actor));
     screen = nullptr;
     // The book the switcher built goes before the next round.
     for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
