@@ -42,9 +42,19 @@ u32 ticksUntil(Harness& h, u32 limit) {
   return 0;
 }
 
+// A harness starts the engine anew but the actor list is a global of the
+// program: what a previous harness left acting must not act in the next.
+void forgetOldActors() {
+  GameGlobals::actors = nullptr;
+  GameGlobals::actorCursor = nullptr;
+}
+
 class OpeningTest : public ::testing::Test {
 protected:
-  void SetUp() override { commercialPending = 1; }
+  void SetUp() override {
+    commercialPending = 1;
+    forgetOldActors();
+  }
 };
 
 TEST_F(OpeningTest, LogoRunsItsCourseThenTheAdvertisingPageThenTheTitle) {
@@ -98,6 +108,7 @@ TEST_F(OpeningTest, TapCutsTheLogoShort) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     commercialPending = 0;  // straight to the title
+    forgetOldActors();
     Harness h;
     ASSERT_TRUE(h.started());
     DMLogo* logo = screenOf<DMLogo>();
@@ -180,6 +191,7 @@ TEST_F(OpeningTest, Screenshots) {
 
 // Each backdrop alone under the menus' camera (12 units up, looking down).
 TEST(BackdropGl, EachBackdropFillsTheScreen) {
+  forgetOldActors();
   HarnessOptions o;
   o.firstPass = false;
   Harness h(o);
