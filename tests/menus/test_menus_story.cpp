@@ -193,9 +193,15 @@ TEST_F(StoryTest, NewSpriteReleasesTheSlotsOccupantAndTexCornersCutTheTexture) {
   MenuItemSprite* scene = poolNew<MenuItemSprite>(13u, (u8)0);
   scene->attachToScreen();
   s->items[17] = scene;
+  // Its addresses as an actor and a node, taken while it exists: afterwards
+  // they are only compared, its block is gone.
+  const Actor* sceneActor = scene;
+  const Node* sceneNode = scene;
   tick();
-  EXPECT_FALSE(isListed(scene));
-  EXPECT_EQ(scene->prevSiblingLink, nullptr) << "off the screen tree";
+  EXPECT_FALSE(isListed(sceneActor));
+  bool attached = false;
+  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling) attached |= c == sceneNode;
+  EXPECT_FALSE(attached) << "off the screen tree";
   auto* sprite = dynamic_cast<MenuItemSprite*>(s->items[17]);
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->texture, 16u);
