@@ -6,6 +6,7 @@
 #include "engine/globals.h"
 #include "engine/gfx/renderer.h"
 #include "engine/node.h"
+#include "engine/sound/sound.h"
 #include "menus/commercial_menu.h"
 #include "menus/logo_menu.h"
 #include "menus/main_menu.h"
@@ -97,13 +98,14 @@ TEST_F(OpeningTest, TapCutsTheLogoShort) {
     const char* what;
     u32 tapAfter;    // ticks run before the tap
     u32 handOverIn;  // ticks from the tap's tick to the hand-over
+    int notes;       // signal notes the tap plays besides the skip click
   };
   const Case cases[] = {
-      {"early in the intro", 20, 31},      // counter 61 -> 30
-      {"late in the intro", 100, 31},
-      {"while unfolding", 140, 31},
-      {"hold, counter above 30", 180, 31},  // only the end moves
-      {"hold, counter at or below 30", 205, 1},
+      {"early in the intro", 20, 31, 1},      // counter 61 -> 30
+      {"late in the intro", 100, 31, 0},
+      {"while unfolding", 140, 31, 0},
+      {"hold, counter above 30", 180, 31, 0},  // only the end moves
+      {"hold, counter at or below 30", 205, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,8 +118,10 @@ TEST_F(OpeningTest, TapCutsTheLogoShort) {
     h.ticks(c.tapAfter);
     const i16 counterBefore = logo->counter;
     const u8 phaseBefore = logo->phase;
+    const u16 notesBefore = gSound->slots[2].sequence;
     h.click(450, 300);
     h.ticks(1);
+    EXPECT_EQ(gSound->slots[2].sequence - notesBefore, c.notes);
     if (c.handOverIn == 1) {
       EXPECT_NE(screenOf<MainMenu>(), nullptr);
       continue;
