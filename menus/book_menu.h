@@ -4,6 +4,7 @@
 // "BACK TO TITLE" row at both ends. Dragged, flicked or wheeled; a tap on a
 // row opens that mission's story or goes back to the title. A chapter opens
 // once every mission before it is finished.
+#include "engine/pool.h"
 #include "engine/types.h"
 #include "menus/menu_item.h"
 
@@ -58,3 +59,5 @@ void buildBookRows(BookMenu* book, i32 firstRow);
 
 // The visible rows as lines separated by newlines; only the book uses it.
 extern char bookText[256];
+
+QD_POOLED(BookMenu);

@@ -3,6 +3,7 @@
 // then three pages of sliding text items (main, options, difficulty). The
 // options edit the Config bits at once and are saved when the page is left
 // with BACK. A fixed run of option taps toggles cheat mode.
+#include "engine/pool.h"
 #include "engine/types.h"
 #include "menus/menu_item.h"
 
@@ -74,3 +75,5 @@ extern const u8 kCheatSequence[12];
 // Records one option tap in a ring kept for the whole run; twelve taps that
 // match kCheatSequence toggle cheat mode and sound a rising three-note chime.
 void recordOptionTap(u8 option);
+
+QD_POOLED(MainMenu);
