@@ -55,11 +55,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   waitFor green 20 || ok=0
   click 450 300                        # the logo skips
   waitFor city 40 || ok=0              # after the advertising page: the title
-  click 450 300; sleep 1               # main page
-  click 501 225; sleep 1               # OPTIONS
+  click 450 300; sleep 1.5             # main page
+  click 501 225; sleep 1.5             # OPTIONS
   click 450 420; sleep 0.3             # VISIBLE STICKS
-  click 450 540; sleep 1               # BACK (saves)
-  click 594 75; sleep 1                # GAME
+  click 450 540; sleep 1.5             # BACK (saves)
+  click 594 75; sleep 1.5              # GAME
   click 450 150                        # EASY
   waitFor teal 10 || ok=0
   sleep 1
