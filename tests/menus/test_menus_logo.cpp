@@ -5,9 +5,17 @@
 
 #include "effects/line3d.h"
 #include "engine/math.h"
+#include "engine/sound/sound.h"
+#include "menus/app.h"
+#include "menus/book_menu.h"
+#include "menus/commercial_menu.h"
 #include "menus/logo_menu.h"
+#include "menus/main_menu.h"
 #include "menus/menu_background.h"
+#include "menus/menu_screens.h"
+#include "menus/screens.h"
 #include "menus_fixture.h"
+#include "platform/platform_audio.h"
 
 namespace {
 
@@ -132,6 +140,40 @@ TEST_F(BackdropTest, ProductLogoFeedsItsTrailsAndTakesThemAlong) {
   EXPECT_EQ(actorCount(), 0) << "the trails go with the logo";
   for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
     EXPECT_EQ(dynamic_cast<Line3D*>(c), nullptr);
+  GameGlobals::portrait = 1;
+}
+
+// The front-end ids build their screens through the registered builders;
+// ids whose screens belong to later work build nothing yet.
+TEST_F(BackdropTest, RegisteredScreensAreBuiltForTheirIds) {
+  if (!gSound) gSound = new Sound(platformAudio());
+  GameGlobals::portrait = 0;
+  GameGlobals::orthoHalfWidth = 1.5f;
+  GameGlobals::orthoHalfHeight = 1.0f;
+  App* app = new App();
+  clearScreenBuilders();
+  registerMenuScreens();
+  enum Kind { None, Logo, Commercial, Title, Book };
+  const Kind expected[ScreenId::Count] = {Logo, Title, Commercial, Title, Book, None, None, None,
+                                          None, Title, Book,       Title, Title, None, None};
+  for (i32 id = 0; id < ScreenId::Count; ++id) {
+    SCOPED_TRACE(id);
+    Node* before = GameGlobals::screenRoot->firstChild;
+    switchScreen(id, app, 0);
+    Node* built = GameGlobals::screenRoot->firstChild;
+    Kind kind = None;
+    if (built != before) {
+      if (dynamic_cast<LogoMenu*>(built)) kind = Logo;
+      if (dynamic_cast<CommercialMenu*>(built)) kind = Commercial;
+      if (dynamic_cast<MainMenu*>(built)) kind = Title;
+      if (dynamic_cast<BookMenu*>(built)) kind = Book;
+      EXPECT_NE(kind, None) << "something else was attached";
+      built->release();
+    }
+    EXPECT_EQ(kind, expected[id]);
+  }
+  GameGlobals::governor = nullptr;
+  app->hideStreaks();
   GameGlobals::portrait = 1;
 }
 
