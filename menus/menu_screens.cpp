@@ -3,13 +3,9 @@
 #include "engine/pool.h"
 #include "menus/book_menu.h"
 #include "menus/commercial_menu.h"
-#include "menus/credits_menu.h"
-#include "menus/end_scene_menu.h"
-#include "menus/guide_menu.h"
 #include "menus/logo_menu.h"
 #include "menus/main_menu.h"
 #include "menus/screens.h"
-#include "menus/story_menu.h"
 
 namespace {
 
@@ -18,10 +14,6 @@ MenuItem* buildCommercial(App* app, i32) { return poolNew<CommercialMenu>(app); 
 MenuItem* buildTitle(App* app, i32) { return poolNew<MainMenu>(app, (u8)0); }
 MenuItem* buildMainPage(App* app, i32) { return poolNew<MainMenu>(app, (u8)1); }
 MenuItem* buildBook(App* app, i32) { return poolNew<BookMenu>(app); }
-MenuItem* buildStory(App* app, i32 mission) { return poolNew<StoryMenu>(app, mission); }
-MenuItem* buildCredits(App* app, i32) { return poolNew<CreditsMenu>(app); }
-MenuItem* buildGuide(App* app, i32) { return poolNew<GuideMenu>(app); }
-MenuItem* buildEndScene(App* app, i32) { return poolNew<EndSceneMenu>(app); }
 
 }  // namespace
 
@@ -34,9 +26,4 @@ void registerMenuScreens() {
   registerScreenBuilder(ScreenId::MainFromGuide, buildMainPage);
   registerScreenBuilder(ScreenId::Book, buildBook);
   registerScreenBuilder(ScreenId::BookAfterGame, buildBook);
-  registerScreenBuilder(ScreenId::Story, buildStory);
-  registerScreenBuilder(ScreenId::Credits, buildCredits);
-  registerScreenBuilder(ScreenId::CreditsAfterEndScene, buildCredits);
-  registerScreenBuilder(ScreenId::Guide, buildGuide);
-  registerScreenBuilder(ScreenId::EndScene, buildEndScene);
 }

@@ -28,3 +28,8 @@ QD_POOLED(StoryMenu);
 MenuItemSprite* newCornerButton(f32 u0, f32 v0, f32 u1, f32 v1);
 // The corner square of side twice the button's that takes its taps.
 bool inCornerSquare(f32 x, f32 y);
+
+// Registers the story, credits, guide and end-scene screens with the
+// switcher; the program calls it at start-up beside the other front-end
+// screens.
+void registerStoryScreens();

@@ -17,6 +17,7 @@
 #include "menus/app.h"
 #include "menus/menu_screens.h"
 #include "menus/screens.h"
+#include "menus/story_menu.h"
 #include "platform/platform.h"
 #include "platform/platform_audio.h"
 
@@ -233,6 +234,7 @@ void startEngine() {
   gApp = new App();
   screenOpenWebLink = openWebLink;
   registerMenuScreens();
+  registerStoryScreens();
 }
 
 void stopEngine() {

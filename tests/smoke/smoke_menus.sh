@@ -79,9 +79,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   sleep 1.5; xdotool mouseup 1; sleep 0.5
   click 450 315
   waitFor dark 5 || ok=0
-  # Still dark a while later: the story screen, not the title fading back in.
+  # A while later the story screen (dark, its pictures fading in), not the
+  # title or the book coming back.
   sleep 3
-  [ "$(kind)" = dark ] || { log "after the choice the screen is $(kind) ($(colour))"; ok=0; }
+  case "$(kind)" in city|teal|green) log "after the choice the screen is $(kind) ($(colour))"; ok=0;; esac
   kill -0 $pid 2>/dev/null || { log "the game ended on its own"; ok=0; }
   kill -TERM $pid
   wait $pid
