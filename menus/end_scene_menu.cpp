@@ -154,7 +154,7 @@ void EndSceneChopper::drawSorted() {
   glRotatef(90, 1, 0, 0);
   glRotatef(rotorAngle, 0, 1, 0);
   glDisable(GL_CULL_FACE);
-  meshDraw(meshById(MeshId::RotorBlade));
+  meshDraw(meshById(MeshId::SmallQuad));
   glEnable(GL_CULL_FACE);
   glPopMatrix();
 

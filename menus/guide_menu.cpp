@@ -88,7 +88,7 @@ void GuideChopper::drawSorted() {
   gRenderer->bindTextureClamped(TextureId::RotorDisc);
   // Once per drawn frame, also in stereo, where both eyes draw.
   if (gRenderer->eyeOffset <= 0) guideRotorAngle += 43;
-  const Mesh* disc = meshById(MeshId::RotorBlade);
+  const Mesh* disc = meshById(MeshId::SmallQuad);
   glPushMatrix();
   glScalef(4.26f, 1.0f, 4.26f);
   glTranslatef(0, 2.831f, 0);
