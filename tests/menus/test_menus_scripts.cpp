@@ -3,7 +3,6 @@
 // that checks every command finds an item of the right kind in its slot,
 // and each script run through a real Story to its End.
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@ using namespace story;
 struct ScriptTable {
   const char* name;
   const StoryCommand* script;
-  std::initializer_list<int> sceneSlots;  // filled by the screen before the first tick
+  std::vector<int> sceneSlots;  // filled by the screen before the first tick
   int commands, ticks, lines;
   std::vector<int> skippable;
   int portrait;  // briefings: 97 or 98; 0 for the others
@@ -84,7 +83,7 @@ struct Walk {
   std::vector<int> newSpriteTextures;
   bool ended = false;
 
-  Walk(const StoryCommand* script, std::initializer_list<int> sceneSlots) {
+  Walk(const StoryCommand* script, const std::vector<int>& sceneSlots) {
     enum Kind { Empty, Text, Sprite, Scene };
     Kind slot[Story::kSlots];
     for (int i = 0; i < Story::kSlots; ++i) slot[i] = i < Story::kLines ? Text : Empty;
@@ -256,7 +255,7 @@ TEST(StoryScriptTables, SpritesOfTheOtherScripts) {
   struct Case {
     const char* name;
     const StoryCommand* script;
-    std::initializer_list<int> slots;
+    std::vector<int> slots;
     std::vector<int> textures;
   };
   const Case cases[] = {
