@@ -332,4 +332,47 @@ TEST_F(ScriptRunTest, FirstBriefingWithEveryWaitSkippedEndsInTick1586) {
   EXPECT_EQ(waits[1], 1u + 31 + 901 + 14);
 }
 
+// The guide, the end scene and the advertising page show their lines at
+// once (their screens set lineFadeSeconds 0). A line shown while an earlier
+// tween of that line still runs (ClearLines starts one of 0.7 s, a fade-out
+// one of its own) would be drawn over by that tween and never appear; every
+// line of these scripts must still be fully shown in the tick after its
+// ShowLine.
+TEST_F(ScriptRunTest, LinesShownAtOnceAreNotHiddenByARunningTween) {
+  for (const ScriptTable& t : tables()) {
+    const std::string name = t.name;
+    if (name != "guideScript" && name != "endSceneScript" && name != "commercialScript") continue;
+    SCOPED_TRACE(name);
+    ProbeItem owner;
+    Story* s = poolNew<Story>(t.script, app, &owner, (u8)1, (u8)0, (u8)0, (u8)0);
+    ASSERT_NE(s, nullptr);
+    s->lineFadeSeconds = 0;
+    for (int slot : t.sceneSlots) {
+      MenuItem* m = poolNew<ProbeItem>();
+      m->attachToScreen();
+      s->items[slot] = m;
+    }
+    const char* shown[Story::kLines] = {};
+    int checked = 0;
+    for (int n = 0; n < 6000 && owner.transitions == 0; ++n) {
+      const char* before[Story::kLines];
+      for (int i = 0; i < Story::kLines; ++i) before[i] = s->line(i)->text;
+      ++GameGlobals::tick;
+      runActors();
+      if (owner.transitions) break;
+      for (int i = 0; i < Story::kLines; ++i) {
+        if (shown[i]) {
+          EXPECT_EQ(s->line(i)->current.a, 1.0f) << "line " << i << " \"" << shown[i] << "\" hidden";
+          ++checked;
+          shown[i] = nullptr;
+        }
+        if (s->line(i)->text != before[i] && s->line(i)->text && *s->line(i)->text) shown[i] = s->line(i)->text;
+      }
+    }
+    Actor::unlink(&owner);
+    EXPECT_EQ(owner.transitions, 1);
+    EXPECT_GT(checked, 0);
+  }
+}
+
 }  // namespace

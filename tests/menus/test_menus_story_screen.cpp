@@ -147,6 +147,24 @@ TEST_F(ScriptedScreenTest, StoryRunsInMonoAndTheMissionGetsStereoBack) {
   EXPECT_EQ(actorCount(), baseActors + 1);
 }
 
+// The switcher passes the book's rows only; an index the table lacks builds
+// no story rather than reading past the table.
+TEST_F(ScriptedScreenTest, MissionIndexOutsideTheTableBuildsNoStory) {
+  for (i32 index : {-1, 38, 1000}) {
+    SCOPED_TRACE(index);
+    StoryMenu* m = poolNew<StoryMenu>(app, index);
+    ASSERT_NE(m, nullptr);
+    m->attachToScreen();
+    EXPECT_EQ(m->story, nullptr);
+    tapCorner();
+    ticks(2);
+    EXPECT_EQ(m->skipButton->current.a, 0);
+    m->release();
+    EXPECT_EQ(screenChildren(), baseChildren);
+    EXPECT_EQ(actorCount(), baseActors);
+  }
+}
+
 TEST_F(ScriptedScreenTest, OpeningStoryUsesTheDialogueLayout) {
   StoryMenu* m = poolNew<StoryMenu>(app, 0);
   ASSERT_NE(m, nullptr);
