@@ -5,8 +5,8 @@
 using namespace story;
 using namespace story_scripts;
 
-// Upper lines (0-3) speak for the left portrait in slot 9, lower lines (4-7)
-// for the one in slot 10; the speaking one is brightened.
+// Upper lines (0-3) are Sal's (portrait 97 in slot 9), lower lines (4-7)
+// Nina's (portrait 98 in slot 10); whoever speaks is brightened.
 extern const StoryCommand openingScript[] = {
     cmd(StoryOp::PlayMusic, 10, 9, 0.6f, 1),
     fadeIn(1),
