@@ -23,13 +23,6 @@ T* screenOf() {
   return nullptr;
 }
 
-// The actor list is a global of the program: what a previous harness left
-// acting must not act in the next.
-void forgetOldActors() {
-  GameGlobals::actors = nullptr;
-  GameGlobals::actorCursor = nullptr;
-}
-
 // The program up, without the logo, showing the screen of one id.
 struct ScreenHarness {
   Harness h;
@@ -40,7 +33,6 @@ struct ScreenHarness {
     switchScreen(screenId, gApp, mission);
   }
   static HarnessOptions noFirstPass() {
-    forgetOldActors();
     HarnessOptions o;
     o.firstPass = false;
     return o;
