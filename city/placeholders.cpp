@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "city/road.h"
+#include "city/ship_line.h"
 #include "engine/collision.h"
 #include "engine/globals.h"
 #include "engine/gfx/mesh.h"
@@ -336,23 +337,6 @@ void Birds::draw() {
   glPopMatrix();
 }
 
-// ---- PierDecoration ----
-
-PierDecoration::PierDecoration() : Node() {}
-
-void PierDecoration::onTransformed() {
-  if (!parent) return;
-  box = parent->box;
-  sphere = parent->sphere;
-}
-
-void PierDecoration::build(Road* road, i32 cells, const Vec3* mid, f32 yaw) {
-  PierDecoration* quay = poolNew<PierDecoration>();
-  Node::addChild(road, quay, true, -1, true);
-  Placement p{mid->x, mid->y - 4.0f, mid->z, 0.0f, yaw, 0.0f};
-  Node::addChild(quay, poolNew<GenMesh>(&p, Pier::get((f32)cells), TextureId(80), 0x4c), false, -1, true);
-}
-
 // ---- forcing lazy builders ----
 
 void buildLazyNow(Node* root) {
@@ -362,6 +346,8 @@ void buildLazyNow(Node* root) {
     if (!e->built) e->buildNow();
   } else if (CarParkStrip* c = dynamic_cast<CarParkStrip*>(root)) {
     if (!c->filled) c->fill();
+  } else if (ShipLine* l = dynamic_cast<ShipLine*>(root)) {
+    if (!l->built) l->buildNow();
   }
   for (Node* c = root->firstChild; c; c = c->nextSibling) buildLazyNow(c);
 }

@@ -16,6 +16,7 @@
 #include "engine/gfx/texture.h"
 #include "base/math.h"
 #include "engine/node.h"
+#include "city/harbour.h"
 #include "base/types.h"
 
 struct Mesh;
@@ -161,20 +162,6 @@ public:
   void draw() override;
 };
 
-class Road;
-
-// The quay under a water-side street: the pier wall along the water's edge.
-// The quay furniture and the moored ships come with the harbour work; they
-// follow the wall in id order, so nothing built now moves.
-class PierDecoration : public Node {
-public:
-  PierDecoration();
-  void onTransformed() override;  // the road's box and sphere
-  // Called by Road::lay: cells = length / 10, midpoint in the road's frame,
-  // yaw = -90 x the road's direction.
-  static void build(Road* road, i32 cells, const Vec3* midpoint, f32 yaw);
-};
-
 // Forces every lazy builder in the subtree (no GL).
 void buildLazyNow(Node* root);
 
@@ -189,4 +176,3 @@ QD_POOLED(Highrise);
 QD_POOLED(SuburbanEstate);
 QD_POOLED(CarParkStrip);
 QD_POOLED(Birds);
-QD_POOLED(PierDecoration);
