@@ -251,25 +251,6 @@ void Highrise::collide(CollisionQuery* query) {
 
 void Highrise::buildNow() { built = 1; }
 
-// ---- SuburbanEstate ----
-
-SuburbanEstate::SuburbanEstate(const Placement* p, RandomState seed_, i32 sizeX_, i32 sizeZ_, const u32* flags_)
-    : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll), seed(seed_), sizeX(sizeX_), sizeZ(sizeZ_),
-      flags(*flags_) {}
-
-void SuburbanEstate::onTransformed() {
-  Box local = makeBox(-5.0f * sizeX, 0.0f, -5.0f * sizeZ, 5.0f * sizeX, 30.0f, 5.0f * sizeZ);
-  setLocalBox(this, &local);
-}
-
-void SuburbanEstate::draw() {
-  if (!built) buildNow();
-  // Until the gardens come, the plot shows as lawn.
-  drawMeshAt(&world, Roof::get((f32)sizeX, (f32)sizeZ), TextureId(91), true, false);
-}
-
-void SuburbanEstate::buildNow() { built = 1; }
-
 // ---- CarParkStrip ----
 
 CarParkStrip::CarParkStrip(const Placement* p, u32 seed_)

@@ -17,6 +17,7 @@
 #include "base/math.h"
 #include "engine/node.h"
 #include "city/harbour.h"
+#include "city/suburban_estate.h"
 #include "base/types.h"
 
 struct Mesh;
@@ -124,21 +125,6 @@ public:
   virtual void buildNow();
 };
 
-// Suburban plot of w x h cells (at most 6 x 6), built lazily.
-class SuburbanEstate : public Node {
-public:
-  RandomState seed;
-  i32 sizeX;
-  i32 sizeZ;
-  u32 flags;
-  u8 built = 0;
-
-  SuburbanEstate(const Placement* placement, RandomState seed, i32 sizeX, i32 sizeZ, const u32* flags);
-  void onTransformed() override;
-  void draw() override;
-  virtual void buildNow();
-};
-
 // One row of nine parking bays; the bays are filled with parked cars from the
 // strip's own seed on its first draw (or fill()), so the same strip always
 // gets the same cars under the same ids. It never collides.
@@ -173,6 +159,5 @@ QD_POOLED(Tree);
 QD_POOLED(Palm);
 QD_POOLED(Water);
 QD_POOLED(Highrise);
-QD_POOLED(SuburbanEstate);
 QD_POOLED(CarParkStrip);
 QD_POOLED(Birds);
