@@ -172,53 +172,6 @@ void Palm::collide(CollisionQuery* query) {
   collideLocalBox(query, this, &local, 0x48);
 }
 
-// ---- Water ----
-
-Water::Water(const Mesh* mesh_, const Placement* p, const Vec3* off)
-    : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll), mesh(mesh_), offset{off->x, off->y, off->z} {}
-
-void Water::onTransformed() {}
-
-void Water::draw() {
-  // Two layers: the surface drifting in slow circles, and a brighter sheen
-  // that slides against the camera's motion. The ripples under a low
-  // helicopter come with the player's side.
-  const f64 kDeg = 3.14159265358979 / 180.0;
-  f64 tick = (f64)GameGlobals::tick;
-  gRenderer->bindTexture(TextureId(65), true);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  glMatrixMode(GL_TEXTURE);
-  glPushMatrix();
-  glScalef(0.125f, 0.125f, 1.0f);
-  glTranslatef((f32)(std::cos(0.67 * tick * kDeg) + offset[0]), (f32)(std::cos(0.43 * tick * kDeg) + offset[2]), 0.0f);
-  meshDraw(mesh);
-  glPopMatrix();
-  glPushMatrix();
-  glScalef(0.08f, 0.08f, 1.0f);
-  const Vec3& eye = gRenderer->eyePosition;
-  glTranslatef((f32)(offset[0] - 0.06 * eye.x), (f32)(offset[2] - 0.06 * eye.z), 0.0f);
-  glDisable(GL_LIGHTING);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glDepthFunc(GL_LEQUAL);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  glAlphaFunc(GL_GREATER, 0.0f);
-  glColor4f(1.0f, 1.0f, 1.0f, 0.4f);
-  gRenderer->bindTexture(TextureId(76), true);
-  meshDraw(mesh);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glAlphaFunc(GL_GREATER, 0.33f);
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_LIGHTING);
-}
-
 // ---- Highrise ----
 
 Highrise::Highrise(const HighriseSpec* spec_, i32 depth_, RandomState seed_, i32 width_, i16 groundTexture_,

@@ -18,6 +18,7 @@
 #include "engine/node.h"
 #include "city/harbour.h"
 #include "city/suburban_estate.h"
+#include "city/water.h"
 #include "base/types.h"
 
 struct Mesh;
@@ -79,17 +80,6 @@ public:
   void onTransformed() override;
   void draw() override;
   void collide(CollisionQuery* query) override;
-};
-
-// A basin's water sheet: no bounds (never culled), no collision (the area
-// answers for the water).
-class Water : public Node {
-public:
-  const Mesh* mesh;
-  f32 offset[3];
-  Water(const Mesh* mesh, const Placement* placement, const Vec3* offset);
-  void onTransformed() override;
-  void draw() override;
 };
 
 // The look of a tower block (style bits, storey range, wall texture, neon
@@ -157,7 +147,6 @@ QD_POOLED(Antenna);
 QD_POOLED(WindTurbine);
 QD_POOLED(Tree);
 QD_POOLED(Palm);
-QD_POOLED(Water);
 QD_POOLED(Highrise);
 QD_POOLED(CarParkStrip);
 QD_POOLED(Birds);

@@ -81,9 +81,3 @@ MeshId parasolModel(RandomState seed) {
 }  // namespace
 
 Parasol::Parasol(const Placement* p, RandomState seed) : MeshProp(p, model(parasolModel(seed)), TextureId(25), 0, false) {}
-
-Pool::Pool(const Placement* p, RandomState seed_)
-    : MeshProp(p, model(MeshId::PoolBasin), TextureId(33), 0x288, false), seed(seed_) {}
-
-Fountain::Fountain(const Placement* p, RandomState seed_)
-    : MeshProp(p, model(MeshId::FountainBasin), TextureId(25), 0x288, false), seed(seed_) {}

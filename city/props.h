@@ -2,9 +2,9 @@
 // Stand-ins for the roof, harbour and garden props that the tower, harbour
 // and suburb builders place: each with its class's constructor, model,
 // texture and collision kinds, drawn still (the fans, lights, sway and water
-// rings come with those builders). Pools and fountains do not yet build the
-// chairs, palms and statues of their own subtree.
+// rings come with those builders).
 #include "city/placeholders.h"
+#include "city/water.h"
 
 class Sunchair : public MeshProp {
 public:
@@ -74,19 +74,6 @@ public:
   Parasol(const Placement* placement, RandomState seed);  // the seed picks one of three models
 };
 
-// Swimming pool and fountain: answer as water against their basin.
-class Pool : public MeshProp {
-public:
-  RandomState seed;
-  Pool(const Placement* placement, RandomState seed);
-};
-
-class Fountain : public MeshProp {
-public:
-  RandomState seed;
-  Fountain(const Placement* placement, RandomState seed);
-};
-
 QD_POOLED(Sunchair);
 QD_POOLED(Ventilator);
 QD_POOLED(Ventilator2);
@@ -99,5 +86,3 @@ QD_POOLED(Crane);
 QD_POOLED(ShipRadar);
 QD_POOLED(Awning);
 QD_POOLED(Parasol);
-QD_POOLED(Pool);
-QD_POOLED(Fountain);
