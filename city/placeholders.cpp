@@ -115,63 +115,6 @@ void WindTurbine::collide(CollisionQuery* query) {
   collideQueryBox(query, &world, this, &kTower, kinds);
 }
 
-// ---- Tree ----
-
-Tree::Tree(RandomState seed_, f32 scale_, const Placement* p)
-    : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll), seed(seed_), scale(scale_) {
-  enableCollide();
-}
-
-void Tree::onTransformed() {
-  f32 s = 5.0f * scale;
-  Box local = makeBox(-s, 0.0f, -s, s, s, s);
-  setLocalBox(this, &local);
-}
-
-void Tree::draw() {
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  glScalef(scale, scale, scale);
-  gRenderer->bindTextureNearest(TextureId(31));
-  meshDraw(meshById(MeshId::TreeCrown));
-  glPopMatrix();
-}
-
-void Tree::collide(CollisionQuery* query) {
-  // The trunk: the segment from the crown's centre 5 x scale up, held as a
-  // box of no width.
-  Box trunk = makeBox(0.0f, 0.0f, 0.0f, 0.0f, 5.0f * scale, 0.0f);
-  collideLocalBox(query, this, &trunk, 0x48);
-}
-
-// ---- Palm ----
-
-Palm::Palm(RandomState seed_, f32 scale_, const Placement* p)
-    : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll), seed(seed_), scale(scale_) {
-  enableCollide();
-}
-
-void Palm::onTransformed() {
-  // World axes: from the foot straight up.
-  f32 x = world.m[12], y = world.m[13], z = world.m[14];
-  box = makeBox(x, y, z, x, y + 10.0f * scale, z);
-  sphereFromBox(&sphere, &box);
-}
-
-void Palm::draw() {
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  glScalef(scale, scale, scale);
-  gRenderer->bindTextureNearest(TextureId(30));
-  meshDraw(meshById(MeshId::PalmModel));
-  glPopMatrix();
-}
-
-void Palm::collide(CollisionQuery* query) {
-  Box local = makeBox(-5.0f, 0.0f, -5.0f, 5.0f, 10.0f * scale, 5.0f);
-  collideLocalBox(query, this, &local, 0x48);
-}
-
 // ---- Highrise ----
 
 Highrise::Highrise(const HighriseSpec* spec_, i32 depth_, RandomState seed_, i32 width_, i16 groundTexture_,

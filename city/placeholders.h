@@ -18,6 +18,7 @@
 #include "engine/node.h"
 #include "city/harbour.h"
 #include "city/suburban_estate.h"
+#include "city/sway.h"
 #include "city/water.h"
 #include "base/types.h"
 
@@ -57,27 +58,6 @@ public:
 class WindTurbine : public MeshProp {
 public:
   explicit WindTurbine(const Placement* placement);
-  void draw() override;
-  void collide(CollisionQuery* query) override;
-};
-
-// Tree crown at the placement's height; collides along its trunk segment.
-class Tree : public Node {
-public:
-  RandomState seed;
-  f32 scale;
-  Tree(RandomState seed, f32 scale, const Placement* placement);
-  void onTransformed() override;
-  void draw() override;
-  void collide(CollisionQuery* query) override;
-};
-
-class Palm : public Node {
-public:
-  RandomState seed;
-  f32 scale;
-  Palm(RandomState seed, f32 scale, const Placement* placement);
-  void onTransformed() override;
   void draw() override;
   void collide(CollisionQuery* query) override;
 };
@@ -145,8 +125,6 @@ QD_POOLED(MeshProp);
 QD_POOLED(Signpost);
 QD_POOLED(Antenna);
 QD_POOLED(WindTurbine);
-QD_POOLED(Tree);
-QD_POOLED(Palm);
 QD_POOLED(Highrise);
 QD_POOLED(CarParkStrip);
 QD_POOLED(Birds);

@@ -72,12 +72,3 @@ void Awning::draw() {
   glPopMatrix();
   glEnable(GL_CULL_FACE);
 }
-
-namespace {
-MeshId parasolModel(RandomState seed) {
-  u32 k = randNext(&seed) & 15;
-  return k <= 6 ? MeshId::ParasolA : (k <= 11 ? MeshId::ParasolB : MeshId::ParasolC);
-}
-}  // namespace
-
-Parasol::Parasol(const Placement* p, RandomState seed) : MeshProp(p, model(parasolModel(seed)), TextureId(25), 0, false) {}

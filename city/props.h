@@ -69,10 +69,6 @@ public:
   void draw() override;
 };
 
-class Parasol : public MeshProp {
-public:
-  Parasol(const Placement* placement, RandomState seed);  // the seed picks one of three models
-};
 
 QD_POOLED(Sunchair);
 QD_POOLED(Ventilator);
@@ -85,4 +81,3 @@ QD_POOLED(WaterTank);
 QD_POOLED(Crane);
 QD_POOLED(ShipRadar);
 QD_POOLED(Awning);
-QD_POOLED(Parasol);
