@@ -75,46 +75,6 @@ void MeshProp::collide(CollisionQuery* query) {
   collideLocalBox(query, this, &local, kinds);
 }
 
-// ---- Signpost ----
-
-Signpost::Signpost(const Placement* p) : GenMesh(p, meshById(MeshId::SignpostModel), TextureId(25), 0x28) {
-  meshBounds(&hitBox, mesh);
-  hitBox.min[1] += 5.5f;
-}
-
-void Signpost::onTransformed() { GenMesh::onTransformed(); }
-
-void Signpost::collide(CollisionQuery* query) { collideLocalBox(query, this, &hitBox, kinds); }
-
-// ---- Antenna ----
-
-Antenna::Antenna(const Placement* p) : MeshProp(p, meshById(MeshId::AntennaModel), TextureId(25), 0x28, true) {}
-
-// ---- WindTurbine ----
-
-WindTurbine::WindTurbine(const Placement* p)
-    : MeshProp(p, meshById(MeshId::TurbineTower), TextureId(25), 0x2c, false) {
-  placement.y += 50.0f;  // the node sits at the hub; the tower reaches 50 down
-}
-
-void WindTurbine::draw() {
-  MeshProp::draw();
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  glRotatef((f32)(2.0 * (f64)GameGlobals::tick + placement.x + placement.z), 0.0f, 0.0f, 1.0f);
-  meshDraw(meshById(MeshId::TurbineRotor));
-  glPopMatrix();
-}
-
-void WindTurbine::collide(CollisionQuery* query) {
-  static const Box kNacelle = makeBox(-3.0f, -2.25f, -1.8f, 3.0f, 2.52f, 7.79f);
-  static const Box kTower = makeBox(-2.0f, -50.0f, -1.5f, 2.0f, -2.0f, 2.5f);
-  if ((query->mask & kinds) == 0) return;
-  queryToLocal(query, &inverseWorld);
-  collideQueryBox(query, &world, this, &kNacelle, kinds);
-  collideQueryBox(query, &world, this, &kTower, kinds);
-}
-
 // ---- Highrise ----
 
 Highrise::Highrise(const HighriseSpec* spec_, i32 depth_, RandomState seed_, i32 width_, i16 groundTexture_,
@@ -179,38 +139,6 @@ void CarParkStrip::draw() {
   meshDraw(mesh);
   glEnable(GL_LIGHTING);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  glPopMatrix();
-}
-
-// ---- Birds ----
-
-Birds::Birds(const Placement* p, RandomState seed, f32 radius_)
-    : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll), radius(radius_) {
-  phase = randNext(&seed);
-}
-
-void Birds::onTransformed() {
-  Vec3 a{-radius, 0.0f, -radius}, b{radius, 0.0f, radius};
-  Vec3 wa, wb;
-  transformPoint(&wa, &world, &a);
-  transformPoint(&wb, &world, &b);
-  box = makeBox(wa.x < wb.x ? wa.x : wb.x, wa.y < wb.y ? wa.y : wb.y, wa.z < wb.z ? wa.z : wb.z,
-                wa.x < wb.x ? wb.x : wa.x, wa.y < wb.y ? wb.y : wa.y, wa.z < wb.z ? wb.z : wa.z);
-  sphereFromBox(&sphere, &box);
-}
-
-void Birds::draw() {
-  // A quarter unit per tick round the circle.
-  f64 radians = ((f64)phase + (f64)GameGlobals::tick) / ((f64)radius * 4.0);
-  gRenderer->bindTextureClamped(TextureId(43));
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  glRotatef((f32)(radians * 180.0 / 3.14159265358979), 0.0f, 1.0f, 0.0f);
-  glTranslatef(radius, 0.0f, 0.0f);
-  glScalef(2.0f, 1.0f, 2.0f);
-  glEnable(GL_NORMALIZE);
-  meshDraw(meshById(MeshId::SmallQuad));
-  glDisable(GL_NORMALIZE);
   glPopMatrix();
 }
 

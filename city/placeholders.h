@@ -1,23 +1,23 @@
 #pragma once
-// Id-keeping stand-ins for the city objects that later issues build in full
-// (towers, suburbs, car parks, props, trees, palms, water). Each has its
-// class's constructor, its real box and collision kinds, and attaches no
-// children of its own that would move an id; so the ids the missions walk and
-// the collisions the helicopter meets are right already, and each class can
-// be replaced by its full version without touching the builders.
+// Id-keeping stand-ins for the towers (the next city work builds them in
+// full), the car-park strip and the model prop base the roof props share.
+// Each has its class's constructor, its real box and collision kinds, and
+// attaches no children of its own that would move an id.
 //
-// Lazy builders (Highrise, SuburbanEstate, CarParkStrip) keep only their seed
-// and size. buildNow() (fill() for the strip) is their build entry without
-// GL: the draw calls it once and tests and tools call it to force the build.
-// The tower and estate stand-ins build no children yet, so it only marks them
-// built; a tower stand-in shows its parcel's ground (when it has one) and an
-// estate a lawn.
+// Lazy builders (Highrise, SuburbanEstate, CarParkStrip, ShipLine) keep only
+// their seed and size. buildNow() (fill() for the strip) is their build
+// entry without GL: the draw calls it once and tests and tools call it to
+// force the build. The tower stand-in builds no children yet, so it only
+// marks itself built and shows its parcel's ground (when it has one).
+// The finished classes of the harbour, suburbs, scenery, sway and water
+// follow through the includes below, so the builders see them all here.
 #include "engine/gfx/genmesh.h"
 #include "engine/gfx/texture.h"
 #include "base/math.h"
 #include "engine/node.h"
 #include "city/harbour.h"
 #include "city/suburban_estate.h"
+#include "city/scenery_props.h"
 #include "city/sway.h"
 #include "city/water.h"
 #include "base/types.h"
@@ -36,28 +36,6 @@ public:
 
   MeshProp(const Placement* placement, const Mesh* mesh, TextureId texture, u32 kinds, bool repeat);
   void onTransformed() override;
-  void draw() override;
-  void collide(CollisionQuery* query) override;
-};
-
-// Road sign gantry; only the board (above 5.5) is hit.
-class Signpost : public GenMesh {
-public:
-  Box hitBox;
-  explicit Signpost(const Placement* placement);
-  void onTransformed() override;
-  void collide(CollisionQuery* query) override;
-};
-
-class Antenna : public MeshProp {
-public:
-  explicit Antenna(const Placement* placement);
-};
-
-// Sits at the hub, 50 above the given placement; tower plus nacelle boxes.
-class WindTurbine : public MeshProp {
-public:
-  explicit WindTurbine(const Placement* placement);
   void draw() override;
   void collide(CollisionQuery* query) override;
 };
@@ -108,23 +86,9 @@ public:
   void fill();
 };
 
-// A flock circling at the placement; no collision.
-class Birds : public Node {
-public:
-  u32 phase;
-  f32 radius;
-  Birds(const Placement* placement, RandomState seed, f32 radius);
-  void onTransformed() override;
-  void draw() override;
-};
-
 // Forces every lazy builder in the subtree (no GL).
 void buildLazyNow(Node* root);
 
 QD_POOLED(MeshProp);
-QD_POOLED(Signpost);
-QD_POOLED(Antenna);
-QD_POOLED(WindTurbine);
 QD_POOLED(Highrise);
 QD_POOLED(CarParkStrip);
-QD_POOLED(Birds);

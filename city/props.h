@@ -1,8 +1,7 @@
 #pragma once
-// Stand-ins for the roof, harbour and garden props that the tower, harbour
-// and suburb builders place: each with its class's constructor, model,
-// texture and collision kinds, drawn still (the fans, lights, sway and water
-// rings come with those builders).
+// Stand-ins for the roof and garden props that the tower builders place:
+// each with its class's constructor, model, texture and collision kinds,
+// drawn still (the fans and lights come with the towers).
 #include "city/placeholders.h"
 #include "city/water.h"
 
@@ -48,18 +47,6 @@ public:
   explicit WaterTank(const Placement* placement);
 };
 
-// Harbour crane: hit at its base and its cabin.
-class Crane : public MeshProp {
-public:
-  explicit Crane(const Placement* placement);
-  void collide(CollisionQuery* query) override;
-};
-
-class ShipRadar : public MeshProp {
-public:
-  explicit ShipRadar(const Placement* placement);
-};
-
 // Shop awning: no bounds and no collision.
 class Awning : public Node {
 public:
@@ -78,6 +65,4 @@ QD_POOLED(Pole);
 QD_POOLED(CarExit);
 QD_POOLED(RoofExit);
 QD_POOLED(WaterTank);
-QD_POOLED(Crane);
-QD_POOLED(ShipRadar);
 QD_POOLED(Awning);
