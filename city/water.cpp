@@ -192,7 +192,7 @@ void Water::draw() {
   // against the camera's motion. The surface is lit through a deep teal
   // material: water belongs in the dark value band with the asphalt, and the
   // additive sheen on a white-lit surface read as pale cyan.
-  static const GLfloat kDeepTeal[4] = {0.22f, 0.42f, 0.48f, 1.0f};
+  static const GLfloat kDeepTeal[4] = {0.10f, 0.30f, 0.33f, 1.0f};
   const f64 kDeg = 3.14159265358979 / 180.0;
   f64 tick = (f64)GameGlobals::tick;
   gRenderer->bindTexture(TextureId(65), true);
