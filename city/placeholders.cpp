@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "city/road.h"
+#include "city/roof_top.h"
 #include "engine/collision.h"
 #include "engine/globals.h"
 #include "engine/gfx/mesh.h"
@@ -218,38 +219,6 @@ void Water::draw() {
   glEnable(GL_LIGHTING);
 }
 
-// ---- Highrise ----
-
-Highrise::Highrise(const HighriseSpec* spec_, i32 depth_, RandomState seed_, i32 width_, i16 groundTexture_,
-                   u16 kind_)
-    : Node(), seed(seed_), width(width_), depth(depth_), groundTexture(groundTexture_), kind(kind_),
-      spec(*spec_) {
-  for (Box& b : boxes) b = Box{{0, 0, 0}, {0, 0, 0}, 0};
-}
-
-void Highrise::onTransformed() {
-  Box local = makeBox(-5.0f * width, 0.0f, -5.0f * depth, 5.0f * width, heightBound, 5.0f * depth);
-  setLocalBox(this, &local);
-}
-
-void Highrise::draw() {
-  if (!built) buildNow();
-  // Until the towers come, the parcel's own ground shows where one stands.
-  if (groundTexture < 0) {
-    clearPassFlags(PassFlag::Draw);
-    return;
-  }
-  drawMeshAt(&world, Roof::get((f32)width, (f32)depth), TextureId(groundTexture), true, false);
-}
-
-void Highrise::collide(CollisionQuery* query) {
-  if ((query->mask & 0x5f) == 0 || boxCount == 0) return;
-  queryToLocal(query, &inverseWorld);
-  for (i32 i = 0; i < boxCount; ++i) collideQueryBox(query, &world, this, &boxes[i], 0x5f);
-}
-
-void Highrise::buildNow() { built = 1; }
-
 // ---- SuburbanEstate ----
 
 SuburbanEstate::SuburbanEstate(const Placement* p, RandomState seed_, i32 sizeX_, i32 sizeZ_, const u32* flags_)
@@ -357,7 +326,9 @@ void PierDecoration::build(Road* road, i32 cells, const Vec3* mid, f32 yaw) {
 
 void buildLazyNow(Node* root) {
   if (Highrise* h = dynamic_cast<Highrise*>(root)) {
-    if (!h->built) h->buildNow();
+    h->buildNow();
+  } else if (RoofTop* r = dynamic_cast<RoofTop*>(root)) {
+    r->buildNow();
   } else if (SuburbanEstate* e = dynamic_cast<SuburbanEstate*>(root)) {
     if (!e->built) e->buildNow();
   } else if (CarParkStrip* c = dynamic_cast<CarParkStrip*>(root)) {

@@ -1,17 +1,17 @@
 #pragma once
 // Id-keeping stand-ins for the city objects that later issues build in full
-// (towers, suburbs, car parks, props, trees, palms, water). Each has its
+// (suburbs, car parks, props, trees, palms, water). Each has its
 // class's constructor, its real box and collision kinds, and attaches no
 // children of its own that would move an id; so the ids the missions walk and
 // the collisions the helicopter meets are right already, and each class can
 // be replaced by its full version without touching the builders.
 //
-// Lazy builders (Highrise, SuburbanEstate, CarParkStrip) keep only their seed
+// Lazy builders (SuburbanEstate, CarParkStrip) keep only their seed
 // and size. buildNow() (fill() for the strip) is their build entry without
 // GL: the draw calls it once and tests and tools call it to force the build.
-// The tower and estate stand-ins build no children yet, so it only marks them
-// built; a tower stand-in shows its parcel's ground (when it has one) and an
-// estate a lawn.
+// The estate stand-in builds no children yet, so it only marks it built and
+// shows a lawn.
+#include "city/highrise.h"
 #include "engine/gfx/genmesh.h"
 #include "engine/gfx/texture.h"
 #include "base/math.h"
@@ -90,39 +90,6 @@ public:
   void draw() override;
 };
 
-// The look of a tower block (style bits, storey range, wall texture, neon
-// style with 0xff = random).
-struct HighriseSpec {
-  u8 styleBits;
-  u8 minStoreys;
-  u8 maxStoreys;
-  u8 wallTexture;
-  u8 neonStyle;
-};
-
-// Tower block on a width x depth parcel. Until it is built its box is the
-// whole parcel up to 140 and it answers no collision (no tiers yet).
-class Highrise : public Node {
-public:
-  RandomState seed;
-  i32 width;
-  i32 depth;
-  i16 groundTexture;
-  u16 kind;
-  f32 heightBound = 140.0f;
-  HighriseSpec spec;
-  i32 boxCount = 0;
-  Box boxes[5];
-  u8 built = 0;
-
-  Highrise(const HighriseSpec* spec, i32 depth, RandomState seed, i32 width, i16 groundTexture, u16 kind);
-  void onTransformed() override;
-  void draw() override;
-  void collide(CollisionQuery* query) override;
-  // GL-free build entry (see the top of this file).
-  virtual void buildNow();
-};
-
 // Suburban plot of w x h cells (at most 6 x 6), built lazily.
 class SuburbanEstate : public Node {
 public:
@@ -185,7 +152,6 @@ QD_POOLED(WindTurbine);
 QD_POOLED(Tree);
 QD_POOLED(Palm);
 QD_POOLED(Water);
-QD_POOLED(Highrise);
 QD_POOLED(SuburbanEstate);
 QD_POOLED(CarParkStrip);
 QD_POOLED(Birds);
