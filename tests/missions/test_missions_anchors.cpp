@@ -8,7 +8,7 @@
 // leading 1s and 2s) and street ids always; the objects that the ground,
 // farm, basin and yard builders place directly under areas where a row names
 // them. Rows whose last steps are roofs and their furniture (later city
-// work) are checked down to their tower; rows that end in the harbour (later
+// work) are checked down to their roof tier; rows that end in the harbour (later
 // still) down to the quay's street.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "missions/mission_anchors.h"
 #include "rules/spawn_table.h"
 #include "city/city_world.h"
+#include "city/roof_top.h"
 
 namespace {
 
@@ -305,9 +306,25 @@ protected:
       node = childWithId(node, ids[k]);
       if (!node) break;
       if (dynamic_cast<Highrise*>(node)) {
-        if (insideXZ(node->box, p, kTolerance) && p[1] <= node->box.max[1] + kTolerance) return true;
-        ADD_FAILURE() << "anchor " << row.n << ": position off the tower " << boxText(node->box);
-        return false;
+        if (!insideXZ(node->box, p, kTolerance) || p[1] > node->box.max[1] + kTolerance) {
+          ADD_FAILURE() << "anchor " << row.n << ": position off the tower " << boxText(node->box);
+          return false;
+        }
+        if (k + 1 == len) return true;
+        // Roof objects: the next id is the roof tier they stand on, at the
+        // storey their height gives.
+        RoofTop* tier = dynamic_cast<RoofTop*>(childWithId(node, ids[k + 1]));
+        if (!tier) {
+          ADD_FAILURE() << "anchor " << row.n << ": id " << ids[k + 1] << " under the tower is no roof tier";
+          return false;
+        }
+        const f32 roofY = node->world.m[13] + 10.0f * tier->storey;
+        if (!insideXZ(tier->box, p, kTolerance) || p[1] < roofY - kTolerance || p[1] > tier->box.max[1]) {
+          ADD_FAILURE() << "anchor " << row.n << ": position (" << p[0] << ", " << p[1] << ", " << p[2]
+                        << ") off the roof tier " << boxText(tier->box);
+          return false;
+        }
+        return true;
       }
     }
     ADD_FAILURE() << "anchor " << row.n << ": no tower on the path";
