@@ -145,14 +145,6 @@ u16 Highrise::chooseRoofVariant(u16 kind) {
   return kind;
 }
 
-void Highrise::release() {
-  // The walls child points into the arrays: free them only once it is gone.
-  HighriseWallArrays* arrays = wallArrays;
-  wallArrays = nullptr;
-  Node::release();
-  if (arrays) poolFree(arrays);
-}
-
 void Highrise::onTransformed() {
   Box local{{-5.0f * width, 0.0f, -5.0f * depth}, {5.0f * width, heightBound, 5.0f * depth}, 1};
   setLocalBox(this, &local);
@@ -263,11 +255,8 @@ bool Highrise::build() {
   placement.yaw += 90.0f * (f32)rot;
   updateTransform(true);
 
-  if (wallArrays) {
-    Placement at{0.0f, T / 2, 0.0f, 0.0f, 0.0f, 0.0f};
-    Node::addChild(this, poolNew<HighriseWalls>(&at, &seed, TextureId(spec.wallTexture), &wallMesh), false, -1,
-                   true);
-  }
+  Placement at{0.0f, T / 2, 0.0f, 0.0f, 0.0f, 0.0f};
+  Node::addChild(this, poolNew<HighriseWalls>(&at, &seed, TextureId(spec.wallTexture), &wallMesh), false, -1, true);
 
   boxCount = 0;
   const i32 storeys[3] = {H, H1, H2};
@@ -286,17 +275,15 @@ bool Highrise::build() {
 }
 
 void Highrise::remapWalls(const Mesh* tmpl, i32 vertexCount, const f32* xs, const f32* ys, const f32* zs) {
-  if (!wallArrays) wallArrays = poolNew<HighriseWallArrays>();
-  if (!wallArrays) return;  // out of pool memory: the tower stands without walls
   wallMesh = *tmpl;
-  wallMesh.positions = wallArrays->positions;
-  wallMesh.texCoords = wallArrays->texCoords;
+  wallMesh.positions = wallPositions;
+  wallMesh.texCoords = wallTexCoords;
   for (i32 v = 0; v < vertexCount; ++v) {
     const f32* src = &tmpl->positions[3 * v];
     const i32 i = (i32)((src[0] + 5.0f) / 10.0f);
     const i32 j = (i32)((src[1] + 5.0f) / 10.0f);
     const i32 k = (i32)((5.0f - src[2]) / 10.0f);
-    f32* p = &wallArrays->positions[3 * v];
+    f32* p = &wallPositions[3 * v];
     p[0] = xs[i];
     p[1] = ys[j];
     p[2] = -zs[k];
@@ -311,8 +298,8 @@ void Highrise::remapWalls(const Mesh* tmpl, i32 vertexCount, const f32* xs, cons
     } else {
       u = -p[0] / 5.0f;
     }
-    wallArrays->texCoords[2 * v] = u;
-    wallArrays->texCoords[2 * v + 1] = -p[1] / 5.0f;
+    wallTexCoords[2 * v] = u;
+    wallTexCoords[2 * v + 1] = -p[1] / 5.0f;
   }
 }
 

@@ -35,13 +35,6 @@ struct TierRect {
 // Vertex count of the largest wall template.
 constexpr int kHighriseWallVertices = 76;
 
-// The remapped wall vertices. They live in a block of their own: inside the
-// tower they would push it past the largest pool class on 64-bit.
-struct HighriseWallArrays : Object {
-  f32 positions[3 * kHighriseWallVertices];
-  f32 texCoords[2 * kHighriseWallVertices];
-};
-
 class Highrise : public Node {
 public:
   RandomState seed;
@@ -52,8 +45,9 @@ public:
   u32 roofVariant = 0;
   f32 heightBound = 140.0f;
   HighriseSpec spec;
-  Mesh wallMesh{};
-  HighriseWallArrays* wallArrays = nullptr;  // owned; made by the build
+  Mesh wallMesh{};  // the template's record, pointing at the two arrays below
+  f32 wallPositions[3 * kHighriseWallVertices];
+  f32 wallTexCoords[2 * kHighriseWallVertices];
   i32 boxCount = 0;
   Box boxes[5];
   u8 built = 0;
@@ -61,7 +55,6 @@ public:
   Highrise(const HighriseSpec* spec, i32 depth, RandomState seed, i32 width, i16 groundTexture, u16 kind);
 
   u16 chooseRoofVariant(u16 kind);
-  void release() override;
   void onTransformed() override;
   void draw() override;
   void collide(CollisionQuery* query) override;
@@ -92,6 +85,8 @@ public:
 // A 3 x 3 one-storey block on a plain parent node.
 void placeSmallTower(RandomState* seed, Node* parent);
 
-QD_POOLED(HighriseWallArrays);
+// The wall arrays make the tower one of the largest pooled objects: on 64-bit
+// it lands in the largest class with a few bytes to spare. Should it ever
+// outgrow it, the arrays move to a second pooled block owned by the tower.
 QD_POOLED(Highrise);
 QD_POOLED(HighriseWalls);
