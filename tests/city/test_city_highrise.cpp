@@ -151,6 +151,34 @@ TEST_F(HighriseTest, WallsCoverTheParcelAndTierBoxesAnswerAtTheirHeights) {
             }
           EXPECT_EQ(uncovered, freeCells[shape]) << "shape " << shape;
 
+          // The walls rise to each tier's roof: every corner of the tier that
+          // lies on the building's outside has a wall vertex at the roof.
+          {
+            const Mesh* m = walls[0]->mesh;
+            const int vc = meshVertexCount(m);
+            const f32 hw = 5.0f * h->width, hd = 5.0f * h->depth;
+            for (int t = 0; t < h->boxCount; ++t) {
+              const Box& b = h->boxes[t];
+              for (f32 cx : {b.min[0], b.max[0]})
+                for (f32 cz : {b.min[2], b.max[2]}) {
+                  const bool outside = std::fabs(std::fabs(cx) - hw) < 1e-3f || std::fabs(std::fabs(cz) - hd) < 1e-3f;
+                  if (!outside) continue;
+                  // A vertex there, or a straight top edge at that height
+                  // running through it (two tiers of one height meet).
+                  bool lowX = false, highX = false, lowZ = false, highZ = false, at = false;
+                  for (int v = 0; v < vc; ++v) {
+                    const f32* q = &m->positions[3 * v];
+                    if (std::fabs(q[1] + walls[0]->placement.y - b.max[1]) > 1e-2f) continue;
+                    const bool sameX = std::fabs(q[0] - cx) < 1e-3f, sameZ = std::fabs(q[2] - cz) < 1e-3f;
+                    at |= sameX && sameZ;
+                    if (sameZ) (q[0] < cx ? lowX : highX) = true;
+                    if (sameX) (q[2] < cz ? lowZ : highZ) = true;
+                  }
+                  const bool found = at || (lowX && highX) || (lowZ && highZ);
+                  EXPECT_TRUE(found) << "shape " << shape << " tier " << t << " corner " << cx << " " << cz;
+                }
+            }
+          }
           // Each tier box, queried in the world at its cells' centre.
           for (int t = 0; t < h->boxCount; ++t) {
             const Box& b = h->boxes[t];
