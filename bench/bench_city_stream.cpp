@@ -2,6 +2,8 @@
 // helicopter's top speed (about 1.9 units per tick); for every window change
 // it prints the expand-plus-prune time and the node count in the window,
 // then the median and the worst change. The budget is a tenth of a tick.
+// A second flight crosses downtown, where the towers the new cells bring
+// are also built (as their first draw would), timed apart from the stream.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "city/city.h"
+#include "city/placeholders.h"
 #include "engine/globals.h"
 #include "engine/pool.h"
 #include "rules/mission.h"
@@ -102,6 +105,38 @@ int main() {
   std::printf("expand+prune per change, wall: median %.3f ms, worst %.3f ms; cpu: median %.3f ms, worst %.3f ms "
               "(budget 3.3 ms)\n",
               median(times), worst(times), median(cpuTimes), worst(cpuTimes));
+
+
+  // Downtown: east along a tower-dense row, then north through it.
+  const Leg downtown[] = {{-2500.0f, 1500.0f}, {-1000.0f, 1500.0f}, {-1000.0f, 2500.0f}};
+  streamCity(root, &window, StreamWindow::around(downtown[0].x, downtown[0].z));
+  buildLazyNow(root);
+  std::vector<double> dtStream, dtBuild, dtBoth;
+  long dtTicks = 0;
+  f32 dtFlown = 0.0f;
+  for (size_t leg = 0; leg + 1 < sizeof downtown / sizeof downtown[0]; leg++) {
+    f32 dx = downtown[leg + 1].x - downtown[leg].x, dz = downtown[leg + 1].z - downtown[leg].z;
+    f32 len = std::sqrt(dx * dx + dz * dz);
+    for (f32 s = 0.0f; s < len; s += speed, dtTicks++) {
+      f32 x = downtown[leg].x + dx * (s / len), z = downtown[leg].z + dz * (s / len);
+      StreamWindow next = StreamWindow::around(x, z);
+      if (next.rect == window.rect) continue;
+      double c0 = threadCpuMs();
+      streamCity(root, &window, next);
+      double c1 = threadCpuMs();
+      buildLazyNow(root);
+      double c2 = threadCpuMs();
+      dtStream.push_back(c1 - c0);
+      dtBuild.push_back(c2 - c1);
+      dtBoth.push_back(c2 - c0);
+    }
+    dtFlown += len;
+  }
+  std::printf("downtown: flown %.0f units in %ld ticks, %zu window changes, %ld nodes at the end\n", dtFlown, dtTicks,
+              dtStream.size(), countNodes(root));
+  std::printf("downtown cpu per change: expand+prune median %.3f ms, worst %.3f ms; tower builds median %.3f ms, "
+              "worst %.3f ms; both median %.3f ms, worst %.3f ms (budget 3.3 ms)\n",
+              median(dtStream), worst(dtStream), median(dtBuild), worst(dtBuild), median(dtBoth), worst(dtBoth));
 
   root->destroy();
   for (Xing* x : c) {
