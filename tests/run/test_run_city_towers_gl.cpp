@@ -68,7 +68,7 @@ TEST_F(CityTowersShot, DowntownBlockFromAboveAndFromALowPass) {
   ASSERT_TRUE(top.save(outputPath("city_towers_above")));
   EXPECT_GT(glowPixels(top), 50);
 
-  Placement low = {x - 90.0f, 45.0f, z + 10.0f, -12.0f, -90.0f, 90.0f};
+  Placement low = {x, 60.0f, z + 170.0f, -12.0f, 0.0f, 90.0f};
   CityPicture side = renderFromEye(&low);
   ASSERT_TRUE(side.save(outputPath("city_towers_low")));
   EXPECT_GT(glowPixels(side), 20);
