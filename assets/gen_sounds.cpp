@@ -443,7 +443,7 @@ Signal engineStall() {
 Signal deathCry() {
   const f64 formants[3] = {760, 1180, 2550};
   Signal x = formantVoice(22050, lengthOf(16), Envelope{{0.0, 430.0}, {0.12, 470.0}, {0.49, 240.0}},
-                          Envelope{{0.0, 0.0}, {0.025, 1.0}, {0.25, 0.85}, {0.49, 0.0}}, formants, 0.12, 160);
+                          Envelope{{0.0, 0.0}, {0.025, 1.0}, {0.25, 0.85}, {0.49, 0.0}}, formants, 0.3, 160);
   return finish(x, 0.6f, 0.02);
 }
 
@@ -452,7 +452,7 @@ Signal hurtCry() {
   const f64 formants[3] = {620, 1180, 2400};
   Signal x = formantVoice(22050, lengthOf(17), Envelope{{0.0, 250.0}, {0.06, 280.0}, {0.3, 170.0}},
                           Envelope{{0.0, 0.0}, {0.015, 1.0}, {0.16, 0.7}, {0.3, 0.0}, {0.49, 0.0}}, formants,
-                          0.2, 170);
+                          0.35, 170);
   return finish(x, 0.7f, 0.02);
 }
 
@@ -581,13 +581,15 @@ Signal splash() {
 
 // ------------------------------------------------------------------ radio voices
 
-Signal radioLine(u16 id, const char* text, u32 seed, f32 drive = 2.5f) {
+Signal radioLine(u16 id, const char* text, u32 seed, f32 drive = 1.6f) {
   const SoundBankEntry& e = kSoundBank[id];
   // Aim the spoken part at the bank's length minus the radio's lead and
   // squelch, within a pace that stays clear.
   const f64 target = std::max(0.25, e.seconds - 0.09);
+  // The Klatt variant is smoother and less buzzy than the default voice.
   SpeechStyle style;
-  style.pitch = 38;
+  style.voice = "en-us+klatt3";
+  style.pitch = 40;
   Signal v = speak(text, style, e.rate, gTempDir);
   for (int pass = 0; pass < 2; ++pass) {
     f64 wpm = style.wordsPerMinute * v.seconds() / target;
@@ -599,7 +601,7 @@ Signal radioLine(u16 id, const char* text, u32 seed, f32 drive = 2.5f) {
 
 // 19: a police radio call, heard through a car's loudspeaker.
 Signal policeRadio() {
-  Signal line = radioLine(19, "All units, officer down", 190, 3.5f);
+  Signal line = radioLine(19, "All units, officer down", 190, 2.4f);
   return line;
 }
 

@@ -14,11 +14,9 @@ struct TexRect {
 constexpr TexRect kWall1SolidTop = {0, 0, 64, 4};
 constexpr TexRect kWall1Spandrel = {0, 40, 64, 64};
 
-// 10, rotor disc: the hub (radius 10 texels about the centre) and a blade
-// ghost pointing to the top (the blade models sample uv 0.45-0.55 by
-// 0.2-0.3) are near solid.
+// 10, rotor disc: the hub (radius 10 texels about the centre) is solid; the
+// blade models sample its middle (uv 0.47-0.53) when the shadow is baked.
 constexpr int kRotorHubRadius = 10;
-constexpr TexRect kRotorBladeGhost = {56, 12, 72, 54};
 
 // 39, lock bracket: an L whose corner lies at the top right of the picture
 // (texel (31, 0)): arms along the top row and the right column. The HUD maps

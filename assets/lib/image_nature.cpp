@@ -48,50 +48,57 @@ Img rotorDisc(unsigned tint, float baseAlpha, int blades, unsigned tip, int seed
 
 }  // namespace
 
-// 10: the player's spinning rotor disc: a faint blur with four dark blade
-// ghosts. The ghost pointing to the top is where the blade models sample
-// when they are drawn or baked with this texture bound, so it is near solid.
+// The player's rotor has two blades. Angle from blade k's leading edge,
+// measured against the turn (0 .. 2 pi), at the nearest blade behind.
+float behindBlade(float a, float offset) {
+  float d = std::fmod(a - offset, kPi);
+  return d < 0 ? d + kPi : d;
+}
+
+// 10: the player's spinning rotor disc: a faint pale blur, two smeared arcs
+// that fade behind each blade (no crisp blade, so a turn of 45-50 degrees a
+// frame doesn't strobe) and a light tip ring. Only the hub is solid.
 Img paintRotorDisc10() {
-  Img im = rotorDisc(0x24262A, 0.2f, 4, 0xE8E4D8, 10);
-  const TexRect& g = kRotorBladeGhost;
-  const float halfW = (g.x1 - g.x0) * 0.5f - 1.5f;
-  for (int k = 0; k < 4; ++k) {
-    // Blade k points along (sin, -cos) of k quarter turns: k 0 to the top.
-    float dxk = std::sin(k * kPi * 0.5f), dyk = -std::cos(k * kPi * 0.5f);
-    fillSdf(im, 0, 0, 128, 128,
-            [&](float x, float y) {
-              float dx = x - 64, dy = y - 64;
-              float along = dx * dxk + dy * dyk, across = std::fabs(dx * dyk - dy * dxk);
-              return std::max(across - halfW, std::max(11.0f - along, along - 54.0f));
-            },
-            Col{0.16f, 0.17f, 0.19f, 0.94f}, Blend::Set, 2.5f);
-  }
+  Img im(128, 128, Col{0.62f, 0.63f, 0.64f, 0.0f});
+  eachTexel(im, [](float x, float y, Col& c) {
+    float r = radius(x, y, 64, 64) / 62.0f;
+    if (r >= 1.0f) return;
+    float d = behindBlade(angleOf(x, y, 64, 64), 0.0f);
+    // The arc rises over a few degrees and fades over most of a half turn.
+    float arc = smooth01(0.0f, 0.12f, d) * std::exp(-d / 0.9f);
+    float al = 0.07f + 0.05f * r + 0.14f * arc * smooth01(0.15f, 0.5f, r);
+    Col col = mix(rgb(0xA8AAAC), rgb(0x4A4E54), arc);
+    float tip = smooth01(0.9f, 0.935f, r) * (1.0f - smooth01(0.965f, 0.99f, r));
+    col = mix(col, rgb(0xF4F0E6), tip);
+    al = std::max(al, 0.42f * tip);
+    al *= 1.0f - smooth01(0.975f, 1.0f, r);
+    c = withA(col, clamp01(al));
+  });
   fillCircle(im, 64, 64, kRotorHubRadius, rgb(0x2A2C30), Blend::Set);
-  fillCircle(im, 63, 63, 4, rgb(0x7A8088), Blend::Set);
+  fillCircle(im, 63, 63, 4, rgb(0x8A9098), Blend::Set);
   return im;
 }
 
-// 11: slow rotor: four blades with a short blur behind each.
+// 11: slow rotor: the same two blades, softly blurred, each with a short
+// trail behind it and a light tip.
 Img paintRotorSlow11() {
-  Img im(128, 128, Col{0.14f, 0.15f, 0.16f, 0.0f});
+  Img im(128, 128, Col{0.2f, 0.21f, 0.23f, 0.0f});
   eachTexel(im, [](float x, float y, Col& c) {
     float r = radius(x, y, 64, 64) / 62.0f;
     if (r >= 1.0f || r < 0.05f) return;
-    float a = angleOf(x, y, 64, 64);
-    float best = 0.0f;
-    for (int b = 0; b < 4; ++b) {
-      float d = std::remainder(a - b * kPi * 0.5f - 0.3f, 2 * kPi);
-      // Blade at d = 0, its blur trailing over positive d.
-      float w = 0.05f / std::max(r, 0.2f);
-      float blade = d > -w && d < w ? 1.0f : 0.0f;
-      float trail = d > 0 && d < 0.9f ? 0.45f * (1.0f - d / 0.9f) : 0.0f;
-      best = std::max(best, std::max(blade, trail));
-    }
-    float al = std::max(best, 0.06f) * (1.0f - smooth01(0.96f, 1.0f, r));
-    c = withA(mix(rgb(0x24262A), rgb(0xE8E4D8), r > 0.9f && best > 0.9f ? 0.8f : 0.0f), al);
+    float d = behindBlade(angleOf(x, y, 64, 64), 0.3f);
+    // Arc length from the blade (in disc radii), so the blade keeps one width.
+    float s = d * r, back = (kPi - d) * r;
+    float blade = 1.0f - smooth01(0.015f, 0.085f, std::min(s, back));
+    float trail = d < 1.2f ? 0.5f * (1.0f - d / 1.2f) * (1.0f - d / 1.2f) : 0.0f;
+    float best = std::max(blade * 0.9f, trail);
+    float al = std::max(best, 0.05f) * (1.0f - smooth01(0.96f, 1.0f, r));
+    Col col = mix(rgb(0x7A7E84), rgb(0x30343A), blade);
+    if (r > 0.88f) col = mix(col, rgb(0xF4F0E6), blade);
+    c = withA(col, al);
   });
   fillCircle(im, 64, 64, kRotorHubRadius, rgb(0x2A2C30), Blend::Set);
-  fillCircle(im, 63, 63, 4, rgb(0x7A8088), Blend::Set);
+  fillCircle(im, 63, 63, 4, rgb(0x8A9098), Blend::Set);
   return im;
 }
 
@@ -144,13 +151,14 @@ Img paintSmoke20() {
   return im;
 }
 
-// 21: soft white streak: alpha peaks at v 0.5 and is 0 at v 0 and 1.
+// 21: soft white streak: alpha peaks at v 0.5 and is 0 at v 0 and 1; the
+// same all along u, so trails stretched over it show no beads.
 Img paintStreak21() {
   Img im(128, 128, Col{1, 1, 1, 0}, true);
-  eachTexel(im, [](float x, float y, Col& c) {
+  eachTexel(im, [](float, float y, Col& c) {
     float v = y / 128.0f;
     float a = std::sin(v * kPi);
-    a = a * a * (0.9f + 0.1f * std::sin(x * 2 * kPi / 64.0f));
+    a = a * a;
     if (y < 1.0f || y > 127.0f) a = 0.0f;
     c = Col{1, 1, 1, clamp01(a)};
   });

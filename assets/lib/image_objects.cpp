@@ -12,49 +12,49 @@ const float kPi = 3.14159265f;
 
 // 13: the player's helicopter, in the model's layout: top view (u 0-0.5,
 // nose at v 0, +x side at u 0.5), side view from +x (u 0.5-1, v 0-0.5, nose
-// at u 1, top at v 0), chips paint, dark metal, glass, red (v 0.5-1).
-// Graphite with an orange stripe and a white pinstripe.
+// at u 1, top at v 0), chips sand, graphite, glass, red (v 0.5-1).
+// Light sand above with a red spine stripe, so it stands out from above on
+// asphalt, water and grass alike; graphite only below the side stripe.
 Img paintHeli13() {
-  Img im(128, 128, rgb(0x2E3642));
-  const Col paint = rgb(0x2E3642), stripe = rgb(0xEC7420), dark = rgb(0x1A1E24), pin = rgb(0xF0ECE4);
-  // Box of the body: x -1..1, y 0.5..2.831, z -3.3..5.9.
+  Img im(128, 128, rgb(0xE4D8BC));
+  const Col sand = rgb(0xE4D8BC), deck = rgb(0xCFC2A4), stripe = rgb(0xD2401C), dark = rgb(0x2A2E34), pin = rgb(0xFAF6EE);
+  // Box of the body: x -1.12..1.12, y 0.5..2.831, z -3.3..5.9.
   auto topRow = [](float z) { return (z + 3.3f) / 9.2f * 128.0f; };
-  auto topCol = [](float x) { return (x + 1.0f) / 2.0f * 64.0f; };
+  auto topCol = [](float x) { return (x + 1.12f) / 2.24f * 64.0f; };
   auto sideX = [](float z) { return 64.0f + 64.0f * (1.0f - (z + 3.3f) / 9.2f); };
   auto sideRow = [](float y) { return (2.831f - y) / 2.331f * 64.0f; };
-  // Top view: spine stripe, engine deck with intakes, tail band.
-  fillRect(im, 0, 0, 64, 128, paint, Blend::Set);
-  eachTexel(im, [&](float x, float y, Col& c) {
+  // Top view: gentle rounding toward the flanks, engine deck with two dark
+  // intake grilles, the spine stripe nose to tail and a band on the tail.
+  fillRect(im, 0, 0, 64, 128, sand, Blend::Set);
+  eachTexel(im, [&](float x, float, Col& c) {
     if (x >= 64) return;
-    float k = 1.08f - 0.35f * std::pow(std::fabs(x - 32) / 32.0f, 2.0f);
-    c = shade(c, k);
+    c = shade(c, 1.0f - 0.16f * std::pow(std::fabs(x - 32) / 32.0f, 2.0f));
   });
-  fillRect(im, topCol(-0.55f), topRow(-0.9f), topCol(0.55f), topRow(1.4f), rgb(0x39424F), Blend::Set);
-  for (float z = -0.7f; z < 1.2f; z += 0.18f) {
-    fillRect(im, topCol(-0.48f), topRow(z), topCol(-0.12f), topRow(z + 0.09f), dark, Blend::Set);
-    fillRect(im, topCol(0.12f), topRow(z), topCol(0.48f), topRow(z + 0.09f), dark, Blend::Set);
+  fillRect(im, topCol(-0.55f), topRow(-0.9f), topCol(0.55f), topRow(1.4f), deck, Blend::Set);
+  for (float z = -0.7f; z < 1.2f; z += 0.3f) {
+    fillRect(im, topCol(-0.46f), topRow(z), topCol(-0.16f), topRow(z + 0.15f), dark, Blend::Set);
+    fillRect(im, topCol(0.16f), topRow(z), topCol(0.46f), topRow(z + 0.15f), dark, Blend::Set);
   }
-  fillRect(im, topCol(-0.07f), 0, topCol(0.07f), 128, stripe, Blend::Set);
-  fillRect(im, 0, topRow(4.3f), 64, topRow(4.6f), stripe, Blend::Set);
-  fillCircle(im, topCol(0), topRow(0.1f), 4.5f, rgb(0x5A6068));
-  // Side view: stripe along the body, pinstripe, door seam, tail code.
-  fillRect(im, 64, 0, 128, 64, paint, Blend::Set);
-  eachTexel(im, [&](float x, float y, Col& c) {
-    if (x < 64 || y >= 64) return;
-    c = shade(c, 1.12f - 0.3f * (y / 64.0f));
-  });
-  fillRect(im, 64, sideRow(1.45f), 128, sideRow(1.2f), stripe, Blend::Set);
-  fillRect(im, 64, sideRow(1.16f), 128, sideRow(1.1f), pin, Blend::Set);
-  fillRect(im, sideX(1.4f), sideRow(2.45f), sideX(-0.9f), sideRow(1.9f), rgb(0x39424F), Blend::Set);
+  fillRect(im, topCol(-0.1f), 0, topCol(0.1f), 128, stripe, Blend::Set);
+  fillRect(im, 0, topRow(4.2f), 64, topRow(4.7f), stripe, Blend::Set);
+  fillCircle(im, topCol(0), topRow(0.1f), 4.5f, dark);
+  fillCircle(im, topCol(0), topRow(0.1f), 2.0f, rgb(0x8A9098));
+  // Side view: sand above the stripe, graphite below it, a door seam and
+  // the tail code.
+  fillRect(im, 64, 0, 128, 64, sand, Blend::Set);
+  fillRect(im, 64, sideRow(1.2f), 128, 64, dark, Blend::Set);
+  fillRect(im, 64, sideRow(1.5f), 128, sideRow(1.2f), stripe, Blend::Set);
+  fillRect(im, 64, sideRow(1.18f), 128, sideRow(1.12f), pin, Blend::Set);
+  fillRect(im, sideX(1.4f), sideRow(2.45f), sideX(-0.9f), sideRow(1.9f), deck, Blend::Set);
   for (float z = -0.7f; z < 1.2f; z += 0.3f) fillRect(im, sideX(z + 0.15f), sideRow(2.35f), sideX(z), sideRow(2.0f), dark, Blend::Set);
   fillCircle(im, sideX(1.5f), sideRow(2.2f), 2.5f, rgb(0x101214));
-  line(im, sideX(0.3f), sideRow(2.0f), sideX(0.3f), sideRow(0.6f), 0.8f, shade(paint, 0.6f));
-  line(im, sideX(-1.0f), sideRow(2.0f), sideX(-1.0f), sideRow(0.6f), 0.8f, shade(paint, 0.6f));
+  line(im, sideX(0.3f), sideRow(2.0f), sideX(0.3f), sideRow(1.5f), 0.8f, shade(sand, 0.7f));
+  line(im, sideX(-1.0f), sideRow(2.0f), sideX(-1.0f), sideRow(1.5f), 0.8f, shade(sand, 0.7f));
   TextStyle tail{"DejaVuSansCondensed-Bold.ttf", 6.5f, 0.2f};
-  drawText(im, tail, sideX(4.4f), sideRow(1.5f) - 1, "QD-7", pin);
+  drawText(im, tail, sideX(4.4f), sideRow(2.1f) - 1, "QD-7", dark);
   // Chips.
-  fillRect(im, 64, 64, 96, 96, paint, Blend::Set);
-  fillRect(im, 96, 64, 128, 96, rgb(0x4E5358), Blend::Set);
+  fillRect(im, 64, 64, 96, 96, sand, Blend::Set);
+  fillRect(im, 96, 64, 128, 96, dark, Blend::Set);
   fillRect(im, 64, 96, 96, 128, rgb(0x1E3440), Blend::Set);
   fillRect(im, 96, 96, 128, 128, rgb(0xC8302A), Blend::Set);
   return im;

@@ -488,7 +488,16 @@ Img paintGroundMap95() {
   auto R = [&](float x0, float y0, float x1, float y1, Col c, Blend m = Blend::Set) {
     fillRect(im, x0 * sx, y0, x1 * sx, y1, c, m);
   };
-  auto C = [&](float x, float y, float r, Col c) { fillCircle(im, x * sx, y, r, c); };
+  // Round on the plan: narrowed in x here, so the stretch makes it round again.
+  auto C = [&](float x, float y, float r, Col c) {
+    const float cx = x * sx;
+    fillSdf(im, cx - r * sx - 1, y - r - 1, cx + r * sx + 1, y + r + 1,
+            [=](float px, float py) {
+              float dx = (px - cx) / sx, dy = py - y;
+              return (std::sqrt(dx * dx + dy * dy) - r) * sx;
+            },
+            c);
+  };
   mottle(im, 8, 3, 0.08f, 95);
   const float cell = 96, street = 14;
   for (int by = 0; by < 6; ++by)

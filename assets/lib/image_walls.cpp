@@ -352,9 +352,42 @@ Img paintPoolBasin33() {
 namespace {
 
 // Tileable asphalt: dark grey with a soft large-scale mottle.
+// Moves all three channels by the same number of 5-bit steps, so a mark
+// stays neutral and survives storage at 5 bits a channel.
+void stepTexel(Img& im, int x, int y, int steps) {
+  Col& c = im.at(((x % im.w) + im.w) % im.w, ((y % im.h) + im.h) % im.h);
+  const float d = steps * 8.0f / 255.0f;
+  c.r = clamp01(c.r + d);
+  c.g = clamp01(c.g + d);
+  c.b = clamp01(c.b + d);
+}
+
+// Wear for ground pictures in shapes rather than fine noise: patched
+// rectangles, hairline cracks and sparse grit, all wrapped so the tile
+// repeats, each at least two 5-bit steps from the ground around it.
+void wear(Img& im, int seed, int patches, int cracks, int grit) {
+  for (int i = 0; i < patches; ++i) {
+    int x0 = int(hash01(i, 1, seed) * im.w), y0 = int(hash01(i, 2, seed) * im.h);
+    int w = 8 + int(hash01(i, 3, seed) * im.w / 5), h = 6 + int(hash01(i, 4, seed) * im.h / 6);
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) stepTexel(im, x, y, -2);
+  }
+  for (int i = 0; i < cracks; ++i) {
+    float x = hash01(i, 5, seed) * im.w, y = hash01(i, 6, seed) * im.h, a = hash01(i, 7, seed) * 6.2831853f;
+    for (int k = 0; k < 90; ++k) {
+      stepTexel(im, int(std::floor(x)), int(std::floor(y)), -3);
+      a += (hash01(i * 128 + k, 8, seed) - 0.5f) * 0.8f;
+      x += std::cos(a);
+      y += std::sin(a);
+    }
+  }
+  for (int i = 0; i < grit; ++i)
+    stepTexel(im, int(hash01(i, 9, seed) * im.w), int(hash01(i, 10, seed) * im.h), hash01(i, 11, seed) < 0.5f ? -2 : 2);
+}
+
 Img asphalt(int side, int seed) {
   Img im(side, side, rgb(pal::asphalt), true);
-  mottle(im, 4, 3, 0.10f, seed);
+  wear(im, seed, 0, 1, side);
   return im;
 }
 
@@ -374,14 +407,21 @@ void slabs(Img& im, int cell, Col base, float vary, int seed, Col joint) {
 
 }  // namespace
 
-// 40: pale pavement with a kerb along the top edge (local -z).
+// 40: half a street, laid in the cell along a block's edge. v 0 is the
+// street's centre line (the neighbouring block's ring meets it there), so
+// the first 7 units are carriageway with half of a dashed centre line, then
+// the kerb, then 3 units of pavement up to the block.
 Img paintPaving40() {
-  Img im(128, 128, rgb(0xCFC2A6), true);
-  slabs(im, 32, rgb(0xCFC2A6), 0.08f, 40, rgb(0xA89C84));
-  fillRect(im, 0, 0, 128, 12, rgb(0xB9B6AE), Blend::Set);
-  fillRect(im, 0, 0, 128, 2, rgb(0xDAD8D2), Blend::Set);
-  for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 0, x + 1.0f, 12, rgb(0x8E8C86), Blend::Set);
-  fillRect(im, 0, 12, 128, 15, rgb(0x6E6A62), Blend::Set);
+  Img im = asphalt(128, 40);
+  for (int x = 0; x < 128; x += 64) fillRect(im, x + 12.0f, 0, x + 52.0f, 2, rgb(pal::marking), Blend::Set);
+  Img paving(128, 128, rgb(0xCFC2A6), true);
+  slabs(paving, 32, rgb(0xCFC2A6), 0.08f, 40, rgb(0xA89C84));
+  for (int y = 96; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) im.at(x, y) = paving.at(x, y);
+  fillRect(im, 0, 87, 128, 89, rgb(pal::asphaltDark), Blend::Set);  // gutter
+  fillRect(im, 0, 89, 128, 96, rgb(0xB9B6AE), Blend::Set);          // kerb stones
+  fillRect(im, 0, 89, 128, 90, rgb(0xDAD8D2), Blend::Set);
+  for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 89, x + 1.0f, 96, rgb(0x8E8C86), Blend::Set);
   return im;
 }
 
@@ -389,9 +429,10 @@ Img paintPaving40() {
 Img paintLaneAsphalt41() {
   Img im = asphalt(128, 41);
   for (int i = 0; i < 2; ++i) fillRect(im, i * 64.0f + 12, 62, i * 64.0f + 52, 66, rgb(pal::marking), Blend::Set);
-  // Worn tyre tracks.
-  fillRect(im, 0, 26, 128, 38, Col{0, 0, 0, 0.08f});
-  fillRect(im, 0, 90, 128, 102, Col{0, 0, 0, 0.08f});
+  // Worn tyre tracks, a 5-bit step darker.
+  for (int y : {26, 90})
+    for (int yy = y; yy < y + 10; ++yy)
+      for (int x = 0; x < 128; ++x) stepTexel(im, x, yy, -1);
   return im;
 }
 
@@ -447,8 +488,10 @@ void plasterBand(Img& im, Col plaster) {
 // 58: near-white clay roof tiles (tinted by the houses).
 Img paintRoofTilesWhite58() {
   Img im(32, 32, rgb(0xF0EAE2), true);
+  // Odd rows are offset half a tile; the one cut at the right edge is drawn
+  // again at the left, so the rows run on seamlessly from cell to cell.
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 4; ++col) {
+    for (int col = (row & 1) ? -1 : 0; col < 4; ++col) {
       float x = col * 8.0f + (row & 1) * 4.0f, y = row * 8.0f;
       fillSdf(im, x, y, x + 8, y + 8, [=](float px, float py) { return sdBox(px, py, x + 4, y + 4.5f, 3.6f, 3.6f, 2.5f); },
               rgb(0xFAF6F0), Blend::Set);
@@ -511,14 +554,22 @@ Img paintPlanks62() {
   return im;
 }
 
-// 63: straw: golden stalk rows.
+// 63: straw stubble: broad harvest rows (two per tile) and short stalks,
+// light and dark, each well apart in value so they survive 5-bit storage;
+// every mark is drawn wrapped, so the tile repeats without a seam.
 Img paintStraw63() {
-  Img im(64, 64, rgb(0xD8B458), true);
-  eachTexel(im, [](float x, float y, Col& c) {
-    float n = fbm(x / 8.0f, y / 64.0f, 8, 3, 63);
-    float row = 0.5f + 0.5f * std::sin(x * 6.2831853f / 8.0f);
-    c = shade(mix(rgb(0xE2C26A), rgb(0xB88E3C), n * 0.8f + row * 0.3f), 1.0f);
+  Img im(64, 64, rgb(0xD2AE56), true);
+  eachTexel(im, [](float, float y, Col& c) {
+    float row = 0.5f + 0.5f * std::cos(y * 6.2831853f / 32.0f);
+    c = mix(rgb(0xDCBA62), rgb(0xBC9444), row * 0.8f);
   });
+  for (int i = 0; i < 150; ++i) {
+    float x = hash01(i, 1, 63) * 64, y = hash01(i, 2, 63) * 64;
+    float len = 2.5f + 2.5f * hash01(i, 3, 63), lean = (hash01(i, 4, 63) - 0.5f) * 1.6f;
+    Col c = hash01(i, 5, 63) < 0.55f ? rgb(0xF2DA8C) : rgb(0x9A7432);
+    for (int ox = -64; ox <= 64; ox += 64)
+      for (int oy = -64; oy <= 64; oy += 64) line(im, x + ox, y + oy, x + ox + lean, y + oy + len, 0.9f, c);
+  }
   return im;
 }
 
@@ -602,8 +653,15 @@ Img paintPavingPale85() {
 
 // 86: grey concrete with expansion joints and faint stains.
 Img paintConcrete86() {
-  Img im(128, 128, rgb(0xA8A6A0), true);
-  mottle(im, 4, 4, 0.12f, 86);
+  Img im(128, 128, rgb(0xA8A8A0), true);
+  // Pours a step lighter or darker than their neighbours, then the wear.
+  for (int y = 0; y < 128; y += 64)
+    for (int x = 0; x < 128; x += 64) {
+      int k = int(hash01(x / 64, y / 64, 86) * 3) - 1;
+      for (int yy = y; yy < y + 64; ++yy)
+        for (int xx = x; xx < x + 64; ++xx) stepTexel(im, xx, yy, k);
+    }
+  wear(im, 86, 0, 2, 80);
   for (int i = 0; i < 128; i += 64) {
     fillRect(im, float(i), 0, i + 1.0f, 128, rgb(0x7E7C78), Blend::Set);
     fillRect(im, 0, float(i), 128, i + 1.0f, rgb(0x7E7C78), Blend::Set);
@@ -697,13 +755,22 @@ Img paintGrass91() {
   return im;
 }
 
-// 92: earth: brown soil with furrows.
+// 92: ploughed earth: four furrows a tile, each a lit ridge and a shadowed
+// trough, with scattered clods (lit above, shadowed below); drawn wrapped.
 Img paintEarth92() {
-  Img im(128, 128, rgb(0x8A6440), true);
-  eachTexel(im, [](float x, float y, Col& c) {
-    float n = fbm(x / 32.0f, y / 32.0f, 4, 4, 92);
-    float f = 0.5f + 0.5f * std::sin(y * 6.2831853f / 16.0f);
-    c = mix(rgb(0x6E4C30), rgb(0x9E7650), n * 0.7f + f * 0.3f);
+  Img im(128, 128, rgb(0x7E5A3A), true);
+  eachTexel(im, [](float, float y, Col& c) {
+    float t = std::fmod(y, 32.0f) / 32.0f;  // 0 at a crest, trough at 0.6
+    float k = t < 0.6f ? 1.0f - t / 0.6f : (t - 0.6f) / 0.4f;
+    c = mix(rgb(0x5A3E26), rgb(0x9C7450), k);
   });
+  for (int i = 0; i < 90; ++i) {
+    float x = hash01(i, 1, 92) * 128, y = hash01(i, 2, 92) * 128, r = 1.5f + 2.0f * hash01(i, 3, 92);
+    for (int ox = -128; ox <= 128; ox += 128)
+      for (int oy = -128; oy <= 128; oy += 128) {
+        fillCircle(im, x + ox + 0.6f, y + oy + 0.8f, r, rgb(0x4A3220));
+        fillCircle(im, x + ox, y + oy, r * 0.85f, rgb(0xA88058));
+      }
+  }
   return im;
 }

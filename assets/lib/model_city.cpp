@@ -173,20 +173,17 @@ Model mSunchairModel() {
 }
 
 Model mPoolBasin() {
-  const f32 x = 4.5f, z = 3.0f, w = 0.6f, d = -1.6f;
-  UvRect tile = {0, 0, 1, 1};
+  // The pool stands on its roof as a raised tank (a roof can't be dug
+  // into): coping walls 0.6 high, their inner faces the basin's sides, and
+  // the floor a step above the roof so the two never fight.
+  const f32 x = 4.5f, z = 3.0f, w = 0.6f, h = 0.6f, floorY = 0.03f;
   Model m;
-  // Coping: four slabs round the water.
-  m.add(box(v3(-x, 0, -z), v3(x, 0.3f, -z + w), ALL & ~NY));
-  m.add(box(v3(-x, 0, z - w), v3(x, 0.3f, z), ALL & ~NY));
-  m.add(box(v3(-x, 0, -z + w), v3(-x + w, 0.3f, z - w), PX | NX | PY));
-  m.add(box(v3(x - w, 0, -z + w), v3(x, 0.3f, z - w), PX | NX | PY));
+  m.add(box(v3(-x, 0, -z), v3(x, h, -z + w), ALL & ~NY));
+  m.add(box(v3(-x, 0, z - w), v3(x, h, z), ALL & ~NY));
+  m.add(box(v3(-x, 0, -z + w), v3(-x + w, h, z - w), PX | NX | PY));
+  m.add(box(v3(x - w, 0, -z + w), v3(x, h, z - w), PX | NX | PY));
   m.map({0, 0, 1, 0.25f});
-  // The basin inside: walls facing inward and the floor.
-  Model in = box(v3(-x + w, d, -z + w), v3(x - w, 0, z - w), ALL & ~PY).flipFaces();
-  in.map({0, 0.25f, 1, 1});
-  (void)tile;
-  return m.add(in);
+  return m.add(flatQuad(-x + w, -z + w, x - w, z - w, floorY, {0, 0.25f, 1, 1}));
 }
 
 Model mPoolWater() {
@@ -195,7 +192,8 @@ Model mPoolWater() {
   for (int k = 0; k <= nz; k++)
     for (int i = 0; i <= nx; i++) {
       f32 x = -3.9f + 7.8f * i / nx, z = -2.4f + 4.8f * k / nz;
-      m.vertex(v3(x, -0.25f, z), (f32)i / nx, (f32)k / nz, v3(0.12f * std::sin(i * 2.1f + k), 1, 0.12f * std::cos(i + k * 1.7f)));
+      // Below the coping's top.
+      m.vertex(v3(x, 0.45f, z), (f32)i / nx, (f32)k / nz, v3(0.12f * std::sin(i * 2.1f + k), 1, 0.12f * std::cos(i + k * 1.7f)));
     }
   for (int k = 0; k < nz; k++)
     for (int i = 0; i < nx; i++) {
@@ -340,12 +338,12 @@ Model mCarExitModel() {
   Model m = box(v3(-4, 0, -6), v3(-3.4f, 3.2f, 5), ALL & ~NY).chip(prop(PropChip::Sandstone));
   m.add(box(v3(3.4f, 0, -6), v3(4, 3.2f, 5), ALL & ~NY).chip(prop(PropChip::Sandstone)));
   m.add(box(v3(-3.4f, 0, -6), v3(3.4f, 3.2f, -5.4f), ALL & ~NY).chip(prop(PropChip::Sandstone)));
-  m.add(taperBox(v3(-4.3f, 3.2f, -6.3f), v3(4.3f, 3.7f, 5.6f), 0.2f, 0.2f, ALL).chip(prop(PropChip::LightGrey)));
+  // The roof stops short of the open end, so from above the dark mouth
+  // shows between the side walls, framed by a striped lintel.
+  m.add(taperBox(v3(-4.3f, 3.2f, -6.3f), v3(4.3f, 3.7f, 2.6f), 0.2f, 0.2f, ALL).chip(prop(PropChip::LightGrey)));
   m.add(quad(v3(-3.4f, 0.02f, 5), v3(3.4f, 0.02f, 5), v3(3.4f, 0.02f, -5.4f), v3(-3.4f, 0.02f, -5.4f)).chip(prop(PropChip::Black)));
-  m.add(box(v3(-3.4f, 2.6f, 4.8f), v3(3.4f, 3.2f, 5.0f), PZ | NY).chip(prop(PropChip::StripeYellow)));
-  // Seen from above: a warning band along the open edge and the dark ramp
-  // mouth in front of it.
-  m.add(box(v3(-4.1f, 3.7f, 4.2f), v3(4.1f, 3.75f, 5.4f), PY).chip(prop(PropChip::StripeYellow)));
+  m.add(box(v3(-3.4f, 2.6f, 4.6f), v3(3.4f, 3.2f, 5.0f), PZ | NY | PY | NZ).chip(prop(PropChip::StripeYellow)));
+  m.add(box(v3(-4.1f, 3.7f, 1.6f), v3(4.1f, 3.75f, 2.4f), PY).chip(prop(PropChip::StripeYellow)));
   m.add(quad(v3(-3.4f, 0.02f, 7.2f), v3(3.4f, 0.02f, 7.2f), v3(3.4f, 0.02f, 5), v3(-3.4f, 0.02f, 5)).chip(prop(PropChip::Black)));
   for (f32 x : {-3.9f, 3.4f}) m.add(box(v3(x, 0, 5), v3(x + 0.5f, 0.5f, 7.2f), ALL & ~NY).chip(prop(PropChip::StripeYellow)));
   return m;
@@ -362,7 +360,9 @@ Model mRoofExitModel() {
     bool roof = n.y > 0.5f || (p.y > 2.0f && std::fabs(n.y) > 0.1f);
     bool door = p.z > 2.09f && std::fabs(p.x) < 0.61f && p.y < 1.96f;
     m.uv[2 * i] = (std::fabs(n.x) > 0.5f ? p.z : p.x) / 4.5f + 0.5f;
-    m.uv[2 * i + 1] = roof ? 0.3f + 0.05f * (p.z / 2.25f) : door ? 0.7f : 0.25f * (1 - p.y / 3.0f);
+    // Roof on the picture's grey membrane, darker than the brick; the door
+    // on the dark gutter row.
+    m.uv[2 * i + 1] = roof ? 0.58f + 0.02f * (p.z / 2.25f) : door ? 65.5f / 128 : 0.25f * (1 - p.y / 3.0f);
   }
   return m;
 }
@@ -378,19 +378,28 @@ Model mWaterTankModel() {
   return m;
 }
 
+// Chimney stack: a coping rim round a dark, open flue.
 Model mChimney() {
   Model m = box(v3(-1.85f, 0, -0.85f), v3(1.85f, 4.6f, 0.85f), ALL & ~NY);
-  m.add(box(v3(-2, 4.6f, -1), v3(2, 5, 1), ALL));
+  m.add(box(v3(-2, 4.6f, -1), v3(2, 5, 1), ALL & ~PY));
+  const f32 fx = 1.5f, fz = 0.55f;
+  m.add(flatQuad(-2, -1, 2, -fz, 5, {0, 0, 1, 1})).add(flatQuad(-2, fz, 2, 1, 5, {0, 0, 1, 1}));
+  m.add(flatQuad(-2, -fz, -fx, fz, 5, {0, 0, 1, 1})).add(flatQuad(fx, -fz, 2, fz, 5, {0, 0, 1, 1}));
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i], n = m.nrm[i];
     m.uv[2 * i] = (std::fabs(n.x) > 0.5f ? p.z : p.x) / 4 + 0.5f;
     m.uv[2 * i + 1] = n.y > 0.5f ? 0.33f : 0.25f * (1 - p.y / 5);
   }
-  return snap(m, v3(-2, 0, -1), v3(2, 5, 1));
+  // The flue: inward-facing walls and a floor on the picture's dark gutter row.
+  Model flue = box(v3(-fx, 4.7f, -fz), v3(fx, 5, fz), ALL & ~PY).flipFaces();
+  for (size_t i = 0; i < flue.uv.size(); i += 2) { flue.uv[i] = 0.5f; flue.uv[i + 1] = 65.5f / 128; }
+  return snap(m.add(flue), v3(-2, 0, -1), v3(2, 5, 1));
 }
 
-// Parking bays: nine bays, one repeat of the marking texture per bay.
-Model mParkingBays() { return flatQuad(-2.5f, -15, 2.5f, 15, 0, {0, 0, 1, 9}); }
+// Parking bays: nine bays, one repeat of the marking texture per bay. Only
+// the lock bracket's top arm is used (u between its left end and its
+// column), so each repeat paints one straight bay line, not a hook.
+Model mParkingBays() { return flatQuad(-2.5f, -15, 2.5f, 15, 0, {6.5f / 32, 0, 25.0f / 32, 9}); }
 
 // Corner tile: the kerb edge (v 0) folds round the -z, +x corner.
 Model mCornerTile() {

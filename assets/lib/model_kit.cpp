@@ -298,6 +298,97 @@ Model flatQuad(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, UvRect r) {
   return m;
 }
 
+Model tiledFace(const std::vector<V3>& ring, V3 out, V3 along, f32 cu, f32 cv, UvRect r) {
+  V3 nn{0, 0, 0};
+  for (size_t i = 0; i < ring.size(); i++) nn = nn + cross(ring[i], ring[(i + 1) % ring.size()]);
+  V3 n = unit(nn);
+  if (dot(n, out) < 0) n = n * -1.f;
+  V3 e = unit(along - n * dot(along, n));
+  V3 sv = cross(n, e);
+  if (sv.y < 0 || (sv.y == 0 && dot(sv, v3(0, 0, 1)) < 0)) sv = sv * -1.f;
+  const V3 o = ring[0];
+  std::vector<P2> poly;
+  f32 amin = 1e30f, bmin = 1e30f, amax = -1e30f, bmax = -1e30f;
+  for (V3 p : ring) {
+    P2 q{dot(p - o, e), dot(p - o, sv)};
+    poly.push_back(q);
+    amin = std::fmin(amin, q.a); amax = std::fmax(amax, q.a);
+    bmin = std::fmin(bmin, q.b); bmax = std::fmax(bmax, q.b);
+  }
+  // Keeps the part of a convex polygon where k * (coordinate) >= k * edge.
+  auto clip = [](const std::vector<P2>& in, bool alongA, f32 edge, f32 k) {
+    std::vector<P2> res;
+    for (size_t i = 0; i < in.size(); i++) {
+      P2 p = in[i], q = in[(i + 1) % in.size()];
+      f32 dp = k * ((alongA ? p.a : p.b) - edge), dq = k * ((alongA ? q.a : q.b) - edge);
+      if (dp >= 0) res.push_back(p);
+      if ((dp >= 0) != (dq >= 0)) {
+        f32 t = dp / (dp - dq);
+        res.push_back({p.a + (q.a - p.a) * t, p.b + (q.b - p.b) * t});
+      }
+    }
+    return res;
+  };
+  Model m;
+  const int na = std::max(1, (int)std::ceil((amax - amin) / cu - 1e-3f));
+  const int nb = std::max(1, (int)std::ceil((bmax - bmin) / cv - 1e-3f));
+  for (int j = 0; j < nb; j++)
+    for (int i = 0; i < na; i++) {
+      f32 a0 = amin + i * cu, b0 = bmin + j * cv;
+      std::vector<P2> c = clip(clip(clip(clip(poly, true, a0, 1), true, a0 + cu, -1), false, b0, 1), false, b0 + cv, -1);
+      // Drop repeated points, then slivers.
+      std::vector<P2> q;
+      for (P2 p : c)
+        if (q.empty() || std::fabs(p.a - q.back().a) + std::fabs(p.b - q.back().b) > 1e-4f) q.push_back(p);
+      while (q.size() > 1 && std::fabs(q[0].a - q.back().a) + std::fabs(q[0].b - q.back().b) <= 1e-4f) q.pop_back();
+      // Points on a straight run would give the fan flat triangles.
+      for (size_t k = 0; q.size() > 3 && k < q.size();) {
+        P2 p0 = q[(k + q.size() - 1) % q.size()], p1 = q[k], p2 = q[(k + 1) % q.size()];
+        f32 turn = (p1.a - p0.a) * (p2.b - p1.b) - (p1.b - p0.b) * (p2.a - p1.a);
+        if (std::fabs(turn) < 1e-5f) q.erase(q.begin() + (long)k);
+        else k++;
+      }
+      if (q.size() < 3) continue;
+      f32 area = 0;
+      for (size_t k = 0; k < q.size(); k++) area += q[k].a * q[(k + 1) % q.size()].b - q[(k + 1) % q.size()].a * q[k].b;
+      if (std::fabs(area) < 2e-3f) continue;
+      int base = m.vertexCount();
+      for (P2 p : q)
+        m.vertex(o + e * p.a + sv * p.b, r.u0 + (p.a - a0) / cu * (r.u1 - r.u0), r.v1 - (p.b - b0) / cv * (r.v1 - r.v0), n);
+      bool flip = dot(cross(e, sv), n) * area < 0;
+      for (size_t k = 1; k + 1 < q.size(); k++) {
+        if (flip) m.tri(base, base + (int)k + 1, base + (int)k);
+        else m.tri(base, base + (int)k, base + (int)k + 1);
+      }
+    }
+  return m;
+}
+
+// The outline moved inward by d along every edge (mitred corners); it may
+// run either way round, the area's sign picks the inside.
+std::vector<P2> insetOutline(const std::vector<P2>& o, f32 d) {
+  f32 area = 0;
+  size_t n = o.size();
+  for (size_t i = 0; i < n; i++) area += o[i].a * o[(i + 1) % n].b - o[(i + 1) % n].a * o[i].b;
+  f32 side = area > 0 ? 1.f : -1.f;
+  std::vector<P2> r;
+  for (size_t i = 0; i < n; i++) {
+    P2 p = o[(i + n - 1) % n], c = o[i], q = o[(i + 1) % n];
+    auto inward = [&](P2 a, P2 b) {
+      f32 dx = b.a - a.a, dz = b.b - a.b, l = std::sqrt(dx * dx + dz * dz);
+      return P2{-dz / l * side, dx / l * side};
+    };
+    P2 n1 = inward(p, c), n2 = inward(c, q);
+    f32 k = d / (1 + n1.a * n2.a + n1.b * n2.b);
+    P2 mv{(n1.a + n2.a) * k, (n1.b + n2.b) * k};
+    // Sharp corners: the mitre is clamped, or short edges would turn over.
+    f32 len = std::sqrt(mv.a * mv.a + mv.b * mv.b);
+    if (len > 2.5f * d) mv = {mv.a * 2.5f * d / len, mv.b * 2.5f * d / len};
+    r.push_back({c.a + mv.a, c.b + mv.b});
+  }
+  return r;
+}
+
 Model taperBox(V3 a, V3 b, f32 ix, f32 iz, u8 faces) {
   Model m;
   V3 c[8];

@@ -35,7 +35,8 @@ Model mBomb() {
   Model m = alongZ(lathe({{0, -0.5f}, {0.1f, -0.45f}, {0.18f, -0.2f}, {0.18f, 0.15f}, {0.1f, 0.4f}, {0, 0.45f}}, 10));
   m.chip(uvr(uvGrid4(5)));
   for (int i = 0; i < 4; i++) {
-    Model fin = extrudeX({{0.35f, 0}, {0.55f, 0}, {0.55f, 0.22f}, {0.4f, 0.22f}}, -0.012f, 0.012f);
+    // Fins start just off the axis so their tail edges don't overlap.
+    Model fin = extrudeX({{0.35f, 0.02f}, {0.55f, 0.02f}, {0.55f, 0.22f}, {0.4f, 0.22f}}, -0.012f, 0.012f);
     m.add(fin.transform(rotZ(45 + 90.f * i)).chip(uvr(uvGrid4(9))));
   }
   return m;
@@ -68,12 +69,19 @@ Model mOilCan() {
 // picture's left edge (the fan in the middle would repeat up its side).
 Model mFactoryChimney() {
   Model m = cone(1.45f, 1.05f, 0, 48, 12, false);
-  m.add(cylinder(1.2f, 48, 50, 12, false, false).add(ring(0.8f, 1.2f, 12, 50)));
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i];
     m.uv[2 * i] = 0.02f + 0.05f * (std::atan2(p.z, p.x) / kPi + 1);
     m.uv[2 * i + 1] = p.y / 12.5f;
   }
+  // From above: a light band and lip round a dark mouth, its inner wall
+  // going down to a dark floor (the fan picture's hub glint and its dark
+  // ring, texels (30, 30) and (32, 6)).
+  Model lip = cylinder(1.2f, 48, 50, 12, false, false).add(ring(0.8f, 1.2f, 12, 50));
+  for (size_t i = 0; i < lip.uv.size(); i += 2) { lip.uv[i] = 30.5f / 64; lip.uv[i + 1] = 30.5f / 64; }
+  Model mouth = cylinder(0.8f, 48.6f, 50, 12, false, false).flipFaces().add(disc(0.8f, 12, 48.6f));
+  for (size_t i = 0; i < mouth.uv.size(); i += 2) { mouth.uv[i] = 32.5f / 64; mouth.uv[i + 1] = 6.5f / 64; }
+  m.add(lip).add(mouth);
   return snap(m, v3(-1.45f, 0, -1.45f), v3(1.45f, 50, 1.45f));
 }
 
@@ -102,10 +110,22 @@ Model mFuelCan() {
   return m;
 }
 
+// Repair kit: a white case whose lid sits in a grey gutter, with a solid
+// red cross on the lid (one plus-shaped plate, so nothing overlaps).
 Model mRepairKit() {
-  Model m = box(v3(-2.75f, 0, -2.4f), v3(2.75f, 0.5f, 2.4f)).chip(prop(PropChip::White));
-  m.add(box(v3(-0.4f, 0.5f, -1.5f), v3(0.4f, 0.52f, 1.5f), PY).chip(prop(PropChip::StripeRed)));
-  m.add(box(v3(-1.5f, 0.5f, -0.4f), v3(1.5f, 0.52f, 0.4f), PY).chip(prop(PropChip::StripeRed)));
+  Model m = box(v3(-2.75f, 0, -2.4f), v3(2.75f, 0.44f, 2.4f)).chip(prop(PropChip::White));
+  for (int i = 0; i < m.vertexCount(); i++)
+    if (m.nrm[i].y > 0.5f) {
+      UvRect g = inset(prop(PropChip::DarkGrey));
+      m.uv[2 * i] = (g.u0 + g.u1) / 2;
+      m.uv[2 * i + 1] = (g.v0 + g.v1) / 2;
+    }
+  m.add(box(v3(-2.55f, 0.44f, -2.2f), v3(2.55f, 0.5f, 2.2f), ALL & ~NY).chip(prop(PropChip::White)));
+  const f32 a = 0.45f, b = 1.5f;
+  Model cross = extrudeY({{-a, -b}, {a, -b}, {a, -a}, {b, -a}, {b, a}, {a, a}, {a, b}, {-a, b}, {-a, a}, {-b, a}, {-b, -a}, {-a, -a}}, 0.5f, 0.52f);
+  // Between two red columns of the canvas stripes: solid red.
+  for (size_t i = 0; i < cross.uv.size(); i += 2) { cross.uv[i] = 3 / 64.f; cross.uv[i + 1] = 40 / 64.f; }
+  m.add(cross);
   return snap(m, v3(-2.75f, 0, -2.4f), v3(2.75f, 0.52f, 2.4f));
 }
 
@@ -126,7 +146,12 @@ static Model gableHouse(f32 w, f32 wallH, f32 roofH, f32 d, UvRect wall, UvRect 
 
 // Barn: 16 x 10 x 20, base at y 0.
 Model mBarn() {
-  Model m = gableHouse(15.2f, 6, 3.6f, 19.2f, inset(prop(PropChip::BarnRed)), inset(prop(PropChip::DarkGrey)));
+  // Rusty sheets (one rust-brown texel of the boards chip, no grain bands)
+  // under a dark ridge cap.
+  UvRect w = prop(PropChip::Wood);
+  f32 ru = (w.u0 + w.u1) / 2, rv = (w.v0 + w.v1) / 2;
+  Model m = gableHouse(15.2f, 6, 3.6f, 19.2f, inset(prop(PropChip::BarnRed)), {ru, rv, ru, rv});
+  m.add(extrudeZ({{-0.45f, 9.6f - 0.25f}, {0.45f, 9.6f - 0.25f}, {0, 9.6f + 0.12f}}, -10, 10, false).chip(prop(PropChip::DarkGrey)));
   m.add(box(v3(-2.5f, 0, -9.7f), v3(2.5f, 4.5f, -9.6f), NZ).chip(prop(PropChip::White)));
   fit(m, v3(-8, 0, -10), v3(8, 10, 10));
   return m;
@@ -134,10 +159,11 @@ Model mBarn() {
 
 // Burnt barn: the same footprint, walls broken down.
 Model mBarnWreck() {
-  Model m = box(v3(-7.6f, 0, -9.6f), v3(-6.8f, 3.2f, 9.6f), ALL & ~NY);
-  m.add(box(v3(6.8f, 0, -9.6f), v3(7.6f, 2.1f, 4), ALL & ~NY));
-  m.add(extrudeX({{-9.6f, 0}, {-9.6f, 4.5f}, {-6, 2.5f}, {-2, 1.2f}, {-2, 0}}, -7.6f, 7.6f));
-  m.add(extrudeX({{6, 0}, {9.6f, 0}, {9.6f, 3.8f}, {7, 3.0f}}, -7.6f, 2.0f));
+  Model m = box(v3(-7.6f, 0, -9.55f), v3(-6.8f, 3.2f, 9.55f), ALL & ~NY);
+  m.add(box(v3(6.8f, 0, -9.55f), v3(7.6f, 2.1f, 4), ALL & ~NY));
+  // The end walls stop just inside the side walls' outer faces.
+  m.add(extrudeX({{-9.6f, 0}, {-9.6f, 4.5f}, {-6, 2.5f}, {-2, 1.2f}, {-2, 0}}, -7.55f, 7.55f));
+  m.add(extrudeX({{6, 0}, {9.6f, 0}, {9.6f, 3.8f}, {7, 3.0f}}, -7.55f, 2.0f));
   m.add(box(v3(-8, 0, -10), v3(8, 0.6f, 10), ALL & ~NY));
   m.add(box(v3(-4, 0.6f, -3), v3(5, 1.2f, 1), ALL & ~NY).transform(rotY(20)));
   m.chip(prop(PropChip::BarnRed));
@@ -164,7 +190,11 @@ Model mSilo() {
 }
 
 Model mHayStack() {
-  Model m = lathe({{6.7f, 0}, {6.4f, 1.2f}, {5.2f, 2.1f}, {2.5f, 2.6f}, {0, 2.6f}}, 12, false, 15);
+  // A dome of bale courses: each row steps in a little, so from above the
+  // stack shows rings of bales rather than one flat cake.
+  Model m = lathe({{6.7f, 0}, {6.6f, 0.55f}, {6.15f, 0.62f}, {6.0f, 1.15f}, {5.35f, 1.22f}, {5.1f, 1.7f}, {4.2f, 1.78f},
+                   {3.9f, 2.15f}, {2.8f, 2.22f}, {2.5f, 2.45f}, {1.2f, 2.52f}, {0, 2.6f}},
+                  12, false, 15);
   m.transform(scale(1, 1, 6.5f / 6.7f));
   for (int i = 0; i < m.vertexCount(); i++) {
     m.uv[2 * i] = m.pos[i].x / 6.7f;
@@ -178,12 +208,16 @@ Model mHayStack() {
 // Roof tiles (58, 59): tiles in v 0..0.75, plain wall below.
 static const UvRect kTiles = {0.05f, 0.05f, 0.95f, 0.7f};
 static const UvRect kPlaster = {0.3f, 0.8f, 0.7f, 0.95f};
+// Tile cells: the whole tile area (three rows, four seamless columns) with
+// half a texel kept clear of the plaster band; one cell per 4 x 2.4 units.
+static const UvRect kTileCells = {0.5f / 32, 0.5f / 32, 31.5f / 32, 23.5f / 32};
 
 // Hut with a flat roof; stilts reach down to y -5 (hidden under estate lawns).
 Model mSiteBlock() {
   Model m = box(v3(-6.8f, 0.3f, -4.4f), v3(6.8f, 5.4f, 4.4f), ALL & ~NY & ~PY).chip(kPlaster);
   m.add(box(v3(-7.1f, -0.2f, -4.7f), v3(7.1f, 0.3f, 4.7f), ALL).map(kTiles));    // floor deck
-  m.add(box(v3(-7.5f, 5.4f, -5), v3(7.5f, 6, 5), ALL).map(kTiles));            // flat roof slab
+  m.add(box(v3(-7.5f, 5.4f, -5), v3(7.5f, 6, 5), ALL & ~PY).map(kTiles));       // flat roof slab
+  m.add(tiledFace({v3(-7.5f, 6, 5), v3(7.5f, 6, 5), v3(7.5f, 6, -5), v3(-7.5f, 6, -5)}, v3(0, 1, 0), v3(1, 0, 0), 4, 2.4f, kTileCells));
   // Window shutters along both long sides and a door at the -x end.
   for (f32 z : {-4.45f, 4.4f})
     for (f32 x : {-4.5f, -1.5f, 1.5f, 4.5f}) m.add(box(v3(x - 0.9f, 2.2f, z), v3(x + 0.9f, 4.0f, z + 0.05f)).map(kTiles));
@@ -193,10 +227,38 @@ Model mSiteBlock() {
   return snap(m, v3(-7.5f, -5, -5), v3(7.5f, 6, 5));
 }
 
+// A texel of a tile's lower shadow: darker than the tiles in both pictures.
+static const f32 kRidgeU = 4.5f / 32, kRidgeV = 7.5f / 32;
+
+// A low tent of ridge tiles along p-q, its crest `lift` above the line.
+static Model ridgeCap(V3 p, V3 q, f32 w, f32 lift) {
+  V3 d = unit(q - p);
+  V3 side = unit(cross(d, v3(0, 1, 0))) * w;
+  V3 up = v3(0, lift, 0), down = v3(0, -0.05f, 0);
+  Model m = face({p + up, q + up, q + side + down, p + side + down}, side + v3(0, w, 0));
+  m.add(face({p + up, p - side + down, q - side + down, q + up}, side * -1.f + v3(0, w, 0)));
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = kRidgeU; m.uv[i + 1] = kRidgeV; }
+  return m;
+}
+
+// Hip roof over mn..mx rising h: each plane tiled in its own rows (parallel
+// to its eave), with darker caps on the ridge and the four hips.
 static Model hipRoof(V3 mn, V3 mx, f32 h) {
-  f32 inset = std::fmin(mx.x - mn.x, mx.z - mn.z) / 2 - 0.01f;
-  Model m = taperBox(mn, v3(mx.x, mn.y + h, mx.z), inset, inset, PX | NX | PZ | NZ | PY);
-  projectPlanar(m, 1, mn, mx, kTiles);
+  const f32 lift = 0.06f;
+  f32 i = std::fmin(mx.x - mn.x, mx.z - mn.z) / 2 - 0.01f, y0 = mn.y, y1 = mn.y + h - lift;
+  V3 A = v3(mn.x, y0, mn.z), B = v3(mx.x, y0, mn.z), C = v3(mx.x, y0, mx.z), D = v3(mn.x, y0, mx.z);
+  V3 TA = v3(mn.x + i, y1, mn.z + i), TB = v3(mx.x - i, y1, mn.z + i), TC = v3(mx.x - i, y1, mx.z - i), TD = v3(mn.x + i, y1, mx.z - i);
+  Model m = tiledFace({A, B, TB, TA}, v3(0, 1, -1), v3(1, 0, 0), 4, 2.4f, kTileCells);
+  m.add(tiledFace({C, D, TD, TC}, v3(0, 1, 1), v3(-1, 0, 0), 4, 2.4f, kTileCells));
+  m.add(tiledFace({D, A, TA, TD}, v3(-1, 1, 0), v3(0, 0, -1), 4, 2.4f, kTileCells));
+  m.add(tiledFace({B, C, TC, TB}, v3(1, 1, 0), v3(0, 0, 1), 4, 2.4f, kTileCells));
+  bool alongX = mx.x - mn.x >= mx.z - mn.z;
+  V3 r0 = alongX ? (TA + TD) * 0.5f : (TA + TB) * 0.5f, r1 = alongX ? (TB + TC) * 0.5f : (TD + TC) * 0.5f;
+  m.add(ridgeCap(r0, r1, 0.15f, lift));
+  // Hip caps start a little up the hip so they stay inside the eaves.
+  const V3 corners[4] = {A, B, C, D}, tops[4] = {TA, TB, TC, TD};
+  f32 f = 0.22f / (i * 1.41421f);
+  for (int k = 0; k < 4; k++) m.add(ridgeCap(corners[k] + (tops[k] - corners[k]) * f, tops[k], 0.15f, lift));
   return m;
 }
 
@@ -221,8 +283,9 @@ Model mHouseSquare() {
 // corner lights at (+-5, 0.25, +-5) shine above it; a kerb runs round it.
 Model mHelipad() {
   Model m = box(v3(-9.6f, 0.06f, -9.6f), v3(9.6f, 0.14f, 9.6f), ALL & ~NY);
+  // The four kerbs meet in a pinwheel, each owning one corner.
   for (int k = 0; k < 4; k++) {
-    Model kerb = taperBox(v3(-10, 0.06f, -10), v3(10, 0.48f, -9.6f), 0.05f, 0.05f, ALL & ~NY);
+    Model kerb = taperBox(v3(-10, 0.06f, -10), v3(9.6f, 0.48f, -9.6f), 0.05f, 0.05f, ALL & ~NY);
     m.add(kerb.transform(rotY(90.f * k)));
   }
   projectPlanar(m, 1, v3(-10, 0, -10), v3(10, 0, 10), {0, 0, 1, 1});
@@ -250,13 +313,16 @@ Model mTurbineRotor() {
 // Fence: 10 long, 4 high, 0.72 thick; the picture repeats once per 10 units.
 Model mFence() {
   Model m;
+  // v stops half a texel short of both edges of the 32-texel pictures, so
+  // a repeating bind never blends the top row into the bottom one.
+  const f32 top = 0.5f / 32, bottom = 31.5f / 32;
   for (f32 z : {-0.36f, 0.36f}) {
     V3 n = v3(0, 0, z < 0 ? -1.f : 1.f);
     int b = m.vertexCount();
-    m.vertex(v3(-5, 0, z), 0, 1, n);
-    m.vertex(v3(5, 0, z), 1, 1, n);
-    m.vertex(v3(5, 4, z), 1, 0, n);
-    m.vertex(v3(-5, 4, z), 0, 0, n);
+    m.vertex(v3(-5, 0, z), 0, bottom, n);
+    m.vertex(v3(5, 0, z), 1, bottom, n);
+    m.vertex(v3(5, 4, z), 1, top, n);
+    m.vertex(v3(-5, 4, z), 0, top, n);
     if (z > 0) { m.tri(b, b + 1, b + 2); m.tri(b, b + 2, b + 3); }
     else { m.tri(b, b + 2, b + 1); m.tri(b, b + 3, b + 2); }
   }
@@ -324,12 +390,21 @@ static Model hullSection(const std::vector<P2>& plan) {
   std::vector<P2> low;
   for (P2 p : plan) low.push_back({p.a * 0.92f, p.b});
   Model boot = extrudeY(low, 0.0f, 1.0f, false, true).chip(ship(ShipChip::Boot));
-  Model deck = face([&] {
-    std::vector<V3> r;
-    for (P2 p : plan) r.push_back(v3(p.a, kDeck, p.b));
-    return r;
-  }(), v3(0, 1, 0)).chip(ship(ShipChip::Deck));
-  return m.add(boot).add(deck);
+  // Deck: planks running along the hull at one density however long the
+  // piece, inside a light edge band that outlines the ship from above.
+  std::vector<P2> inner = insetOutline(plan, 0.35f);
+  std::vector<V3> ring;
+  for (P2 p : inner) ring.push_back(v3(p.a, kDeck, p.b));
+  m.add(tiledFace(ring, v3(0, 1, 0), v3(0, 0, 1), 2.5f, 2.0f, inset(ship(ShipChip::Deck))));
+  UvRect edge = inset(ship(ShipChip::LightGrey));
+  for (size_t i = 0; i < plan.size(); i++) {
+    size_t j = (i + 1) % plan.size();
+    if (std::fabs(plan[i].a - plan[j].a) + std::fabs(plan[i].b - plan[j].b) < 1e-4f) continue;
+    m.add(face({v3(plan[i].a, kDeck, plan[i].b), v3(plan[j].a, kDeck, plan[j].b), v3(inner[j].a, kDeck, inner[j].b),
+                v3(inner[i].a, kDeck, inner[i].b)},
+               v3(0, 1, 0)).map(edge));
+  }
+  return m.add(boot);
 }
 
 Model mHullMid() { return hullSection({{-4, -5}, {4, -5}, {4, 5}, {-4, 5}}); }
@@ -475,11 +550,11 @@ Model mAwningModel() {
 Model mCraneModel() {
   Model m;
   for (f32 x : {-3.6f, 3.6f})
-    for (f32 z : {-3.6f, 3.6f}) m.add(box(v3(x - 0.4f, 0, z - 0.4f), v3(x + 0.4f, 7, z + 0.4f), ALL & ~NY).chip(prop(PropChip::Yellow)));
+    for (f32 z : {-3.6f, 3.6f}) m.add(box(v3(x - 0.4f, 0, z - 0.4f), v3(x + 0.4f, 6.2f, z + 0.4f), ALL & ~NY & ~PY).chip(prop(PropChip::Yellow)));
   m.add(box(v3(-4, 6.2f, -4), v3(4, 7, 4)).chip(prop(PropChip::Yellow)));
   m.add(box(v3(-2, 7, -2), v3(2, 11.4f, 2), ALL & ~NY).chip(prop(PropChip::Yellow)));
   m.add(box(v3(-2.05f, 9.4f, -2.05f), v3(2.05f, 10.6f, -1.0f), NZ | PX | NX).chip(prop(PropChip::Glass)));
-  m.add(extrudeX({{-24, 10.2f}, {-24, 11.0f}, {2, 11.4f}, {2, 10.2f}}, -0.7f, 0.7f).chip(prop(PropChip::Yellow)));
+  m.add(extrudeX({{-24, 10.2f}, {-24, 11.0f}, {1.95f, 11.4f}, {1.95f, 10.2f}}, -0.7f, 0.7f).chip(prop(PropChip::Yellow)));
   m.add(box(v3(-0.6f, 10.2f, 2), v3(0.6f, 12.5f, 5.5f)).chip(prop(PropChip::DarkGrey)));
   m.add(box(v3(-0.05f, 3.5f, -21.05f), v3(0.05f, 10.2f, -20.95f)).chip(prop(PropChip::Black)));
   return m;

@@ -39,13 +39,11 @@ static Model person(const Pose& p) {
   m.add(box(v3(-0.12f, 1.58f, -0.1f), v3(0.12f, 1.66f, 0.1f)));
   m.add(taperBox(v3(-0.15f, 1.66f, -0.15f), v3(0.15f, 1.95f, 0.17f), 0.02f, 0.02f));
   if (p.aim) {
-    Model arms = box(v3(-0.34f, 1.36f, 0), v3(0.34f, 1.5f, 0.55f));
-    m.add(arms);
-    Model gun = box(v3(-0.05f, 1.36f, 0.1f), v3(0.05f, 1.48f, 0.25f + 0.0f));
-    m.add(gun.transform(move(0, 0, 0)));
+    m.add(box(v3(-0.34f, 1.36f, 0), v3(0.34f, 1.5f, 0.55f)));
   } else {
-    m.add(limb(v3(-0.4f, 0.9f, -0.08f), v3(-0.3f, 1.55f, 0.08f), 1.5f, p.armL));
-    m.add(limb(v3(0.3f, 0.9f, -0.08f), v3(0.4f, 1.55f, 0.08f), 1.5f, p.armR));
+    // Hands end a little above the hips so the two undersides don't meet.
+    m.add(limb(v3(-0.4f, 0.93f, -0.08f), v3(-0.3f, 1.55f, 0.08f), 1.5f, p.armL));
+    m.add(limb(v3(0.3f, 0.93f, -0.08f), v3(0.4f, 1.55f, 0.08f), 1.5f, p.armR));
   }
   return m;
 }
@@ -79,7 +77,7 @@ Model mPersonDead() {
 
 // Seated, for car and boat seats.
 static Model seated() {
-  Model m = box(v3(-0.3f, 0.0f, 0.15f), v3(0.3f, 0.5f, 0.4f));                 // shins
+  Model m = box(v3(-0.27f, 0.0f, 0.15f), v3(0.27f, 0.5f, 0.4f));               // shins
   m.add(box(v3(-0.3f, 0.4f, -0.15f), v3(0.3f, 0.65f, 0.5f)));                  // thighs
   m.add(taperBox(v3(-0.34f, 0.6f, -0.2f), v3(0.34f, 1.45f, 0.15f), -0.02f, 0.01f));
   m.add(box(v3(-0.4f, 0.8f, -0.05f), v3(0.34f, 1.35f, 0.45f)));                // arms on the wheel
@@ -95,7 +93,7 @@ Model mOccupant() {
 
 Model mRider() {
   Model m = seated();
-  m.add(box(v3(-0.3f, 0.0f, -0.4f), v3(0.3f, 0.15f, 0.3f)));
+  m.add(box(v3(-0.3f, 0.0f, -0.4f), v3(0.3f, 0.15f, 0.14f)));  // footrest, ending at the shins
   fit(m, v3(-0.38f, 0.272f, -0.489f), v3(0.374f, 2.258f, 0.726f));
   return personUv(m, -0.38f, 0.374f, 0.272f, 2.258f, kPersonCell);
 }

@@ -48,15 +48,42 @@ Model mCarRoof() {
   return m;
 }
 
-// Burnt car: a sagging, skewed shell.
+// Wrecks read from above by their shape and their missing colour: a shell
+// sunk onto bare rims, charcoal where the paint burnt, ash-grey panels,
+// black holes where the glass was and a roof torn up at one corner. Only
+// the picture's chips are used, so any car picture (and tint) fits.
+static UvRect charcoal() { return vchip(VehicleChip::Tyre); }
+static UvRect ash() { return vchip(VehicleChip::Metal); }
+static UvRect hole() { return vchip(VehicleChip::Black); }
+
+// Four bare rims (no tyres left) of radius r at (+-x, y, z0/z1).
+static Model rims(f32 r, f32 w, f32 x, f32 y, f32 z0, f32 z1) {
+  Model m;
+  for (f32 z : {z0, z1})
+    for (f32 s : {-x, x}) m.add(wheel(r, w, s, y, z, 8));
+  return m.chip(ash());
+}
+
+// Burnt car: the shell down on its rims, the cabin an open black hole
+// framed by pillars, its roof plate bent up at the back.
 Model mBurntCar() {
-  Model m = extrudeX({{-2.0f, 0.15f}, {2.1f, 0.15f}, {2.193f, 0.7f}, {1.8f, 0.8f}, {-1.6f, 0.75f}, {-2.0f, 0.5f}}, -1.1f, 1.1f);
-  m.add(extrudeX({{-0.9f, 0.75f}, {1.4f, 0.75f}, {1.0f, 1.35f}, {-0.2f, 1.475f}}, -0.95f, 0.95f));
-  m.add(wheel(0.3f, 0.24f, -0.8f, 0.25f, -1.3f)).add(wheel(0.3f, 0.24f, 0.9f, 0.1f, 1.3f));
+  Model m = extrudeX({{-2.0f, 0.05f}, {2.1f, 0.05f}, {2.193f, 0.5f}, {1.8f, 0.58f}, {-1.6f, 0.55f}, {-2.0f, 0.4f}}, -1.1f, 1.1f).chip(charcoal());
+  // Bonnet and boot lids, buckled ash-grey plates a step above the shell.
+  m.add(quad(v3(-0.95f, 0.6f, -1.5f), v3(-0.85f, 0.7f, -0.95f), v3(0.9f, 0.66f, -0.95f), v3(0.95f, 0.62f, -1.5f)).chip(ash()));
+  m.add(quad(v3(-0.9f, 0.64f, 1.45f), v3(-0.9f, 0.6f, 1.95f), v3(0.95f, 0.61f, 1.95f), v3(0.95f, 0.6f, 1.45f)).chip(ash()));
+  // Cabin: a black interior below the window line, pillars at the corners.
+  m.add(box(v3(-0.85f, 0.55f, -0.85f), v3(0.85f, 0.72f, 1.3f), ALL & ~NY).chip(hole()));
+  for (f32 x : {-0.82f, 0.74f})
+    for (f32 z : {-0.85f, 1.22f}) m.add(box(v3(x, 0.72f, z), v3(x + 0.08f, 1.05f, z + 0.08f), ALL & ~NY & ~PY).chip(ash()));
+  // What is left of the roof: a plate caved in over the front seats, the
+  // rear part torn loose and bent up, black holes all round.
+  m.add(quad(v3(-0.7f, 0.82f, 0.2f), v3(0.6f, 0.9f, 0.25f), v3(0.55f, 0.98f, -0.7f), v3(-0.65f, 0.92f, -0.75f)).chip(ash()));
+  m.add(quad(v3(-0.65f, 0.92f, -0.75f), v3(0.55f, 0.98f, -0.7f), v3(0.6f, 0.9f, 0.25f), v3(-0.7f, 0.82f, 0.2f)).chip(charcoal()));
+  m.add(quad(v3(0.1f, 1.0f, 0.75f), v3(0.5f, 1.2f, 1.55f), v3(0.98f, 1.475f, 1.5f), v3(0.8f, 1.1f, 0.7f)).chip(ash()));
+  m.add(quad(v3(0.8f, 1.1f, 0.7f), v3(0.98f, 1.475f, 1.5f), v3(0.5f, 1.2f, 1.55f), v3(0.1f, 1.0f, 0.75f)).chip(charcoal()));
+  m.add(rims(0.2f, 0.2f, 0.82f, 0.15f, -1.3f, 1.3f));
   m.transform(rotZ(4) * rotY(3));
-  V3 mn = v3(-1.195f, -0.048f, -2.0f), mx = v3(1.381f, 1.475f, 2.193f);
-  fit(m, mn, mx);
-  return projectVehicle(m, mn, mx);
+  return fit(m, v3(-1.195f, -0.048f, -2.0f), v3(1.381f, 1.475f, 2.193f));
 }
 
 // Tank parts share the hull's picture frame, so the turret samples the
@@ -88,9 +115,17 @@ Model mTankBarrel() {
   return m.chip(vchip(VehicleChip::Black));
 }
 
+// Burnt tank: the hull charred with ash-grey plates, the turret blown off
+// its ring and askew, the ring a black hole, the barrel dropped beside it.
 Model mBurntTank() {
   Model m = mTankHull();
-  m.add(mTankTurret().transform(move(0.6f, -0.2f, 0.4f) * rotY(25) * rotZ(-12)));
+  m.chip(charcoal());
+  // The engine deck's grille plates, burnt to ash, a step above the hull.
+  m.add(flatQuad(-1.3f, 1.7f, 1.3f, 3.1f, 2.03f, inset(ash())));
+  m.add(cylinder(1.0f, 2.0f, 2.04f, 10, true, false, false).chip(hole()));  // the empty turret ring
+  Model turret = mTankTurret();
+  turret.chip(charcoal());
+  m.add(turret.transform(move(1.3f, -0.3f, 0.9f) * rotY(25) * rotZ(-12)));
   m.add(mTankBarrel().transform(move(1.2f, 2.6f, 0.2f) * rotY(150) * rotX(-8)));
   m.transform(rotZ(3));
   fit(m, v3(-2.538f, -0.093f, -4.018f), v3(4.11f, 3.779f, 4.643f));
@@ -134,12 +169,27 @@ Model mTruck() {
                v3(x, 2.2f, x < 0 ? -4.25f : -2.6f)).chip(vchip(VehicleChip::Glass)));
   m.add(box(v3(-1.2f, 0.35f, -5.07f), v3(1.2f, 0.9f, -5.0f), NZ).chip(vchip(VehicleChip::Black)));
   for (f32 z : {-4.0f, 1.4f, 2.7f})
-    for (f32 x : {-1.1f, 1.1f}) m.add(wheel(0.5f, 0.4f, x, 0.349f, z).chip(vchip(VehicleChip::Tyre)));
+    for (f32 x : {-1.13f, 1.13f}) m.add(wheel(0.5f, 0.4f, x, 0.349f, z).chip(vchip(VehicleChip::Tyre)));  // proud of the bed
   return fit(m, v3(-1.478f, -0.151f, -5.059f), v3(1.404f, 2.388f, 3.644f));
 }
 
+// Burnt truck: the cab roof caved in over black window holes, the bed
+// charred and sagging, the whole thing down on its rims.
 Model mBurntTruck() {
-  Model m = mTruck();
+  Model m = box(v3(-1.3f, 0.05f, -2.2f), v3(1.3f, 0.3f, 0.6f)).chip(charcoal());
+  m.add(box(v3(-1.28f, 0.05f, 0.62f), v3(1.28f, 0.3f, 3.644f)).transform(move(0, 0, 0.6f) * rotX(-5) * move(0, 0, -0.6f)).chip(ash()));
+  Model cab = extrudeX({{-5.059f, 0.2f}, {-2.3f, 0.2f}, {-2.3f, 1.5f}, {-4.3f, 1.5f}, {-4.95f, 1.1f}, {-5.059f, 1.0f}}, -1.4f, 1.4f);
+  m.add(cab.chip(charcoal()));
+  // The roof sheet bent down into the cab, under the top of the pillars.
+  m.add(quad(v3(-1.3f, 1.55f, -2.4f), v3(1.3f, 1.6f, -2.4f), v3(1.25f, 1.7f, -4.25f), v3(-1.3f, 1.62f, -4.25f)).chip(ash()));
+  for (f32 x : {-1.3f, 1.2f})
+    for (f32 z : {-4.25f, -2.5f}) m.add(box(v3(x, 1.5f, z), v3(x + 0.1f, 2.388f, z + 0.1f), ALL & ~NY).chip(ash()));
+  for (f32 x : {-1.41f, 1.41f})
+    m.add(quad(v3(x, 0.8f, x < 0 ? -4.25f : -2.6f), v3(x, 0.8f, x < 0 ? -2.6f : -4.25f), v3(x, 1.4f, x < 0 ? -2.6f : -4.25f),
+               v3(x, 1.4f, x < 0 ? -4.25f : -2.6f)).chip(hole()));
+  m.add(quad(v3(-1.0f, 1.2f, -5.08f), v3(-1.0f, 1.45f, -4.5f), v3(1.0f, 1.45f, -4.5f), v3(1.0f, 1.2f, -5.08f)).chip(hole()));
+  for (f32 z : {-4.0f, 1.4f, 2.7f})
+    for (f32 x : {-1.1f, 1.1f}) m.add(wheel(0.3f, 0.3f, x, 0.18f, z).chip(ash()));
   m.transform(rotY(-6) * rotZ(-4));
   return fit(m, v3(-2.035f, -0.294f, -5.618f), v3(1.992f, 2.388f, 3.643f));
 }
@@ -223,7 +273,8 @@ Model mGunBody() {
 
 // Barrel: pitched about the body's origin, pointing -z.
 Model mGunBarrel() {
-  Model m = cylinder(0.11f, 0, 3.2f, 6, true, false, false).transform(move(0, 0.75f, -0.8f) * rotX(-90)).chip(ship(ShipChip::Camo2));
+  // The tube's end is hidden in the muzzle, which carries the cap.
+  Model m = cylinder(0.11f, 0, 3.2f, 6, false, false, false).transform(move(0, 0.75f, -0.8f) * rotX(-90)).chip(ship(ShipChip::Camo2));
   m.add(cylinder(0.17f, 0, 0.5f, 6, true, true, false).transform(move(0, 0.75f, -3.5f) * rotX(-90)).chip(ship(ShipChip::Camo2)));
   m.add(cylinder(0.2f, 0, 0.7f, 6, true, true, false).transform(move(0, 0.75f, -0.6f) * rotX(-90)).chip(ship(ShipChip::Camo1)));
   return m;
@@ -233,13 +284,16 @@ Model mGunBarrel() {
 // Helicopter body texture 13: top view, side view and chips.
 static const VehicleLayout kChopperViews = {
     {0, 0, 0.5f, 1}, {0.5f, 0, 1, 0.5f}, {0.55f, 0.55f, 0.7f, 0.7f}, {0.55f, 0.55f, 0.7f, 0.7f}};
+static const V3 kChopperMin = v3(-1.12f, 0.5f, -3.3f), kChopperMax = v3(1.12f, 2.831f, 5.9f);
+static const UvRect kChopperBelly = {0.8f, 0.55f, 0.95f, 0.7f};  // the graphite chip
 
 static Model chopperShape(int seg) {
-  // Cabin: a lathe along z, nose at -z, tail boom to z 5.6.
+  // Cabin: a lathe along z, nose at -z, tail boom to z 5.6; a little wider
+  // than tall so it reads as a body from above.
   std::vector<P2> prof = {{0, -3.3f}, {0.55f, -3.1f}, {0.9f, -2.4f}, {1.0f, -1.2f}, {0.95f, 0.6f}, {0.6f, 1.8f}, {0.28f, 2.6f}, {0.2f, 5.2f}, {0, 5.6f}};
-  Model m = lathe(prof, seg).transform(move(0, 1.35f, 0) * rotX(90) * rotY(180));
+  Model m = lathe(prof, seg).transform(move(0, 1.35f, 0) * scale(1.12f, 1, 1) * rotX(90) * rotY(180));
   // Engine housing and mast up to the hub.
-  m.add(taperBox(v3(-0.55f, 1.9f, -0.9f), v3(0.55f, 2.45f, 1.4f), 0.1f, 0.3f));
+  m.add(taperBox(v3(-0.6f, 1.9f, -0.9f), v3(0.6f, 2.45f, 1.4f), 0.1f, 0.3f));
   m.add(cylinder(0.12f, 2.4f, 2.831f, 6, true, false, false));
   // Tail fin and the tail rotor housing on its left side.
   m.add(extrudeX({{4.6f, 1.4f}, {5.6f, 1.3f}, {5.9f, 2.5f}, {5.45f, 2.5f}}, -0.06f, 0.06f));
@@ -249,24 +303,27 @@ static Model chopperShape(int seg) {
     m.add(box(v3(x - 0.05f, 0.5f, -2.0f), v3(x + 0.05f, 0.58f, 1.6f)));
     for (f32 z : {-1.2f, 0.8f}) m.add(box(v3(x - 0.04f, 0.58f, z - 0.04f), v3(x + 0.04f, 1.0f, z + 0.04f)));
   }
+  projectVehicle(m, kChopperMin, kChopperMax, kChopperViews);
+  // Faces turned down are the dark belly, whatever the top view shows.
+  UvRect belly = inset(kChopperBelly);
+  for (int i = 0; i < m.vertexCount(); i++)
+    if (m.nrm[i].y < -0.35f) {
+      m.uv[2 * i] = (belly.u0 + belly.u1) / 2;
+      m.uv[2 * i + 1] = (belly.v0 + belly.v1) / 2;
+    }
   return m;
 }
 
-Model mChopperBody() {
-  Model m = chopperShape(12);
-  return projectVehicle(m, v3(-1, 0.5f, -3.3f), v3(1, 2.831f, 5.9f), kChopperViews);
-}
-Model mChopperLightBody() {
-  Model m = chopperShape(7);
-  return projectVehicle(m, v3(-1, 0.5f, -3.3f), v3(1, 2.831f, 5.9f), kChopperViews);
-}
+Model mChopperBody() { return chopperShape(12); }
+// Fewer sides, the same picture (also the shadow's silhouette).
+Model mChopperLightBody() { return chopperShape(7); }
 
 Model mCockpitGlass() {
   std::vector<P2> prof = {{0, -3.32f}, {0.57f, -3.12f}, {0.93f, -2.4f}, {1.03f, -1.2f}};
-  Model m = lathe(prof, 12).transform(move(0, 1.4f, 0) * rotX(90) * rotY(180));
+  Model m = lathe(prof, 12).transform(move(0, 1.4f, 0) * scale(1.12f, 1, 1) * rotX(90) * rotY(180));
   // Keep the upper front: the canopy.
   Model g = keepFaces(m, [](V3 c, V3) { return c.y > 1.2f; });
-  projectPlanar(g, 1, v3(-1, 0, -3.4f), v3(1, 0, -1), {0, 0, 1, 1});
+  projectPlanar(g, 1, v3(-1.12f, 0, -3.4f), v3(1.12f, 0, -1), {0, 0, 1, 1});
   return g;
 }
 
@@ -274,7 +331,8 @@ Model mCockpitGlass() {
 Model mRotorBlade() {
   Model m = box(v3(-4.26f, -0.03f, -0.16f), v3(4.26f, 0.03f, 0.16f), ALL & ~NY);
   m.add(cylinder(0.25f, -0.1f, 0.12f, 6, true, false, false));
-  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.45f + 0.1f * m.uv[i]; m.uv[i + 1] = 0.2f + 0.1f * m.uv[i + 1]; }
+  // The bake needs solid texels: the disc's hub.
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.47f + 0.06f * m.uv[i]; m.uv[i + 1] = 0.47f + 0.06f * m.uv[i + 1]; }
   return m;
 }
 
@@ -331,25 +389,36 @@ Model mCayuseCanopy() {
   return keepFaces(m, [](V3 c, V3) { return c.y >= 0.35f; }).map({0.5f, 0.5f, 0.5f, 0.5f});
 }
 
-// Product logo: a flat double chevron through the trail anchors, bevelled
-// so the reflection shows its edges.
+// Product logo: a chevron through the trail anchors, its walls rising to
+// two bands of bevels and a flat crown. It is only ever drawn reflectively,
+// so the tilted bands are what make it read as a shape, not a grey slab.
 Model mProductLogo() {
   std::vector<P2> outline = {{9.706f, -0.273f}, {2.059f, -4.824f}, {-0.676f, -5.677f}, {-6.428f, -4.36f},
                              {-4.739f, -1.039f}, {4.534f, 0.779f}, {-4.161f, 3.83f}, {-6.113f, 5.303f}};
   Model m = extrudeY(outline, 0, 0.5f, false, false);
-  std::vector<P2> inner;
-  P2 c{-1, 0};
-  for (P2 p : outline) inner.push_back({c.a + (p.a - c.a) * 0.9f, c.b + (p.b - c.b) * 0.86f});
+  const std::vector<P2> rings[3] = {outline, insetOutline(outline, 0.35f), insetOutline(outline, 0.7f)};
+  const f32 ys[3] = {0.5f, 0.9f, 1.2f};
   size_t n = outline.size();
-  for (size_t i = 0; i < n; i++) {
-    P2 a = outline[i], b = outline[(i + 1) % n], bi = inner[(i + 1) % n], ai = inner[i];
-    V3 out = v3((a.a + b.a) / 2 - c.a, 0, (a.b + b.b) / 2 - c.b);
-    m.add(face({v3(a.a, 0.5f, a.b), v3(b.a, 0.5f, b.b), v3(bi.a, 0.9f, bi.b), v3(ai.a, 0.9f, ai.b)}, out + v3(0, 4, 0)));
-  }
+  for (int k = 0; k < 2; k++)
+    for (size_t i = 0; i < n; i++) {
+      P2 a = rings[k][i], b = rings[k][(i + 1) % n], bi = rings[k + 1][(i + 1) % n], ai = rings[k + 1][i];
+      // Upward and away from the edge's inner neighbour.
+      V3 out = v3((a.a + b.a) / 2 - (ai.a + bi.a) / 2, 0, (a.b + b.b) / 2 - (ai.b + bi.b) / 2);
+      m.add(face({v3(a.a, ys[k], a.b), v3(b.a, ys[k], b.b), v3(bi.a, ys[k + 1], bi.b), v3(ai.a, ys[k + 1], ai.b)}, out + v3(0, 0.2f, 0)));
+    }
   std::vector<V3> top;
-  for (P2 p : inner) top.push_back(v3(p.a, 0.9f, p.b));
-  m.add(face(top, v3(0, 1, 0)));
-  return m;
+  for (P2 p : rings[2]) top.push_back(v3(p.a, ys[2], p.b));
+  // The crown is flat, but its normals lean out toward its rim like a
+  // cushion, so the reflection sweeps across it instead of one flat grey.
+  Model crown = face(top, v3(0, 1, 0));
+  V3 mid = v3(0, 0, 0);
+  for (V3 p : top) mid = mid + p * (1.f / top.size());
+  for (int i = 0; i < crown.vertexCount(); i++) {
+    V3 d = crown.pos[i] - mid;
+    d.y = 0;
+    crown.nrm[i] = unit(v3(0, 1, 0) + unit(d) * 0.8f);
+  }
+  return m.add(crown);
 }
 
 // End-scene blade: one drooping blade from the hub; the draw's y scale
@@ -364,6 +433,6 @@ Model mEndRotorBlade() {
     (void)y1;
   }
   m.add(cylinder(0.22f, -0.08f, 0.1f, 6, true, true, false));
-  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.45f + 0.1f * m.uv[i]; m.uv[i + 1] = 0.2f + 0.1f * m.uv[i + 1]; }
+  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.47f + 0.06f * m.uv[i]; m.uv[i + 1] = 0.47f + 0.06f * m.uv[i + 1]; }  // the solid hub
   return m;
 }

@@ -88,19 +88,24 @@ Signal formantVoice(u32 rate, f64 seconds, const Envelope& pitchHz, const Envelo
   Signal src(rate, framesFor(rate, seconds));
   Rng rng(seed);
   const f64 dt = 1.0 / rate;
-  f64 phase = 0, jitter = 0;
+  f64 phase = 0, jitter = 0, shimmer = 1;
   Signal noise = whiteNoise(rate, src.size(), seed + 7);
+  // A throat never holds still: a slow tremor in pitch and loudness, and
+  // period-to-period jitter and shimmer, keep the voice from buzzing.
+  const f64 tremorHz = 5.2 + 0.8 * rng.uniform(), tremorPhase = rng.uniform();
   for (u32 i = 0; i < src.size(); ++i) {
     f64 t = i * dt;
-    f64 hz = pitchHz.at(t) * (1.0 + jitter);
+    f64 tremor = std::sin(kTwoPi * (tremorHz * t + tremorPhase));
+    f64 hz = pitchHz.at(t) * (1.0 + jitter + 0.025 * tremor);
     phase += hz * dt;
     if (phase >= 1.0) {   // a new glottal period, a slightly different length
       phase -= std::floor(phase);
-      jitter = 0.008 * rng.bipolar();
+      jitter = 0.012 * rng.bipolar();
+      shimmer = 1.0 + 0.08 * rng.bipolar();
     }
     // A glottal pulse: a fast rise and a slower close, rich in harmonics.
     f64 g = phase < 0.6 ? 0.5 - 0.5 * std::cos(kPi * phase / 0.6) : std::cos(kPi * 0.5 * (phase - 0.6) / 0.4);
-    src.s[i] = f32((g - 0.5) + breath * noise.s[i]);
+    src.s[i] = f32((g - 0.5) * shimmer * (1.0 + 0.1 * tremor) + breath * noise.s[i]);
   }
   highpass(src, 80.0);
   // Parallel resonators with a voice's bandwidths (about 90-250 Hz); the

@@ -76,12 +76,11 @@ Signal radioFilter(const Signal& speech, u32 seed, f32 drive, bool squelch) {
   const u32 lead = framesFor(rate, 0.02), tail = framesFor(rate, squelch ? 0.07 : 0.02);
   Signal out(rate, lead + speech.size() + tail);
   addInto(out, speech, lead);
-  // The handset's band: steep edges at 350 Hz and 2.9 kHz, a nasal lift.
-  for (int pass = 0; pass < 2; ++pass) {
-    highpass(out, 350.0);
-    lowpass(out, 2900.0);
-  }
-  filter(out, Biquad::peaking(rate, 1800.0, 1.0, 4.0));
+  // The handset's band, gently: 280 Hz to 3.3 kHz with a slight presence
+  // lift, enough to sound like a radio while the words stay clear.
+  highpass(out, 280.0);
+  lowpass(out, std::min(3300.0, 0.42 * rate));
+  filter(out, Biquad::peaking(rate, 1700.0, 0.8, 2.0));
   normalizePeak(out, 0.8f);
   softClip(out, drive);
   // Carrier hiss while the key is down, and the squelch burst on release.
@@ -90,7 +89,7 @@ Signal radioFilter(const Signal& speech, u32 seed, f32 drive, bool squelch) {
   const u32 keyUp = out.size() - tail;
   for (u32 i = 0; i < out.size(); ++i) {
     f64 gate = std::min(1.0, i / (0.006 * rate));
-    f64 level = 0.03;
+    f64 level = 0.018;
     if (squelch && i >= keyUp) level = 0.35 * std::exp(-f64(i - keyUp) / (0.018 * rate));
     else if (i >= keyUp) gate *= 1.0 - f64(i - keyUp) / tail;
     out.s[i] += f32(gate * level * hiss.s[i] * 3.0);
