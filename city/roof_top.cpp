@@ -1,5 +1,6 @@
 #include "city/roof_top.h"
 
+#include "city/furnishing.h"
 #include "city/neon.h"
 #include "engine/gfx/genmesh.h"
 
@@ -106,7 +107,11 @@ void RoofTop::build() {
       Node::addChild(this, poolNew<GenMeshShadow>(&at, Roof::get(lenX, lenZ), roofTexture, 0u), false, -1, true);
     }
   }
-  // The roof furniture follows here, last, so it moves no id above.
+  ParcelPalette palette;
+  palette.fill(kind, (u16)randNext(&seed));
+  const Vec3 lo{zone.min[0] + 1.5f, zone.min[1], zone.min[2] + 1.5f};
+  const Vec3 hi{zone.max[0] - 1.5f, zone.min[1], zone.max[2] - 1.5f};
+  fillParcel(&palette, this, &lo, &hi);
 }
 
 void RoofTop::placeNeonRow(Node* rim, i32 cells) {

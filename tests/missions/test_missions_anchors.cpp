@@ -7,9 +7,10 @@
 // Each row says how far this build must resolve the path. The area part (the
 // leading 1s and 2s) and street ids always; the objects that the ground,
 // farm, basin and yard builders place directly under areas where a row names
-// them. Rows whose last steps are roofs and their furniture (later city
-// work) are checked down to their roof tier; rows that end in the harbour (later
-// still) down to the quay's street.
+// them. The roof pads and machinery the missions name are checked on their
+// roof tier at its storey; other rows on roofs (people and cars up there)
+// down to their roof tier; rows that end in the harbour (later city work)
+// down to the quay's street.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "missions/mission_anchors.h"
 #include "rules/spawn_table.h"
 #include "city/city_world.h"
+#include "city/helipad.h"
 #include "city/roof_top.h"
 
 namespace {
@@ -44,6 +46,8 @@ enum class Expect : u8 {
   ParkedCar,
   BasinBoat,   // the basin's Water with the boat under it
   YardUnit,    // the yard's ground with its truck or container under it
+  RoofPad,     // a landing pad on a tower's roof tier
+  RoofMachine, // a roof machinery box on a tower's roof tier
 };
 
 struct Row {
@@ -54,7 +58,7 @@ struct Row {
 
 // The rows of the table (anchor index, what to expect, stage).
 const Row kRows[kMissionAnchorCount] = {
-    {0, Expect::Ground, Stage::Towers},     {1, Expect::Prefix, Stage::Towers},
+    {0, Expect::RoofPad, Stage::Full},     {1, Expect::Prefix, Stage::Towers},
     {2, Expect::BasinBoat, Stage::Full},    {3, Expect::Street, Stage::Full},
     {4, Expect::Street, Stage::Full},       {5, Expect::Street, Stage::Full},
     {6, Expect::Area, Stage::Full},         {7, Expect::Street, Stage::Full},
@@ -100,17 +104,17 @@ const Row kRows[kMissionAnchorCount] = {
     {86, Expect::Area, Stage::Full},        {87, Expect::Area, Stage::Full},
     {88, Expect::Area, Stage::Full},        {89, Expect::Area, Stage::Full},
     {90, Expect::Area, Stage::Full},        {91, Expect::Area, Stage::Full},
-    {92, Expect::Ground, Stage::Towers},    {93, Expect::Ground, Stage::Towers},
-    {94, Expect::Ground, Stage::Towers},    {95, Expect::Prefix, Stage::Towers},
-    {96, Expect::Prefix, Stage::Towers},    {97, Expect::Area, Stage::Full},
+    {92, Expect::RoofMachine, Stage::Full},    {93, Expect::RoofMachine, Stage::Full},
+    {94, Expect::RoofMachine, Stage::Full},    {95, Expect::RoofMachine, Stage::Full},
+    {96, Expect::RoofMachine, Stage::Full},    {97, Expect::Area, Stage::Full},
     {98, Expect::Area, Stage::Full},        {99, Expect::Area, Stage::Full},
     {100, Expect::Area, Stage::Full},       {101, Expect::Area, Stage::Full},
     {102, Expect::BasinBoat, Stage::Full},  {103, Expect::BasinBoat, Stage::Full},
     {104, Expect::BasinBoat, Stage::Full},  {105, Expect::Street, Stage::Harbour},
     {106, Expect::Street, Stage::Harbour},  {107, Expect::Street, Stage::Harbour},
     {108, Expect::Area, Stage::Full},       {109, Expect::Street, Stage::Full},
-    {110, Expect::Street, Stage::Full},     {111, Expect::Ground, Stage::Towers},
-    {112, Expect::Ground, Stage::Towers},   {113, Expect::Ground, Stage::Towers},
+    {110, Expect::Street, Stage::Full},     {111, Expect::RoofPad, Stage::Full},
+    {112, Expect::RoofPad, Stage::Full},   {113, Expect::RoofPad, Stage::Full},
     {114, Expect::Area, Stage::Full},       {115, Expect::Area, Stage::Full},
     {116, Expect::Area, Stage::Full},       {117, Expect::Area, Stage::Full},
     {118, Expect::Area, Stage::Full},       {119, Expect::Area, Stage::Full},
@@ -226,7 +230,10 @@ protected:
       fail("row expects a street id after the areas");
       return false;
     }
-    if (row.stage == Stage::Towers) ok = checkTower(row, area, ids + i, len - i, a.position) && ok;
+    if (row.stage == Stage::Towers || row.expect == Expect::RoofPad || row.expect == Expect::RoofMachine) {
+      ok = checkTower(row, area, ids + i, len - i, a.position) && ok;
+      if (row.expect != Expect::Prefix && row.stage != Stage::Towers) return ok;
+    }
     if (row.expect == Expect::Prefix) return ok;
 
     // An object the ground, farm, basin or yard builders put under the area.
@@ -323,6 +330,35 @@ protected:
           ADD_FAILURE() << "anchor " << row.n << ": position (" << p[0] << ", " << p[1] << ", " << p[2]
                         << ") off the roof tier " << boxText(tier->box);
           return false;
+        }
+        if (row.expect != Expect::RoofPad && row.expect != Expect::RoofMachine) return true;
+        // The pad or machine the mission names, standing on that roof.
+        if (k + 3 != len) {
+          ADD_FAILURE() << "anchor " << row.n << ": the path does not end one step below the roof tier";
+          return false;
+        }
+        Node* obj = childWithId(tier, ids[k + 2]);
+        if (row.expect == Expect::RoofPad) {
+          if (!dynamic_cast<Helipad*>(obj)) {
+            ADD_FAILURE() << "anchor " << row.n << ": id " << ids[k + 2] << " is a "
+                          << (obj ? nodeClassName(obj) : std::string("missing node")) << ", not a landing pad";
+            return false;
+          }
+          if (!insideXZ(obj->box, p, kTolerance) || std::fabs(obj->box.max[1] - p[1]) > kTolerance) {
+            ADD_FAILURE() << "anchor " << row.n << ": position off the pad " << boxText(obj->box);
+            return false;
+          }
+        } else {
+          GenMesh* g = dynamic_cast<GenMesh*>(obj);
+          if (!g || g->mesh != meshById(MeshId::RoofMachine)) {
+            ADD_FAILURE() << "anchor " << row.n << ": id " << ids[k + 2] << " is a "
+                          << (obj ? nodeClassName(obj) : std::string("missing node")) << ", not roof machinery";
+            return false;
+          }
+          if (!insideXYZ(obj->box, p, kTolerance)) {
+            ADD_FAILURE() << "anchor " << row.n << ": position off the machinery " << boxText(obj->box);
+            return false;
+          }
         }
         return true;
       }
