@@ -1,52 +1,11 @@
 #pragma once
-// Stand-ins for the roof, harbour and garden props that the tower, harbour
-// and suburb builders place: each with its class's constructor, model,
-// texture and collision kinds, drawn still (the fans, lights, sway and water
-// rings come with those builders). Pools and fountains do not yet build the
-// chairs, palms and statues of their own subtree.
+// Stand-ins for the harbour and garden props that the harbour and suburb
+// builders place: each with its class's constructor, model, texture and
+// collision kinds, drawn still (the sway and water rings come with those
+// builders). The roof props are in roof_props.h. Pools and fountains do not
+// yet build the chairs, palms and statues of their own subtree.
 #include "city/placeholders.h"
-
-class Sunchair : public MeshProp {
-public:
-  Sunchair(const Placement* placement, RandomState seed);  // the seed sets the yaw
-};
-
-class Ventilator : public MeshProp {
-public:
-  RandomState seed;
-  Ventilator(const Placement* placement, RandomState seed);
-};
-
-class Ventilator2 : public MeshProp {
-public:
-  explicit Ventilator2(const Placement* placement);
-};
-
-class Skylight : public MeshProp {
-public:
-  Skylight(const Placement* placement, u8 ridge);
-};
-
-class Pole : public MeshProp {
-public:
-  u8 phase;
-  Pole(const Placement* placement, RandomState seed);
-};
-
-class CarExit : public MeshProp {
-public:
-  explicit CarExit(const Placement* placement);
-};
-
-class RoofExit : public MeshProp {
-public:
-  explicit RoofExit(const Placement* placement);
-};
-
-class WaterTank : public MeshProp {
-public:
-  explicit WaterTank(const Placement* placement);
-};
+#include "city/roof_props.h"
 
 // Harbour crane: hit at its base and its cabin.
 class Crane : public MeshProp {
@@ -58,15 +17,6 @@ public:
 class ShipRadar : public MeshProp {
 public:
   explicit ShipRadar(const Placement* placement);
-};
-
-// Shop awning: no bounds and no collision.
-class Awning : public Node {
-public:
-  u8 stripe;
-  f32 colour[3];
-  Awning(const Placement* placement, u8 stripe, const Vec3* colour);
-  void draw() override;
 };
 
 class Parasol : public MeshProp {
@@ -87,17 +37,8 @@ public:
   Fountain(const Placement* placement, RandomState seed);
 };
 
-QD_POOLED(Sunchair);
-QD_POOLED(Ventilator);
-QD_POOLED(Ventilator2);
-QD_POOLED(Skylight);
-QD_POOLED(Pole);
-QD_POOLED(CarExit);
-QD_POOLED(RoofExit);
-QD_POOLED(WaterTank);
 QD_POOLED(Crane);
 QD_POOLED(ShipRadar);
-QD_POOLED(Awning);
 QD_POOLED(Parasol);
 QD_POOLED(Pool);
 QD_POOLED(Fountain);

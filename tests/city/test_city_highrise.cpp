@@ -11,6 +11,7 @@
 #include "city/neon.h"
 #include "city/placeholders.h"
 #include "city/props.h"
+#include "city/roof_props.h"
 #include "city/roof_top.h"
 #include "engine/collision.h"
 #include "engine/gfx/genmesh.h"
@@ -455,6 +456,34 @@ TEST_F(NeonTest, ImpactsBreakSignsOnceAndFramesKeepColliding) {
   wall->receive(&gas);
   EXPECT_EQ(wall->intact, 1);
   EXPECT_EQ(wall->parent, root);
+}
+
+// Warning lights and neon glow go to the sorted queue only while lit, and
+// never from above the eye.
+TEST_F(NeonTest, LightsQueueOnlyWhileLitAndBelowTheEye) {
+  gRenderer->eyePosition = Vec3{0.0f, 100.0f, 0.0f};
+  Placement at{0.0f, 40.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  Pole* pole = poolNew<Pole>(&at, RandomState{77});
+  Node::addChild(root, pole, false, -1, true);
+  int lit = 0;
+  for (u32 t = 0; t < 64; ++t) {
+    GameGlobals::tick = t;
+    gRenderer->sortedCount = 0;
+    pole->drawTranslucent();
+    const bool on = ((pole->phase + t) & 31) >= 16;
+    EXPECT_EQ(gRenderer->sortedCount, on ? 1 : 0) << t;
+    lit += gRenderer->sortedCount;
+  }
+  EXPECT_EQ(lit, 32);
+  Placement high{0.0f, 120.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  NeonFrame* sign = poolNew<NeonFrame>(RandomState{3}, 1, &high, nullptr);
+  Node::addChild(root, sign, false, -1, true);
+  gRenderer->sortedCount = 0;
+  sign->drawTranslucent();
+  EXPECT_EQ(gRenderer->sortedCount, 0);
+  gRenderer->sortedCount = 0;
+  GameGlobals::tick = 0;
+  gRenderer->eyePosition = Vec3{0.0f, 0.0f, 0.0f};
 }
 
 TEST(NeonColour, SevenPureColoursNeverBlack) {
