@@ -48,6 +48,8 @@ enum class Expect : u8 {
   YardUnit,    // the yard's ground with its truck or container under it
   RoofPad,     // a landing pad on a tower's roof tier
   RoofMachine, // a roof machinery box on a tower's roof tier
+  RoofCar,     // a car parked on a roof (in its car park strip)
+  RoofMan,     // a person on a roof
 };
 
 struct Row {
@@ -58,7 +60,7 @@ struct Row {
 
 // The rows of the table (anchor index, what to expect, stage).
 const Row kRows[kMissionAnchorCount] = {
-    {0, Expect::RoofPad, Stage::Full},     {1, Expect::Prefix, Stage::Towers},
+    {0, Expect::RoofPad, Stage::Full},     {1, Expect::RoofCar, Stage::Full},
     {2, Expect::BasinBoat, Stage::Full},    {3, Expect::Street, Stage::Full},
     {4, Expect::Street, Stage::Full},       {5, Expect::Street, Stage::Full},
     {6, Expect::Area, Stage::Full},         {7, Expect::Street, Stage::Full},
@@ -91,7 +93,7 @@ const Row kRows[kMissionAnchorCount] = {
     {60, Expect::ParkedCar, Stage::Full},   {61, Expect::ParkedCar, Stage::Full},
     {62, Expect::Area, Stage::Full},        {63, Expect::Barn, Stage::Full},
     {64, Expect::Silo, Stage::Full},        {65, Expect::Area, Stage::Full},
-    {66, Expect::Area, Stage::Full},        {67, Expect::Prefix, Stage::Towers},
+    {66, Expect::Area, Stage::Full},        {67, Expect::RoofMan, Stage::Full},
     {68, Expect::Area, Stage::Full},        {69, Expect::Area, Stage::Full},
     {70, Expect::Street, Stage::Harbour},   {71, Expect::Street, Stage::Harbour},
     {72, Expect::Street, Stage::Harbour},   {73, Expect::Street, Stage::Harbour},
@@ -230,7 +232,9 @@ protected:
       fail("row expects a street id after the areas");
       return false;
     }
-    if (row.stage == Stage::Towers || row.expect == Expect::RoofPad || row.expect == Expect::RoofMachine) {
+    const bool onRoof = row.expect == Expect::RoofPad || row.expect == Expect::RoofMachine ||
+                        row.expect == Expect::RoofCar || row.expect == Expect::RoofMan;
+    if (row.stage == Stage::Towers || onRoof) {
       ok = checkTower(row, area, ids + i, len - i, a.position) && ok;
       if (row.expect != Expect::Prefix && row.stage != Stage::Towers) return ok;
     }
@@ -330,6 +334,23 @@ protected:
           ADD_FAILURE() << "anchor " << row.n << ": position (" << p[0] << ", " << p[1] << ", " << p[2]
                         << ") off the roof tier " << boxText(tier->box);
           return false;
+        }
+        if (row.expect == Expect::RoofCar || row.expect == Expect::RoofMan) {
+          // The unit at the path's end, through whatever holds it on the roof.
+          Node* n = tier;
+          for (int q = k + 2; q < len && n; ++q) n = childWithId(n, ids[q]);
+          StandInUnit* u = n ? asStandInUnit(n) : nullptr;
+          const UnitKind want = row.expect == Expect::RoofCar ? UnitKind::Car : UnitKind::ManRoaming;
+          if (!u || u->kind != want) {
+            ADD_FAILURE() << "anchor " << row.n << ": the path ends at "
+                          << (n ? nodeClassName(n) : std::string("no node")) << ", not the roof's unit";
+            return false;
+          }
+          if (!insideXYZ(n->box, p, kTolerance)) {
+            ADD_FAILURE() << "anchor " << row.n << ": position off the unit " << boxText(n->box);
+            return false;
+          }
+          return true;
         }
         if (row.expect != Expect::RoofPad && row.expect != Expect::RoofMachine) return true;
         // The pad or machine the mission names, standing on that roof.
