@@ -42,11 +42,49 @@ Sunchair::Sunchair(const Placement* p, RandomState seed)
 }
 
 Ventilator::Ventilator(const Placement* p, RandomState seed_)
-    : MeshProp(p, model(MeshId::VentilatorBox), TextureId(23), 0x28, false), seed(seed_) {
+    : Actor(Actor::kLinkAtBirth), MeshProp(p, model(MeshId::VentilatorBox), TextureId(23), 0x28, false),
+      seed(seed_) {
   angle = (f32)(randNext(&seed) & 1023) * 360.0f / 1024.0f;
+  pickTarget();
+  speed = targetSpeed;
+  awake = 1;
+  lastDrawFrame = GameGlobals::frame;
+}
+
+void Ventilator::pickTarget() {
+  ticksToChange = (u16)(randNext(&seed) & 1023);
+  const bool fast = (randNext(&seed) & 3) != 0;
+  const f32 v = (f32)(randNext(&seed) & 1023);
+  targetSpeed = fast ? -(v / 204.0f + 5.0f) : v / 1023.0f - 0.5f;
+}
+
+void Ventilator::release() {
+  if (awake) Actor::unlink(this);
+  Node::release();
+}
+
+void Ventilator::act() {
+  // Asleep once out of sight for more than a frame; the next draw wakes it.
+  if (GameGlobals::frame - lastDrawFrame > 1) {
+    awake = 0;
+    Actor::unlink(this);
+    return;
+  }
+  if (ticksToChange == 0) {
+    pickTarget();
+  } else {
+    ticksToChange--;
+  }
+  angle += speed;
+  speed = targetSpeed * 0.05f + speed * 0.95f;
 }
 
 void Ventilator::draw() {
+  lastDrawFrame = GameGlobals::frame;
+  if (!awake) {
+    Actor::link(this);
+    awake = 1;
+  }
   gRenderer->bindTexture(TextureId(23), false);
   drawAt(&world, mesh);
   // The fan is its texture turned on a still disc.

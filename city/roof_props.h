@@ -1,19 +1,29 @@
 #pragma once
 // The roof furniture the parcel palettes place, and the shop awnings.
 #include "city/placeholders.h"
+#include "engine/actor.h"
 
 class Sunchair : public MeshProp {
 public:
   Sunchair(const Placement* placement, RandomState seed);  // the seed sets the yaw
 };
 
-// A fan box; the fan disc is drawn over the box.
-class Ventilator : public MeshProp {
+// A fan box whose fan turns, changing speed now and then, while it is seen.
+class Ventilator : public MeshProp, public virtual Actor {
 public:
   RandomState seed;
-  f32 angle;
+  f32 angle;        // degrees
+  f32 speed;        // degrees per tick
+  f32 targetSpeed;
+  u32 lastDrawFrame;
+  u16 ticksToChange;
+  u8 awake;
+
   Ventilator(const Placement* placement, RandomState seed);
+  void pickTarget();
+  void release() override;
   void draw() override;
+  void act() override;
 };
 
 // The same box with a closed lid.

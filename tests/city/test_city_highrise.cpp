@@ -13,6 +13,7 @@
 #include "city/props.h"
 #include "city/roof_props.h"
 #include "city/roof_top.h"
+#include "engine/actor.h"
 #include "engine/collision.h"
 #include "engine/gfx/genmesh.h"
 #include "engine/gfx/renderer.h"
@@ -484,6 +485,42 @@ TEST_F(NeonTest, LightsQueueOnlyWhileLitAndBelowTheEye) {
   gRenderer->sortedCount = 0;
   GameGlobals::tick = 0;
   gRenderer->eyePosition = Vec3{0.0f, 0.0f, 0.0f};
+}
+
+// A fan turns while seen and falls asleep, keeping its angle, once it has
+// not been drawn for more than a frame; awake or asleep it leaves the actor
+// list when released.
+TEST_F(HighriseTest, VentilatorSleepsOutOfSight) {
+  GameGlobals::actors = nullptr;
+  GameGlobals::actorCursor = nullptr;
+  GameGlobals::frame = 10;
+  Placement at{0.0f, 30.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+  Ventilator* fan = poolNew<Ventilator>(&at, RandomState{42});
+  Node::addChild(root, fan, false, -1, true);
+  Ventilator* other = poolNew<Ventilator>(&at, RandomState{43});
+  Node::addChild(root, other, false, -1, true);
+  EXPECT_EQ(fan->awake, 1);
+  EXPECT_TRUE(fan->isLinked());
+  const f32 a0 = fan->angle;
+  fan->act();
+  GameGlobals::frame = 11;
+  fan->act();
+  EXPECT_NE(fan->angle, a0);
+  const f32 a1 = fan->angle;
+  GameGlobals::frame = 12;  // two frames unseen
+  runActors();
+  EXPECT_EQ(fan->awake, 0);
+  EXPECT_FALSE(fan->isLinked());
+  EXPECT_FALSE(other->isLinked());
+  EXPECT_EQ(fan->angle, a1);
+  EXPECT_EQ(GameGlobals::actors, nullptr);
+  // One awake, one asleep: both released cleanly.
+  Actor::link(other);
+  other->awake = 1;
+  other->release();
+  fan->release();
+  EXPECT_EQ(GameGlobals::actors, nullptr);
+  GameGlobals::frame = 0;
 }
 
 TEST(NeonColour, SevenPureColoursNeverBlack) {
