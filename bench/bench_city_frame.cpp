@@ -1,16 +1,23 @@
-// Frame time of the densest downtown window from the mission camera at
-// 900 x 600, against a floor: the same triangles, captured from one frame in
-// eye space, drawn in one call with one texture. Techniques interleave frame
-// by frame (frame_timing.h). Also prints the frame's draw calls and
-// triangles, counted by wrapping the GL draw entry points at link time.
+// Frame time of the city at 900 x 600 in the program's window, against a
+// floor: the same triangles, captured from one frame in eye space, drawn in
+// one call with one texture. Techniques interleave frame by frame
+// (frame_timing.h). Two measures: the densest downtown window from the
+// mission camera, and the whole-city flight (city/city_flight.h), where the
+// window streams every tick and a frame is drawn, swapped and waited for
+// every second tick (its p99 is the figure) and each stop is also set
+// against its floor. Also prints the frames' draw calls and triangles,
+// counted by wrapping the GL draw entry points at link time.
 // Meant for Mesa's software rasteriser: LP_NUM_THREADS=4
-// LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=offscreen.
+// LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=offscreen (the rasteriser runs 4
+// threads unless LP_NUM_THREADS says otherwise).
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "bench/frame_timing.h"
+#include "city/city_flight.h"
 #include "city/city_view.h"
 #include "engine/gfx/renderer.h"
 #include "platform/platform.h"
@@ -83,8 +90,31 @@ void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 namespace {
 
 constexpr int kFrames = 200, kWarmFrames = 10;
+constexpr int kStopFrames = 60, kStopWarmFrames = 5;
+constexpr f32 kHeight = 150.0f;  // the mission camera over the ground
 
 void missionFrame() { gRenderer->renderFrame(); }
+
+void lookFrom(f32 x, f32 z) {
+  const f32 none[3] = {0.0f, 0.0f, 0.0f};
+  Placement eye = {x, kHeight, z, -90.0f, 0.0f, 90.0f};
+  gRenderer->setCamera(none, &eye);
+}
+
+struct Counted {
+  long draws, triangles;
+};
+
+// Draws one mission frame, counting its draw calls and triangles and
+// capturing its triangles for the floor.
+Counted countAndCapture() {
+  gCaptured = Capture{};
+  gDrawCalls = gTriangles = 0;
+  gCapture = true;
+  missionFrame();
+  gCapture = false;
+  return {gDrawCalls, gTriangles};
+}
 
 void floorFrame() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -107,41 +137,64 @@ void floorFrame() {
 }  // namespace
 
 int main() {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("LP_NUM_THREADS", "4", 0);
   scriptedSetClientSize(900, 600);
   if (!createGLWindow()) return 1;
   platformMakeCurrent();
-  // The densest downtown window found by counting towers over the map.
-  const f32 x = -1750.0f, z = 1500.0f, height = 150.0f;
-  CityWorld city;
-  city.create();
-  city.streamTo(x, z);
-  city.forceLazyBuilds();
   StandInUnit::drawHook = drawStandInModel;
   gRenderer->setFocalLength(2.0f);
   gRenderer->clearColour = 1;
   gRenderer->fadeAlpha = 0;
-  const f32 none[3] = {0.0f, 0.0f, 0.0f};
-  Placement eye = {x, height, z, -90.0f, 0.0f, 90.0f};
-  gRenderer->setCamera(none, &eye);
-  for (int i = 0; i < 8; ++i) missionFrame();  // level-of-detail choices settle
 
-  gDrawCalls = gTriangles = 0;
-  gCapture = true;
-  missionFrame();
-  gCapture = false;
-  const long draws = gDrawCalls, triangles = gTriangles;
+  // The densest downtown window found by counting towers over the map.
+  const f32 x = -1750.0f, z = 1500.0f;
+  CityWorld city;
+  city.create();
+  city.streamTo(x, z);
+  city.forceLazyBuilds();
+  lookFrom(x, z);
+  for (int i = 0; i < 8; ++i) missionFrame();  // level-of-detail choices settle
+  const Counted dense = countAndCapture();
 
   std::vector<bench::Technique> t;
   t.push_back({"mission camera", missionFrame, {}});
   t.push_back({"one call", floorFrame, {}});
   bench::interleave(t, kWarmFrames, kFrames);
   const bench::Stats frame = bench::stats(t[0].ms), floor = bench::stats(t[1].ms);
-  std::printf("downtown window at (%.0f, %.0f), eye %.0f up, 900x600, %d frames each\n", x, z, height, kFrames);
-  std::printf("  frame: %ld draw calls, %ld triangles (%zu in the one-call floor)\n", draws, triangles,
+  std::printf("downtown window at (%.0f, %.0f), eye %.0f up, 900x600, %d frames each\n", x, z, kHeight, kFrames);
+  std::printf("  frame: %ld draw calls, %ld triangles (%zu in the one-call floor)\n", dense.draws, dense.triangles,
               gCaptured.idx.size() / 3);
   std::printf("  mission camera  median %6.2f ms  p99 %6.2f ms\n", frame.median, frame.p99);
   std::printf("  one call        median %6.2f ms  p99 %6.2f ms\n", floor.median, floor.p99);
   std::printf("  ratio %.2f (goal under 1.5), p99 goal under 33 ms\n", frame.median / floor.median);
+
+  // The whole-city flight.
+  std::vector<double> flight;
+  long ticks = 0;
+  bool allBelow = true;
+  std::printf("\nstop        draws  triangles  frame-median  frame-p99  floor-median  ratio\n");
+  flyCity([&](f32 fx, f32 fz, int stop) {
+    ++ticks;
+    city.streamTo(fx, fz);
+    lookFrom(fx, fz);
+    if (ticks % 2 == 0 || stop >= 0) flight.push_back(bench::timedFrame(missionFrame));
+    if (stop < 0) return;
+    const Counted c = countAndCapture();
+    std::vector<bench::Technique> s;
+    s.push_back({"mission camera", missionFrame, {}});
+    s.push_back({"one call", floorFrame, {}});
+    bench::interleave(s, kStopWarmFrames, kStopFrames);
+    const bench::Stats sf = bench::stats(s[0].ms), sb = bench::stats(s[1].ms);
+    const double ratio = sf.median / sb.median;
+    allBelow = allBelow && ratio < 1.5;
+    std::printf("%-10s %6ld %10ld %13.2f %10.2f %13.2f %6.2f\n", kCityFlight[stop].name, c.draws, c.triangles,
+                sf.median, sf.p99, sb.median, ratio);
+  });
+  const bench::Stats all = bench::stats(flight);
+  std::printf("flight: %ld ticks, %zu frames at 900 x 600, median %.2f ms, p99 %.2f ms (budget 33 ms); "
+              "ratio to one call %s 1.5 at every stop\n",
+              ticks, flight.size(), all.median, all.p99, allBelow ? "under" : "NOT under");
   city.destroy();
   return 0;
 }
