@@ -16,3 +16,6 @@
 #include "effects/smoke.h"
 #include "effects/smoke_wind_detector.h"
 #include "effects/water_drop.h"
+#include "effects/canisters.h"
+#include "effects/decals.h"
+#include "effects/projectile.h"

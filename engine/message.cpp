@@ -30,3 +30,7 @@ MessageHostile::MessageHostile(const Vec3* centre_, f32 radius_, u8 activate_, u
       persistent(persistent_), makeTarget(makeTarget_) {
   messageAreaAround(&area, centre_, radius_);
 }
+
+MessageGas::MessageGas(Node* sender_) : Message(MessageType::Gas, sender_, 1) {}
+
+MessageOil::MessageOil(Node* sender_) : Message(MessageType::Oil, sender_, 1) {}

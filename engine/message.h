@@ -63,5 +63,17 @@ public:
   MessageHostile(const Vec3* centre, f32 radius, u8 activate, u8 persistent, u8 makeTarget);
 };
 
+// Gas over the area (a grenade's cloud); receivers take the area's centre.
+class MessageGas : public Message {
+public:
+  explicit MessageGas(Node* sender);
+};
+
+// An oil slick under the area: vehicles in it skid.
+class MessageOil : public Message {
+public:
+  explicit MessageOil(Node* sender);
+};
+
 // The area centre +- radius on each axis, valid.
 void messageAreaAround(Box* area, const Vec3* centre, f32 radius);

@@ -40,6 +40,13 @@ protected:
     GameGlobals::actors = nullptr;
     GameGlobals::effectDensity = 1.0f;
     playerNodeOf = nullptr;
+    // The next test makes a fresh renderer with fresh roots: give these back,
+    // so the sanitizer build sees no leak.
+    for (Node** root : {&GameGlobals::worldRoot, &GameGlobals::screenRoot}) {
+      if (*root) (*root)->release();
+      *root = nullptr;
+    }
+    GameGlobals::debrisLayer = GameGlobals::effectsLayer = GameGlobals::unitsLayer = nullptr;
   }
 
   // A node at p stands in for the helicopter.

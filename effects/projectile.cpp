@@ -1,0 +1,87 @@
+#include "effects/projectile.h"
+
+#include "effects/effects.h"
+#include "engine/globals.h"
+#include "engine/message.h"
+#include "engine/sound/sound.h"
+
+bool ProjectileHit::sweep(const Vec3* from, const Vec3* to, u32 mask) {
+  hitPending = 0;
+  CollisionQuery q;
+  makeSweepQuery(&q, *from, *to, Vec3{0.0f, 0.0f, 0.0f}, this, mask);
+  if (GameGlobals::worldRoot) GameGlobals::worldRoot->collideTree(&q);
+  return hitPending != 0;
+}
+
+f32 debrisFloorHeight(const CollisionHit* hit) {
+  if ((hit->kinds & CollisionKind::Skylight) && hit->node) return (f32)(hit->node->world.m[13] + 0.2);
+  return 0.25f;
+}
+
+void removeProjectile(Node* node, Actor* actor) {
+  Actor::unlink(actor);
+  node->unlink();
+  poolFree(node);
+}
+
+void attachEffect(Node* layer, Node* effect) {
+  if (effect) Node::addChild(layer, effect, false, -1, true);
+}
+
+void sendImpact(Node* sender, const CollisionHit* hit, const Vec3* velocity, f32 impulse, f32 damage,
+                Node* source) {
+  MessageImpact m(sender);
+  m.point = hit->point;
+  m.direction = *velocity;
+  normalize(&m.direction);
+  m.normal = hit->normal;
+  m.impulse = impulse;
+  m.damage = damage;
+  m.source = source;
+  hit->node->receive(&m);
+}
+
+void sixExplos(const Vec3* position, const ExploSpec (&specs)[6], RandomState* r) {
+  const Vec3 still{0.0f, 0.0f, 0.0f};
+  for (const ExploSpec& s : specs)
+    attachEffect(GameGlobals::effectsLayer,
+                 poolNew<Explo>(randNext(r), &still, position, s.size, s.grow, s.life, s.texture, 0.0f));
+}
+
+void waterPlumes(const Vec3* position, f32 dropAlpha, f32 dropLife, f32 firstSize, int plumes, RandomState* r) {
+  const Vec3 dropAt{position->x, (f32)(position->y + 0.1), position->z};
+  attachEffect(GameGlobals::effectsLayer, poolNew<WaterDrop>(&dropAt, dropAlpha, dropLife));
+  struct Plume {
+    f32 vy, sizeAdd, grow, rise;
+  };
+  static const Plume kPlumes[3] = {{0.6f, 0, 0.1f, -0.02f}, {0.55f, 2, 0.12f, -0.025f}, {0.5f, 4, 0.08f, -0.03f}};
+  for (int i = 0; i < plumes && i < 3; i++) {
+    const Vec3 v{0.0f, kPlumes[i].vy, 0.0f};
+    attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(r), &v, position, firstSize + kPlumes[i].sizeAdd,
+                                                           kPlumes[i].grow, 2.0f, 77u, kPlumes[i].rise));
+  }
+}
+
+void throwGlass(const Vec3* position, const Vec3* normal, f32 dirScale, int count, f32 floorY, RandomState* r) {
+  Vec3 dir;
+  vecScaled(&dir, normal, dirScale);
+  for (int i = 0; i < count; i++)
+    attachEffect(GameGlobals::debrisLayer, poolNew<GlassDebris>(position, &dir, randNext(r), floorY));
+}
+
+void throwDebris(const Vec3* position, const Vec3* normal, f32 dirScale, int count, RandomState* r) {
+  Vec3 dir;
+  vecScaled(&dir, normal, dirScale);
+  for (int i = 0; i < count; i++) attachEffect(GameGlobals::debrisLayer, poolNew<Debris>(position, &dir, randNext(r)));
+}
+
+void sound3D(u16 id, const Vec3* position, f32 volume, f32 pitch) {
+  if (!gSound) return;
+  const Vec3 still{0.0f, 0.0f, 0.0f};
+  gSound->play3D(position, &still, id, volume, pitch, 50.0f);
+}
+
+void faceAlong(Placement* p, const Vec3* v) {
+  p->yaw = fastAtan2Deg(-v->x, -v->z);
+  p->pitch = fastAtan2Deg(v->y, floatSqrt(v->x * v->x + v->z * v->z));
+}

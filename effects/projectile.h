@@ -1,0 +1,70 @@
+#pragma once
+// What every projectile shares: the hit copy its sweep fills, the sweep from
+// the world root, the way it removes itself, and the pieces its explosions
+// and impacts are made of.
+#include "base/math.h"
+#include "engine/actor.h"
+#include "engine/collision.h"
+#include "engine/node.h"
+
+// The hit-pending flag and the copy of the nearest hit. The callback never
+// filters: sweeps clip at each hit, so the last copy is the nearest.
+class ProjectileHit : public virtual ColCallback {
+public:
+  u8 hitPending = 0;
+  CollisionHit hit{};
+
+  void onHit(const CollisionHit* h) override {
+    hitPending = 1;
+    hit = *h;
+  }
+  // Clears the flag, sweeps from the world root; true on a hit.
+  bool sweep(const Vec3* from, const Vec3* to, u32 mask);
+
+protected:
+  ProjectileHit() = default;
+  ~ProjectileHit() = default;
+};
+
+// The height glass shards from this hit come to rest at: on the roof under
+// a skylight, else just above the street.
+f32 debrisFloorHeight(const CollisionHit* hit);
+
+// The whole numbers i >= 0 with i < x.
+inline int pieceCount(f64 x) {
+  int n = 0;
+  while (n < x) n++;
+  return n;
+}
+
+// A projectile ending by its own act: off the tick, out of the tree, block
+// back to the pool (no release).
+void removeProjectile(Node* node, Actor* actor);
+
+// Attaches a fresh effect under a layer (no growth, fresh id, children
+// updated); a null effect (no memory) is skipped.
+void attachEffect(Node* layer, Node* effect);
+
+// A message of impact from a projectile to the node it hit.
+void sendImpact(Node* sender, const CollisionHit* hit, const Vec3* velocity, f32 impulse, f32 damage,
+                Node* source);
+
+// The sprite sizes of an explosion's six flashes, fire and sparks.
+struct ExploSpec {
+  f32 size, grow, life;
+  u32 texture;
+};
+void sixExplos(const Vec3* position, const ExploSpec (&specs)[6], RandomState* r);
+
+// The splash of a heavy projectile in water: a ring and rising plumes
+// (sizes of the first plume; the others grow by 2 and 4).
+void waterPlumes(const Vec3* position, f32 dropAlpha, f32 dropLife, f32 firstSize, int plumes, RandomState* r);
+
+// Shards and pieces thrown from a hit position.
+void throwGlass(const Vec3* position, const Vec3* normal, f32 dirScale, int count, f32 floorY, RandomState* r);
+void throwDebris(const Vec3* position, const Vec3* normal, f32 dirScale, int count, RandomState* r);
+
+void sound3D(u16 id, const Vec3* position, f32 volume, f32 pitch);
+
+// The facing of a body moving along v, written into the placement.
+void faceAlong(Placement* p, const Vec3* v);

@@ -1,0 +1,163 @@
+#include "weapons/bomb.h"
+
+#include <GL/gl.h>
+
+#include "effects/decals.h"
+#include "effects/explo.h"
+#include "effects/fireball.h"
+#include "effects/fireball_trail.h"
+#include "effects/lens_flare_flash.h"
+#include "effects/scale_transparent_mesh.h"
+#include "effects/smoke.h"
+#include "engine/delayed.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/placement_gl.h"
+#include "engine/gfx/renderer.h"
+#include "engine/globals.h"
+#include "engine/sound/sound.h"
+
+Bomb::Bomb(const Placement* p, const Vec3* v)
+    : Actor(Actor::kLinkAtBirth),
+      Node(p),
+      nextSoundTick(GameGlobals::tick),
+      seed{GameGlobals::tick + GameGlobals::frame},
+      velocity(*v),
+      fallVelocity{0.0f, 0.0f, 0.0f},
+      previousPosition{p->x, p->y, p->z},
+      life(150) {}
+
+void Bomb::act() {
+  life -= 1;
+  const Vec3 pos{placement.x, placement.y, placement.z};
+  if (life == 0) {
+    Vec3 n = fallVelocity;
+    normalize(&n);
+    explode(this, &pos, &n, 0, 0, 0, 0, 0.25f);
+    return;
+  }
+  previousPosition = pos;
+  placement.x += velocity.x + fallVelocity.x;
+  placement.y += velocity.y + fallVelocity.y;
+  placement.z += velocity.z + fallVelocity.z;
+  vecScaled(&velocity, &velocity, (f32)0.99);
+  fallVelocity.y = (f32)(fallVelocity.y - 0.02);
+  updateTransform(true);
+  const Vec3 now{placement.x, placement.y, placement.z};
+  if ((randNext(&seed) & 1u) == 0) {
+    const Vec3 still{0.0f, 0.0f, 0.0f};
+    attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&seed), &still, &now, 1.0f, 0.1f, 2.0f, 50u, 0.0f));
+  }
+  if ((i32)(GameGlobals::tick - nextSoundTick) >= 0 && gSound)
+    nextSoundTick =
+        GameGlobals::tick + (u32)gSound->loop3D(SoundId::BombWhistle, this, &now, &fallVelocity, 0.1f, 1.6f, 16.0f);
+  if (!sweep(&previousPosition, &now, CollisionKind::Solid)) return;
+  if (!(hit.kinds & CollisionKind::NoDecal)) {
+    const Vec3 at{(f32)(hit.point.x + 0.1 * hit.normal.x), (f32)(hit.point.y + 0.1 * hit.normal.y),
+                  (f32)(hit.point.z + 0.1 * hit.normal.z)};
+    if (StuckDebris* piece = poolNew<StuckDebris>(&at, GameGlobals::tick + GameGlobals::frame, 4.0f))
+      piece->attachTo(hit.node, hit.normal.x, hit.normal.y, hit.normal.z);
+  }
+  const f32 floorY = debrisFloorHeight(&hit);
+  if (hit.node) sendImpact(this, &hit, &fallVelocity, (f32)(250.0 * approxLength(&fallVelocity)), 2.0f, nullptr);
+  const u8 glass = hit.normal.y < 0.1 && (hit.kinds & CollisionKind::Glass);
+  const Vec3 at{now.x + hit.normal.x, now.y + hit.normal.y, now.z + hit.normal.z};
+  const Vec3 normal = hit.normal;
+  explode(this, &at, &normal, glass, (hit.kinds & CollisionKind::Metal) != 0, (hit.kinds & CollisionKind::Splinter) != 0,
+          (hit.kinds & CollisionKind::Water) != 0, floorY);
+}
+
+void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter, u8 water,
+                   f32 floorY) {
+  RandomState* r = &self->seed;
+  if (gSound) gSound->stopLoop(SoundId::BombWhistle, self);
+  sound3D(SoundId::Explosion, position, 1.5f, 1.0f);
+  sound3D(SoundId::Explosion, position, 2.0f, 0.6f);
+  const Mesh* dome = meshById(MeshId::ExplosionDome);
+  const Mesh* ring = meshById(MeshId::ShockRing);
+  const Vec3 above{position->x, position->y + 1.0f, position->z};
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<ScaleTransparentMesh>(position, dome, 46u, 1.0f, 60.0f, 0.06f, 0.7f, 1.0f, 1.0f, 1.0f, 1.0f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<ScaleTransparentMesh>(position, dome, 46u, 1.0f, 40.0f, 0.06f, 0.7f, 1.0f, 1.0f, 1.0f, 1.0f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<ScaleTransparentMesh>(&above, ring, 81u, 1.0f, 80.0f, 0.1f, 0.4f, 0.8f, 0.5f, 0.6f, 0.7f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<ScaleTransparentMesh>(&above, ring, 81u, 1.0f, 60.0f, 0.1f, 0.4f, 0.6f, 0.7f, 0.6f, 0.5f));
+  const f64 density = GameGlobals::effectDensity;
+  if (glass) {
+    sound3D(SoundId::GlassBreak, position, 1.0f, 1.0f);
+    throwGlass(position, normal, 0.25f, pieceCount(15 * density), floorY, r);
+  }
+  if (metal) sound3D(SoundId::MetalHit, position, 1.0f, 1.0f);
+  if (splinter) sound3D(SoundId::DebrisHit, position, 1.0f, 1.0f);
+  if (water) {
+    sound3D(SoundId::Splash, position, 1.0f, 1.0f);
+    waterPlumes(position, 1.5f, 1.0f, 10.0f, 3, r);
+  } else {
+    throwDebris(position, normal, 0.25f, pieceCount(10 * density), r);
+  }
+  attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
+  for (int i = 0; i < 6; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    const Vec3 at{(f32)(position->x + 10.0 * v.x), (f32)(position->y + 10.0 * (v.y + 1)), (f32)(position->z + 10.0 * v.z)};
+    const Vec3 still{0.0f, 0.0f, 0.0f};
+    attachEffect(GameGlobals::effectsLayer,
+                 poolNew<Smoke>(randNext(r), &still, &at, 1.0f, 2.0f, 3.0f, 0.3f, 0.3f, 0.3f, 0.95f));
+  }
+  for (int i = 0; i < 10; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    vecAddTo(&v, normal);
+    vecScaled(&v, &v, 1.2f);
+    Placement p;
+    placementAtPoint(&p, position);
+    poolNew<FireballTrail>(&p, &v, randNext(r), -0.001f, (f32)(0.6 + 0.2 * randUnit(r)));
+  }
+  for (int i = 0; i < 10; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    const Vec3 at{(f32)(position->x + 7.0 * v.x), position->y, (f32)(position->z + 7.0 * v.z)};
+    const u32 s = randNext(r);
+    const f32 life = (f32)(1 + randUnit(r)), size = (f32)(2 + 3 * randUnit(r)), heat = (f32)(0.5 + randUnit(r));
+    attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(s, &at, life, size, heat));
+  }
+  static const ExploSpec kFlashes[6] = {{112.5f, 0.02f, 0.4f, 45}, {60, 0.03f, 0.5f, 45}, {22.5f, 0.055f, 0.8f, 46},
+                                        {24, 0.07f, 0.7f, 46},     {33, 0.06f, 0.8f, 50}, {24, 0.07f, 0.65f, 50}};
+  sixExplos(position, kFlashes, r);
+  DelayedMessageBlast::create(0.3f, position, 50.0f, 20.0f, 25.0f);
+  removeProjectile(self, self);
+}
+
+void Bomb::release() {
+  if (gSound) gSound->stopLoop(SoundId::BombWhistle, this);
+  Actor::unlink(this);
+  Node::release();
+}
+
+void Bomb::draw() {
+  placement.yaw = fastAtan2Deg(-fallVelocity.x, -fallVelocity.z);
+  placement.pitch = fastAtan2Deg(fallVelocity.y, floatSqrt(fallVelocity.x * fallVelocity.x + fallVelocity.z * fallVelocity.z));
+  gRenderer->bindTextureClamped(57);
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  glScalef(2, 2, 2);
+  meshDraw(meshById(MeshId::Bomb));
+  glPopMatrix();
+}
+
+void Bomb::drawSorted() {
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  gRenderer->bindTexture(28, true);
+  glDisable(GL_LIGHTING);
+  glPushMatrix();
+  Placement facing{placement.x, placement.y, placement.z, (f32)(gRenderer->baseAngles[0] + 90.0),
+                   gRenderer->baseAngles[1], gRenderer->baseAngles[2]};
+  multPlacementMatrix(&facing);
+  glScalef(8, 1, 8);
+  glColor4f(1, 1, 1, 0.5f);
+  meshDraw(unitQuad());
+  glPopMatrix();
+  glColor4f(1, 1, 1, 1);
+  glEnable(GL_LIGHTING);
+}

@@ -1,0 +1,190 @@
+#include "weapons/rocket.h"
+
+#include <GL/gl.h>
+
+#include "effects/decals.h"
+#include "effects/explo.h"
+#include "effects/fireball.h"
+#include "effects/fireball_trail.h"
+#include "effects/lens_flare_flash.h"
+#include "effects/line3d.h"
+#include "effects/smoke.h"
+#include "engine/delayed.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/placement_gl.h"
+#include "engine/gfx/renderer.h"
+#include "engine/globals.h"
+#include "engine/sound/sound.h"
+
+Rocket::Rocket(const Placement* p, const Vec3* a, const Vec3* launch)
+    : Actor(Actor::kLinkAtBirth),
+      Node(p),
+      trail(nullptr),
+      nextSoundTick(GameGlobals::tick),
+      seed{GameGlobals::frame},
+      launchVelocity(*launch),
+      thrustVelocity{0.0f, 0.0f, 0.0f},
+      previousPosition{p->x, p->y, p->z},
+      acceleration(*a),
+      life(150),
+      lookAhead(0) {
+  trail = poolNew<Line3D>(&trail, 3u, rocketTrailGradient, 0.1f, 1.0f, 0.03f, 1.0f, (u8)1, 4.0f, 4.0f);
+  attachEffect(GameGlobals::effectsLayer, trail);
+}
+
+void Rocket::act() {
+  life -= 1;
+  const Vec3 pos{placement.x, placement.y, placement.z};
+  if (life == 0) {
+    Vec3 n = thrustVelocity;
+    normalize(&n);
+    explode(this, &pos, &n, 0, 0, 0, 0, 0.25f);
+    return;
+  }
+  previousPosition = pos;
+  placement.x += launchVelocity.x + thrustVelocity.x;
+  placement.y += launchVelocity.y + thrustVelocity.y;
+  placement.z += launchVelocity.z + thrustVelocity.z;
+  vecScaled(&launchVelocity, &launchVelocity, (f32)0.98);
+  vecAddTo(&thrustVelocity, &acceleration);
+  if (GameGlobals::tick & 1u)
+    updateMatrices();
+  else
+    updateTransform(true);
+  const Vec3 now{placement.x, placement.y, placement.z};
+  if ((randNext(&seed) & 1u) == 0) {
+    const Vec3 still{0.0f, 0.0f, 0.0f};
+    attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&seed), &still, &now, 1.5f, 0.1f, 2.0f, 50u, 0.0f));
+  }
+  if (trail) {
+    const Vec3 tp{(f32)(now.x - 0.7 * thrustVelocity.x), (f32)(now.y - 0.7 * thrustVelocity.y),
+                  (f32)(now.z - 0.7 * thrustVelocity.z)};
+    trail->addPoint(&tp);
+  }
+  if ((i32)(GameGlobals::tick - nextSoundTick) >= 0 && gSound)
+    nextSoundTick =
+        GameGlobals::tick + (u32)gSound->loop3D(SoundId::MissileFlight, this, &now, &thrustVelocity, 0.15f, 1.6f, 16.0f);
+  if (lookAhead > 0) {
+    lookAhead -= 1;
+    return;
+  }
+  if (lookAhead < 0) {
+    lookAhead += 1;
+  } else {
+    const Vec3 ahead{(f32)(now.x + 4.0 * (launchVelocity.x + thrustVelocity.x) + 6.0 * acceleration.x),
+                     (f32)(now.y + 4.0 * (launchVelocity.y + thrustVelocity.y) + 6.0 * acceleration.y),
+                     (f32)(now.z + 4.0 * (launchVelocity.z + thrustVelocity.z) + 6.0 * acceleration.z)};
+    if (!sweep(&previousPosition, &ahead, CollisionKind::Solid)) {
+      lookAhead = 4;
+      return;
+    }
+    lookAhead = -4;
+  }
+  if (!sweep(&previousPosition, &now, CollisionKind::Solid)) return;
+  if (!(hit.kinds & CollisionKind::NoDecal)) {
+    const Vec3 at{(f32)(hit.point.x + 0.1 * hit.normal.x), (f32)(hit.point.y + 0.1 * hit.normal.y),
+                  (f32)(hit.point.z + 0.1 * hit.normal.z)};
+    if (StuckDebris* piece = poolNew<StuckDebris>(&at, GameGlobals::tick + GameGlobals::frame, 0.7f))
+      piece->attachTo(hit.node, hit.normal.x, hit.normal.y, hit.normal.z);
+  }
+  const f32 floorY = debrisFloorHeight(&hit);
+  if (hit.node) sendImpact(this, &hit, &thrustVelocity, (f32)(250.0 * approxLength(&thrustVelocity)), 2.0f, nullptr);
+  const u8 glass = hit.normal.y < 0.1 && (hit.kinds & CollisionKind::Glass);
+  const Vec3 at{now.x + hit.normal.x, now.y + hit.normal.y, now.z + hit.normal.z};
+  const Vec3 normal = hit.normal;
+  explode(this, &at, &normal, glass, (hit.kinds & CollisionKind::Metal) != 0, (hit.kinds & CollisionKind::Splinter) != 0,
+          (hit.kinds & CollisionKind::Water) != 0, floorY);
+}
+
+void Rocket::explode(Rocket* self, const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter,
+                     u8 water, f32 floorY) {
+  RandomState* r = &self->seed;
+  if (self->trail) self->trail->letGo();
+  self->trail = nullptr;
+  if (gSound) gSound->stopLoop(SoundId::MissileFlight, self);
+  sound3D(SoundId::Explosion, position, 1.2f, 0.8f);
+  const f64 density = GameGlobals::effectDensity;
+  if (glass) {
+    sound3D(SoundId::GlassBreak, position, 0.4f, 1.0f);
+    throwGlass(position, normal, 0.25f, pieceCount(5 * density), floorY, r);
+  }
+  if (metal) sound3D(SoundId::MetalHit, position, 0.4f, 1.0f);
+  if (splinter) sound3D(SoundId::DebrisHit, position, 0.4f, 1.0f);
+  if (water) {
+    sound3D(SoundId::Splash, position, 0.4f, 1.0f);
+    waterPlumes(position, 1.0f, 0.7f, 8.0f, 2, r);
+  } else {
+    throwDebris(position, normal, 0.25f, pieceCount(4 * density), r);
+  }
+  attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
+  for (int i = 0; i < 2; i++)
+    attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(position, randNext(r), 0.4f, 0.5f, 0.3f));
+  for (int i = 0; i < 5; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    vecAddTo(&v, normal);
+    Placement p;
+    placementAtPoint(&p, position);
+    poolNew<FireballTrail>(&p, &v, randNext(r), -0.0007f, (f32)(0.4 + 0.2 * randUnit(r)));
+  }
+  for (int i = 0; i < 3; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    const Vec3 at{(f32)(position->x + 0.5 * v.x), (f32)(position->y + 0.5 * v.y), (f32)(position->z + 0.5 * v.z)};
+    const u32 s = randNext(r);
+    const f32 life = (f32)(0.5 + randUnit(r)), size = (f32)(0.5 + randUnit(r)), heat = (f32)(0.5 + randUnit(r));
+    attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(s, &at, life, size, heat));
+  }
+  static const ExploSpec kFlashes[6] = {{75, 0.02f, 0.4f, 45},    {40, 0.03f, 0.5f, 45}, {11.25f, 0.055f, 0.8f, 46},
+                                        {12, 0.07f, 0.7f, 46},    {16.5f, 0.06f, 0.8f, 50}, {12, 0.07f, 0.65f, 50}};
+  sixExplos(position, kFlashes, r);
+  DelayedMessageBlast::create(0.15f, position, 20.0f, 10.0f, 5.0f);
+  removeProjectile(self, self);
+}
+
+void Rocket::release() {
+  if (trail) trail->letGo();
+  trail = nullptr;
+  if (gSound) gSound->stopLoop(SoundId::MissileFlight, this);
+  Actor::unlink(this);
+  Node::release();
+}
+
+void Rocket::draw() {
+  faceAlong(&placement, &thrustVelocity);
+  gRenderer->bindTextureClamped(25);
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  meshDraw(meshById(MeshId::Rocket));
+  glPopMatrix();
+}
+
+void Rocket::drawSorted() {
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  gRenderer->bindTexture(44, true);
+  glDisable(GL_LIGHTING);
+  glColor4f(1, 1, 1, 1);
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  glRotatef(180, 0, 1, 0);
+  const f32 s = (f32)(0.7 + 0.3 * (randNext(&seed) / 32767.0));
+  glScalef((f32)(0.15 * s), s, s);
+  glTranslatef(0, 0, -1);
+  meshDraw(unitQuad());
+  glPopMatrix();
+  if (life > 90) {
+    const f32 k = (f32)(life - 90) / 60.0f;
+    gRenderer->bindTextureClamped(52);
+    glPushMatrix();
+    Placement facing{placement.x, placement.y, placement.z, (f32)(gRenderer->baseAngles[0] + 90.0),
+                     gRenderer->baseAngles[1], gRenderer->baseAngles[2]};
+    multPlacementMatrix(&facing);
+    const f32 r = (f32)(randNext(&seed) / 32767.0);
+    glScalef(2 + r, 1, 2 + r);
+    glColor4f(0, 1, 0.5f, (f32)((0.4 + 0.6 * r) * k));
+    meshDraw(unitQuad());
+    glPopMatrix();
+  }
+  glColor4f(1, 1, 1, 1);
+  glEnable(GL_LIGHTING);
+}
