@@ -25,6 +25,10 @@ class CannonTest : public EffectsTest {
     GameGlobals::skillFactor = 1.0f;
   }
   void TearDown() override {
+    // Units first, then let the explosions' effects, delayed blasts and
+    // sounds run out, so every block goes back to the pool.
+    while (GameGlobals::unitsLayer->firstChild) GameGlobals::unitsLayer->firstChild->release();
+    for (int i = 0; i < 600; ++i) tick();
     GameGlobals::mission = nullptr;
     EffectsTest::TearDown();
   }
