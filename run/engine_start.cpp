@@ -9,6 +9,7 @@
 #include "engine/pool.h"
 #include "engine/sound/sound.h"
 #include "platform/platform.h"
+#include "player/chopper.h"
 #include "platform/platform_audio.h"
 #include "run/program.h"
 #include "ui/app.h"
@@ -25,6 +26,7 @@ void startEngine() {
   gSound = new Sound(platformAudio());
   gRenderer = new Renderer();
   gApp = new App();
+  registerChopperHooks();
 }
 
 void stopEngine() {
