@@ -12,6 +12,7 @@
 #include "forces/aircraft.h"
 #include "forces/cannon.h"
 #include "forces/car_wreck.h"
+#include "forces/people.h"
 #include "weapons/weapons.h"
 
 using namespace gfxtest;
@@ -151,4 +152,34 @@ TEST_F(ForceScreens, BurntWreck) {
   double at[2];
   const Frame f = shoot("forces_burnt_wreck", {0, 0.7f, 0}, at);
   EXPECT_GT(countAround(f, isDark, at[0], at[1], 30), 300);
+}
+
+TEST_F(ForceScreens, SquareCrowdNearAndFar) {
+  hoverAt({0, 200, 200}, 0);
+  // Two squares: one by the eye (models), one beyond 40 units (sprites).
+  for (int i = 0; i < 24; ++i) {
+    const f32 off = i < 12 ? 0.0f : -70.0f;
+    const Vec3 a{-6.0f, 0.0f, off - 6.0f}, b{6.0f, 0.0f, off + 6.0f};
+    attach<ManDummySquare>(GameGlobals::unitsLayer, RandomState{(u32)(40 + i)}, &a, &b, (f32)(i % 4));
+  }
+  lookFrom({0, 9, 22}, -14, 0);
+  step(60);  // past the first near-or-far check, walking
+  double at[2];
+  const Frame f = shoot("forces_square_crowd", {0, 1, 0}, at);
+  EXPECT_GT(countAround(f, isDrawn, at[0], at[1], 120), 2000);
+}
+
+TEST_F(ForceScreens, AlarmedManAiming) {
+  hoverAt({0, 25, -40}, 0);
+  const Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+  ManRoaming* man = attach<ManRoaming>(GameGlobals::unitsLayer, RandomState{5}, &lo, &hi, u8(2), 2.0f);
+  man->alarmed = 1;
+  lookFrom({6, 3, 8}, -8, 35);
+  int guard = 0;
+  step(35);  // near from the first check on
+  while (man->pose != static_cast<u8>(ManPose::Aim) && guard++ < 300) step(1);
+  ASSERT_EQ(man->pose, static_cast<u8>(ManPose::Aim));
+  double at[2];
+  const Frame f = shoot("forces_man_aiming", {0, 1, 0}, at);
+  EXPECT_GT(countAround(f, isDrawn, at[0], at[1], 60), 300);
 }
