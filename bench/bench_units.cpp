@@ -14,10 +14,12 @@
 #include "engine/pool.h"
 #include "forces/aircraft.h"
 #include "forces/cannon.h"
+#include "forces/people.h"
 #include "rules/mission.h"
 
 namespace {
 
+constexpr int kPeople = 200;  // half roaming (a quarter of those alarmed), half on squares
 constexpr int kCannons = 20;
 constexpr int kAircraft = 6;
 constexpr int kWarmTicks = 300;
@@ -64,6 +66,20 @@ int main() {
     b->hitPoints = 1e9f;  // they keep flying for the whole run
   }
 
+  for (int i = 0; i < kPeople; ++i) {
+    const f32 x = (f32)((i % 20) - 10) * 6.0f, z = (f32)((i / 20) - 5) * 6.0f;
+    const Vec3 lo{x, 0.0f, z}, hi{x + 5.0f, 0.0f, z + 5.0f};
+    Node* n;
+    if (i % 2 == 0) {
+      ManRoaming* m = poolNew<ManRoaming>(RandomState{(u32)(900 + i)}, &lo, &hi, (u8)(i & 7), 2.0f);
+      m->alarmed = (i % 8) == 0;
+      m->seen = 1;  // as if drawn: the alarmed ones aim and fire
+      n = m;
+    } else {
+      n = poolNew<ManDummySquare>(RandomState{(u32)(900 + i)}, &lo, &hi, 1.0f);
+    }
+    Node::addChild(GameGlobals::unitsLayer, n, false, -1, true);
+  }
   for (int i = 0; i < kWarmTicks; ++i) {
     ++GameGlobals::tick;
     runActors();
@@ -73,12 +89,19 @@ int main() {
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < kTicks; ++i) {
     ++GameGlobals::tick;
+    ++GameGlobals::frame;
+    // The renderer marks the near people drawn each frame.
+    for (Node* c = GameGlobals::unitsLayer->firstChild; c; c = c->nextSibling)
+      if (ManMoving* m = dynamic_cast<ManMoving*>(c)) {
+        m->seen = 1;
+        m->lastDrawnFrame = GameGlobals::frame;
+      }
     runActors();
   }
   const auto t1 = std::chrono::steady_clock::now();
   const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / kTicks;
-  std::printf("units: %d emplacements, %d aircraft, 0 people; %d actors with their shots and smoke\n", kCannons,
-              kAircraft, actors);
+  std::printf("units: %d people, %d emplacements, %d aircraft; %d actors with their shots and smoke\n", kPeople,
+              kCannons, kAircraft, actors);
   std::printf("act time per tick: %.4f ms (%.2f %% of the 33 ms tick)\n", ms, ms / 33.0 * 100.0);
   return 0;
 }
