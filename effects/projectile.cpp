@@ -1,5 +1,6 @@
 #include "effects/projectile.h"
 
+#include "effects/decals.h"
 #include "effects/effects.h"
 #include "engine/globals.h"
 #include "engine/message.h"
@@ -11,6 +12,26 @@ bool ProjectileHit::sweep(const Vec3* from, const Vec3* to, u32 mask) {
   makeSweepQuery(&q, *from, *to, Vec3{0.0f, 0.0f, 0.0f}, this, mask);
   if (GameGlobals::worldRoot) GameGlobals::worldRoot->collideTree(&q);
   return hitPending != 0;
+}
+
+ProjectileHit::Blast ProjectileHit::impactBlast(Node* self, const Vec3* now, const Vec3* velocity, f32 pieceSize,
+                                                f64 impulsePerSpeed, f32 damage) {
+  if (!(hit.kinds & CollisionKind::NoDecal)) {
+    const Vec3 at{(f32)(hit.point.x + 0.1 * hit.normal.x), (f32)(hit.point.y + 0.1 * hit.normal.y),
+                  (f32)(hit.point.z + 0.1 * hit.normal.z)};
+    if (StuckDebris* piece = poolNew<StuckDebris>(&at, GameGlobals::tick + GameGlobals::frame, pieceSize))
+      piece->attachTo(hit.node, hit.normal.x, hit.normal.y, hit.normal.z);
+  }
+  Blast b;
+  b.floorY = debrisFloorHeight(&hit);
+  if (hit.node) sendImpact(self, &hit, velocity, (f32)(impulsePerSpeed * approxLength(velocity)), damage, nullptr);
+  b.glass = hit.normal.y < 0.1 && (hit.kinds & CollisionKind::Glass);
+  b.metal = (hit.kinds & CollisionKind::Metal) != 0;
+  b.splinter = (hit.kinds & CollisionKind::Splinter) != 0;
+  b.water = (hit.kinds & CollisionKind::Water) != 0;
+  b.at = Vec3{now->x + hit.normal.x, now->y + hit.normal.y, now->z + hit.normal.z};
+  b.normal = hit.normal;
+  return b;
 }
 
 f32 debrisFloorHeight(const CollisionHit* hit) {

@@ -21,6 +21,18 @@ public:
   // Clears the flag, sweeps from the world root; true on a hit.
   bool sweep(const Vec3* from, const Vec3* to, u32 mask);
 
+  // Where an exploding projectile's blast goes after a solid hit: one unit
+  // off the surface at `now`, with what the surface is made of.
+  struct Blast {
+    Vec3 at, normal;
+    u8 glass, metal, splinter, water;
+    f32 floorY;
+  };
+  // The hit's own share of the blast, in this order: a scorched piece stuck
+  // on the surface (unless it takes no decal), then the blow to the node hit.
+  Blast impactBlast(Node* self, const Vec3* now, const Vec3* velocity, f32 pieceSize, f64 impulsePerSpeed,
+                    f32 damage);
+
 protected:
   ProjectileHit() = default;
   ~ProjectileHit() = default;

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include "effects/decals.h"
 #include "effects/explo.h"
 #include "effects/fireball.h"
 #include "effects/fireball_trail.h"
@@ -122,19 +121,8 @@ void Missile::act() {
     nextSoundTick = GameGlobals::tick + (u32)gSound->loop3D(SoundId::MissileFlight, this, &now, &velocity, 0.3f, 1.0f, 16.0f);
   if (!sweep(&previousPosition, &now, CollisionKind::Solid)) return;
   if (hit.node && hit.node == owner) return;
-  if (!(hit.kinds & CollisionKind::NoDecal)) {
-    const Vec3 at{(f32)(hit.point.x + 0.1 * hit.normal.x), (f32)(hit.point.y + 0.1 * hit.normal.y),
-                  (f32)(hit.point.z + 0.1 * hit.normal.z)};
-    if (StuckDebris* piece = poolNew<StuckDebris>(&at, GameGlobals::tick + GameGlobals::frame, 1.4f))
-      piece->attachTo(hit.node, hit.normal.x, hit.normal.y, hit.normal.z);
-  }
-  const f32 floorY = debrisFloorHeight(&hit);
-  if (hit.node) sendImpact(this, &hit, &velocity, (f32)(500.0 * approxLength(&velocity)), 4.0f, nullptr);
-  const u8 glass = hit.normal.y < 0.1 && (hit.kinds & CollisionKind::Glass);
-  const Vec3 at{now.x + hit.normal.x, now.y + hit.normal.y, now.z + hit.normal.z};
-  const Vec3 normal = hit.normal;
-  explode(this, &at, &normal, glass, (hit.kinds & CollisionKind::Metal) != 0, (hit.kinds & CollisionKind::Splinter) != 0,
-          (hit.kinds & CollisionKind::Water) != 0, floorY);
+  const Blast b = impactBlast(this, &now, &velocity, 1.4f, 500.0, 4.0f);
+  explode(this, &b.at, &b.normal, b.glass, b.metal, b.splinter, b.water, b.floorY);
 }
 
 void Missile::explode(Missile* self, const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter,
