@@ -2,6 +2,7 @@
 
 #include "effects/decals.h"
 #include "effects/effects.h"
+#include "effects/fireball_trail.h"
 #include "engine/globals.h"
 #include "engine/message.h"
 #include "engine/sound/sound.h"
@@ -94,6 +95,19 @@ void throwDebris(const Vec3* position, const Vec3* normal, f32 dirScale, int cou
   Vec3 dir;
   vecScaled(&dir, normal, dirScale);
   for (int i = 0; i < count; i++) attachEffect(GameGlobals::debrisLayer, poolNew<Debris>(position, &dir, randNext(r)));
+}
+
+void throwFireballTrails(const Vec3* position, const Vec3* direction, int count, f32 speed, f32 gravity, f64 baseLife,
+                         f64 lifeSpread, RandomState* r) {
+  for (int i = 0; i < count; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    vecAddTo(&v, direction);
+    vecScaled(&v, &v, speed);
+    Placement p;
+    placementAtPoint(&p, position);
+    poolNew<FireballTrail>(&p, &v, randNext(r), gravity, (f32)(baseLife + lifeSpread * randUnit(r)));
+  }
 }
 
 void sound3D(u16 id, const Vec3* position, f32 volume, f32 pitch) {

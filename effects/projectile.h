@@ -76,6 +76,11 @@ void waterPlumes(const Vec3* position, f32 dropAlpha, f32 dropLife, f32 firstSiz
 void throwGlass(const Vec3* position, const Vec3* normal, f32 dirScale, int count, f32 floorY, RandomState* r);
 void throwDebris(const Vec3* position, const Vec3* normal, f32 dirScale, int count, RandomState* r);
 
+// Burning trails flung out of a blast: a random unit vector plus the
+// direction, scaled by speed; each lives baseLife plus up to lifeSpread s.
+void throwFireballTrails(const Vec3* position, const Vec3* direction, int count, f32 speed, f32 gravity, f64 baseLife,
+                         f64 lifeSpread, RandomState* r);
+
 void sound3D(u16 id, const Vec3* position, f32 volume, f32 pitch);
 
 // The facing of a body moving along v, written into the placement.

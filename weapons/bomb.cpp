@@ -4,7 +4,6 @@
 
 #include "effects/explo.h"
 #include "effects/fireball.h"
-#include "effects/fireball_trail.h"
 #include "effects/lens_flare_flash.h"
 #include "effects/scale_transparent_mesh.h"
 #include "effects/smoke.h"
@@ -93,15 +92,7 @@ void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glas
     attachEffect(GameGlobals::effectsLayer,
                  poolNew<Smoke>(randNext(r), &still, &at, 1.0f, 2.0f, 3.0f, 0.3f, 0.3f, 0.3f, 0.95f));
   }
-  for (int i = 0; i < 10; i++) {
-    Vec3 v;
-    randVector(&v, r);
-    vecAddTo(&v, normal);
-    vecScaled(&v, &v, 1.2f);
-    Placement p;
-    placementAtPoint(&p, position);
-    poolNew<FireballTrail>(&p, &v, randNext(r), -0.001f, (f32)(0.6 + 0.2 * randUnit(r)));
-  }
+  throwFireballTrails(position, normal, 10, 1.2f, -0.001f, 0.6, 0.2, r);
   for (int i = 0; i < 10; i++) {
     Vec3 v;
     randVector(&v, r);

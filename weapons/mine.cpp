@@ -6,7 +6,6 @@
 #include "effects/debris.h"
 #include "effects/explo.h"
 #include "effects/fireball.h"
-#include "effects/fireball_trail.h"
 #include "effects/lens_flare_flash.h"
 #include "effects/line3d.h"
 #include "effects/scale_transparent_mesh.h"
@@ -133,15 +132,7 @@ void Mine::detonate(Mine* self, const Vec3* position, const Vec3* direction) {
     attachEffect(GameGlobals::effectsLayer,
                  poolNew<Smoke>(randNext(r), &still, &at, 1.0f, 2.0f, 3.0f, 0.4f, 0.3f, 0.2f, 0.95f));
   }
-  for (int i = 0; i < 10; i++) {
-    Vec3 v;
-    randVector(&v, r);
-    vecAddTo(&v, direction);
-    vecScaled(&v, &v, 1.2f);
-    Placement p;
-    placementAtPoint(&p, position);
-    poolNew<FireballTrail>(&p, &v, randNext(r), -0.001f, (f32)(0.6 + 0.2 * randUnit(r)));
-  }
+  throwFireballTrails(position, direction, 10, 1.2f, -0.001f, 0.6, 0.2, r);
   for (int i = 0; i < 10; i++) {
     Vec3 v;
     randVector(&v, r);

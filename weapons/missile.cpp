@@ -4,7 +4,6 @@
 
 #include "effects/explo.h"
 #include "effects/fireball.h"
-#include "effects/fireball_trail.h"
 #include "effects/lens_flare_flash.h"
 #include "effects/line3d.h"
 #include "effects/scale_transparent_mesh.h"
@@ -152,14 +151,7 @@ void Missile::explode(Missile* self, const Vec3* position, const Vec3* normal, u
   attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
   for (int i = 0; i < 4; i++)
     attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(position, randNext(&r), 0.4f, 0.3f, 0.3f));
-  for (int i = 0; i < 10; i++) {
-    Vec3 v;
-    randVector(&v, &r);
-    vecAddTo(&v, normal);
-    Placement p;
-    placementAtPoint(&p, position);
-    poolNew<FireballTrail>(&p, &v, randNext(&r), -0.0007f, (f32)(0.5 + 0.3 * randUnit(&r)));
-  }
+  throwFireballTrails(position, normal, 10, 1.0f, -0.0007f, 0.5, 0.3, &r);
   for (int i = 0; i < 4; i++) {
     Vec3 v;
     randVector(&v, &r);

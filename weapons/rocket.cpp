@@ -4,7 +4,6 @@
 
 #include "effects/explo.h"
 #include "effects/fireball.h"
-#include "effects/fireball_trail.h"
 #include "effects/lens_flare_flash.h"
 #include "effects/line3d.h"
 #include "effects/smoke.h"
@@ -107,14 +106,7 @@ void Rocket::explode(Rocket* self, const Vec3* position, const Vec3* normal, u8 
   attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
   for (int i = 0; i < 2; i++)
     attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(position, randNext(r), 0.4f, 0.5f, 0.3f));
-  for (int i = 0; i < 5; i++) {
-    Vec3 v;
-    randVector(&v, r);
-    vecAddTo(&v, normal);
-    Placement p;
-    placementAtPoint(&p, position);
-    poolNew<FireballTrail>(&p, &v, randNext(r), -0.0007f, (f32)(0.4 + 0.2 * randUnit(r)));
-  }
+  throwFireballTrails(position, normal, 5, 1.0f, -0.0007f, 0.4, 0.2, r);
   for (int i = 0; i < 3; i++) {
     Vec3 v;
     randVector(&v, r);
