@@ -12,6 +12,7 @@
 #include "effects/glass_debris.h"
 #include "effects/lens_flare_flash.h"
 #include "effects/line3d.h"
+#include "effects/power_up.h"
 #include "effects/scale_transparent_mesh.h"
 #include "effects/smoke.h"
 #include "effects/smoke_wind_detector.h"

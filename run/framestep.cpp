@@ -6,6 +6,7 @@
 #include "engine/globals.h"
 #include "engine/input.h"
 #include "rules/governor.h"
+#include "player/chopper.h"
 #include "run/player_hooks.h"
 #include "ui/app.h"
 
@@ -39,7 +40,7 @@ void drawFrame(FrameClock& app) {
   app.tickAtLastDraw = GameGlobals::tick;
   GameGlobals::frame += 1;
 
-  if (GameGlobals::player) hookRenderShadowMap(GameGlobals::player);
+  if (GameGlobals::player) gRenderer->renderShadowMap(GameGlobals::player);
   gRenderer->renderFrame();
   drawOverlays();
   if (GameGlobals::governor) GameGlobals::governor->drawOverlay();
