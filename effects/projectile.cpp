@@ -3,6 +3,7 @@
 #include "effects/decals.h"
 #include "effects/effects.h"
 #include "effects/fireball_trail.h"
+#include "effects/smoke.h"
 #include "engine/globals.h"
 #include "engine/message.h"
 #include "engine/sound/sound.h"
@@ -107,6 +108,17 @@ void throwFireballTrails(const Vec3* position, const Vec3* direction, int count,
     Placement p;
     placementAtPoint(&p, position);
     poolNew<FireballTrail>(&p, &v, randNext(r), gravity, (f32)(baseLife + lifeSpread * randUnit(r)));
+  }
+}
+
+void blastSmoke(const Vec3* position, int count, f32 red, f32 green, f32 blue, RandomState* r) {
+  for (int i = 0; i < count; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    const Vec3 at{(f32)(position->x + 10.0 * v.x), (f32)(position->y + 10.0 * (v.y + 1)), (f32)(position->z + 10.0 * v.z)};
+    const Vec3 still{0.0f, 0.0f, 0.0f};
+    attachEffect(GameGlobals::effectsLayer,
+                 poolNew<Smoke>(randNext(r), &still, &at, 1.0f, 2.0f, 3.0f, red, green, blue, 0.95f));
   }
 }
 

@@ -81,6 +81,10 @@ void throwDebris(const Vec3* position, const Vec3* normal, f32 dirScale, int cou
 void throwFireballTrails(const Vec3* position, const Vec3* direction, int count, f32 speed, f32 gravity, f64 baseLife,
                          f64 lifeSpread, RandomState* r);
 
+// The smoke of a heavy blast: clouds within ten units of a point ten units
+// above the position, in the given colour.
+void blastSmoke(const Vec3* position, int count, f32 red, f32 green, f32 blue, RandomState* r);
+
 void sound3D(u16 id, const Vec3* position, f32 volume, f32 pitch);
 
 // The facing of a body moving along v, written into the placement.

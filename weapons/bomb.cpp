@@ -6,7 +6,6 @@
 #include "effects/fireball.h"
 #include "effects/lens_flare_flash.h"
 #include "effects/scale_transparent_mesh.h"
-#include "effects/smoke.h"
 #include "engine/delayed.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/placement_gl.h"
@@ -84,14 +83,7 @@ void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glas
     throwDebris(position, normal, 0.25f, pieceCount(10 * density), r);
   }
   attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
-  for (int i = 0; i < 6; i++) {
-    Vec3 v;
-    randVector(&v, r);
-    const Vec3 at{(f32)(position->x + 10.0 * v.x), (f32)(position->y + 10.0 * (v.y + 1)), (f32)(position->z + 10.0 * v.z)};
-    const Vec3 still{0.0f, 0.0f, 0.0f};
-    attachEffect(GameGlobals::effectsLayer,
-                 poolNew<Smoke>(randNext(r), &still, &at, 1.0f, 2.0f, 3.0f, 0.3f, 0.3f, 0.3f, 0.95f));
-  }
+  blastSmoke(position, 6, 0.3f, 0.3f, 0.3f, r);
   throwFireballTrails(position, normal, 10, 1.2f, -0.001f, 0.6, 0.2, r);
   for (int i = 0; i < 10; i++) {
     Vec3 v;
