@@ -33,8 +33,6 @@ MenuItem* buildEndScene(i32, App* app, i32) { return poolNew<EndSceneMenu>(app);
 
 }  // namespace
 
-// REQUEST(S1): once these ids are in registerMenuScreens, the registry test
-// (ids 5, 6, 7, 13, 14) can expect their screens instead of nothing.
 void registerStoryScreens() {
   ScreenSwitcher::registerBuilder(ScreenId::Story, buildStory);
   ScreenSwitcher::registerBuilder(ScreenId::Credits, buildCredits);
