@@ -11,6 +11,10 @@
 #include "engine/collision.h"
 #include "engine/message.h"
 
+// The arena's boxes are the effects fixture's solid boxes (other suites
+// know them by this name).
+using ArenaBox = SolidBox;
+
 struct ImpactRecord {
   u32 tick;
   f32 damage, impulse;
