@@ -9,19 +9,7 @@
 Debris::Debris(const Vec3* p, const Vec3* direction, u32 seed) : Actor(Actor::kLinkAtBirth) {
   passFlags = PassFlag::Draw;
   RandomState rs{seed};
-  Vec3 v;
-  randVector(&v, &rs);
-  placement.pitch = 128 * v.x;
-  placement.yaw = 128 * v.y;
-  placement.roll = 128 * v.z;
-  placement.x = p->x;
-  placement.y = p->y;
-  placement.z = p->z;
-  const f32 L = approxLength(direction);
-  randVector(&v, &rs);
-  velocity = {2 * direction->x + L * v.x, 2 * direction->y + L * v.y, 2 * direction->z + L * v.z};
-  randVector(&v, &rs);
-  spin = {40 * v.x, 40 * v.y, 40 * v.z};
+  throwPieceStart(&placement, &velocity, &spin, p, direction, 2.0f, 40.0f, &rs);
   life = (u16)(GameGlobals::effectDensity * 90.0);
   phase = randPhase(&rs);
 }
@@ -32,16 +20,7 @@ void Debris::act() {
     release();
     return;
   }
-  placement.x += velocity.x;
-  placement.y += velocity.y;
-  placement.z += velocity.z;
-  velocity.x = (f32)(velocity.x * 0.97);
-  velocity.y = (f32)(velocity.y * 0.97);
-  velocity.z = (f32)(velocity.z * 0.97);
-  velocity.y = (f32)(velocity.y - 0.01);
-  placement.pitch += spin.x;
-  placement.yaw += spin.y;
-  placement.roll += spin.z;
+  tumblePiece(&placement, &velocity, &spin, 0.97, 0.01);
   effectTransform(this, phase);
 }
 

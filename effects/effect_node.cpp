@@ -22,6 +22,36 @@ void EffectNode::release() { releaseActorNode(this, this); }
 
 void queueByHeight(Node* node) { gRenderer->pushSorted(node, node->placement.y); }
 
+void throwPieceStart(Placement* p, Vec3* velocity, Vec3* spin, const Vec3* position, const Vec3* direction, f32 push,
+                     f32 spinScale, RandomState* rs) {
+  Vec3 v;
+  randVector(&v, rs);
+  p->pitch = 128 * v.x;
+  p->yaw = 128 * v.y;
+  p->roll = 128 * v.z;
+  p->x = position->x;
+  p->y = position->y;
+  p->z = position->z;
+  const f32 L = approxLength(direction);
+  randVector(&v, rs);
+  *velocity = {push * direction->x + L * v.x, push * direction->y + L * v.y, push * direction->z + L * v.z};
+  randVector(&v, rs);
+  *spin = {spinScale * v.x, spinScale * v.y, spinScale * v.z};
+}
+
+void tumblePiece(Placement* p, Vec3* velocity, const Vec3* spin, f64 drag, f64 fall) {
+  p->x += velocity->x;
+  p->y += velocity->y;
+  p->z += velocity->z;
+  velocity->x = (f32)(velocity->x * drag);
+  velocity->y = (f32)(velocity->y * drag);
+  velocity->z = (f32)(velocity->z * drag);
+  velocity->y = (f32)(velocity->y - fall);
+  p->pitch += spin->x;
+  p->yaw += spin->y;
+  p->roll += spin->z;
+}
+
 void effectTransform(Node* node, u16 phase) {
   if ((GameGlobals::tick & 3u) == phase) {
     node->updateTransform(true);

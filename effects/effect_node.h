@@ -34,6 +34,14 @@ void queueByHeight(Node* node);
 // whose low two bits equal the effect's phase, the matrices on the others.
 void effectTransform(Node* node, u16 phase);
 
+// A piece thrown from a hit, three vectors drawn in this order: a random
+// tumble at position, a fling of push times direction plus a random vector
+// as long as direction, a spin of up to spinScale degrees per tick.
+void throwPieceStart(Placement* p, Vec3* velocity, Vec3* spin, const Vec3* position, const Vec3* direction, f32 push,
+                     f32 spinScale, RandomState* rs);
+// One tick of a thrown piece: it moves, slows by drag, falls and turns.
+void tumblePiece(Placement* p, Vec3* velocity, const Vec3* spin, f64 drag, f64 fall);
+
 // Placement angles = the renderer's base angles (the followed camera frame).
 void faceCamera(Placement* p);
 

@@ -10,19 +10,7 @@ GlassDebris::GlassDebris(const Vec3* p, const Vec3* direction, u32 seed, f32 flo
     : Actor(Actor::kLinkAtBirth) {
   passFlags = PassFlag::Draw;
   RandomState rs{seed};
-  Vec3 v;
-  randVector(&v, &rs);
-  placement.pitch = 128 * v.x;
-  placement.yaw = 128 * v.y;
-  placement.roll = 128 * v.z;
-  placement.x = p->x;
-  placement.y = p->y;
-  placement.z = p->z;
-  const f32 L = approxLength(direction);
-  randVector(&v, &rs);
-  velocity = {direction->x + L * v.x, direction->y + L * v.y, direction->z + L * v.z};
-  randVector(&v, &rs);
-  spin = {20 * v.x, 20 * v.y, 20 * v.z};
+  throwPieceStart(&placement, &velocity, &spin, p, direction, 1.0f, 20.0f, &rs);
   const u32 ticks = 150 + ((randNext(&rs) * 151) >> 15);
   life = (u16)(ticks * GameGlobals::effectDensity);
   moving = 1;
@@ -37,16 +25,7 @@ void GlassDebris::act() {
     return;
   }
   if (!moving) return;
-  placement.x += velocity.x;
-  placement.y += velocity.y;
-  placement.z += velocity.z;
-  velocity.x = (f32)(velocity.x * 0.99);
-  velocity.y = (f32)(velocity.y * 0.99);
-  velocity.z = (f32)(velocity.z * 0.99);
-  velocity.y = (f32)(velocity.y - 0.02);
-  placement.pitch += spin.x;
-  placement.yaw += spin.y;
-  placement.roll += spin.z;
+  tumblePiece(&placement, &velocity, &spin, 0.99, 0.02);
   if (floorY > placement.y) {
     moving = 0;
     placement.y = floorY;

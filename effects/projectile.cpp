@@ -1,6 +1,9 @@
 #include "effects/projectile.h"
 
+#include "effects/decals.h"
 #include "effects/effects.h"
+#include "effects/fireball_trail.h"
+#include "effects/smoke.h"
 #include "engine/globals.h"
 #include "engine/message.h"
 #include "engine/sound/sound.h"
@@ -11,6 +14,26 @@ bool ProjectileHit::sweep(const Vec3* from, const Vec3* to, u32 mask) {
   makeSweepQuery(&q, *from, *to, Vec3{0.0f, 0.0f, 0.0f}, this, mask);
   if (GameGlobals::worldRoot) GameGlobals::worldRoot->collideTree(&q);
   return hitPending != 0;
+}
+
+ProjectileHit::Blast ProjectileHit::impactBlast(Node* self, const Vec3* now, const Vec3* velocity, f32 pieceSize,
+                                                f64 impulsePerSpeed, f32 damage) {
+  if (!(hit.kinds & CollisionKind::NoDecal)) {
+    const Vec3 at{(f32)(hit.point.x + 0.1 * hit.normal.x), (f32)(hit.point.y + 0.1 * hit.normal.y),
+                  (f32)(hit.point.z + 0.1 * hit.normal.z)};
+    if (StuckDebris* piece = poolNew<StuckDebris>(&at, GameGlobals::tick + GameGlobals::frame, pieceSize))
+      piece->attachTo(hit.node, hit.normal.x, hit.normal.y, hit.normal.z);
+  }
+  Blast b;
+  b.floorY = debrisFloorHeight(&hit);
+  if (hit.node) sendImpact(self, &hit, velocity, (f32)(impulsePerSpeed * approxLength(velocity)), damage, nullptr);
+  b.glass = hit.normal.y < 0.1 && (hit.kinds & CollisionKind::Glass);
+  b.metal = (hit.kinds & CollisionKind::Metal) != 0;
+  b.splinter = (hit.kinds & CollisionKind::Splinter) != 0;
+  b.water = (hit.kinds & CollisionKind::Water) != 0;
+  b.at = Vec3{now->x + hit.normal.x, now->y + hit.normal.y, now->z + hit.normal.z};
+  b.normal = hit.normal;
+  return b;
 }
 
 f32 debrisFloorHeight(const CollisionHit* hit) {
@@ -73,6 +96,30 @@ void throwDebris(const Vec3* position, const Vec3* normal, f32 dirScale, int cou
   Vec3 dir;
   vecScaled(&dir, normal, dirScale);
   for (int i = 0; i < count; i++) attachEffect(GameGlobals::debrisLayer, poolNew<Debris>(position, &dir, randNext(r)));
+}
+
+void throwFireballTrails(const Vec3* position, const Vec3* direction, int count, f32 speed, f32 gravity, f64 baseLife,
+                         f64 lifeSpread, RandomState* r) {
+  for (int i = 0; i < count; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    vecAddTo(&v, direction);
+    vecScaled(&v, &v, speed);
+    Placement p;
+    placementAtPoint(&p, position);
+    poolNew<FireballTrail>(&p, &v, randNext(r), gravity, (f32)(baseLife + lifeSpread * randUnit(r)));
+  }
+}
+
+void blastSmoke(const Vec3* position, int count, f32 red, f32 green, f32 blue, RandomState* r) {
+  for (int i = 0; i < count; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    const Vec3 at{(f32)(position->x + 10.0 * v.x), (f32)(position->y + 10.0 * (v.y + 1)), (f32)(position->z + 10.0 * v.z)};
+    const Vec3 still{0.0f, 0.0f, 0.0f};
+    attachEffect(GameGlobals::effectsLayer,
+                 poolNew<Smoke>(randNext(r), &still, &at, 1.0f, 2.0f, 3.0f, red, green, blue, 0.95f));
+  }
 }
 
 void sound3D(u16 id, const Vec3* position, f32 volume, f32 pitch) {

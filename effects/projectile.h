@@ -21,6 +21,18 @@ public:
   // Clears the flag, sweeps from the world root; true on a hit.
   bool sweep(const Vec3* from, const Vec3* to, u32 mask);
 
+  // Where an exploding projectile's blast goes after a solid hit: one unit
+  // off the surface at `now`, with what the surface is made of.
+  struct Blast {
+    Vec3 at, normal;
+    u8 glass, metal, splinter, water;
+    f32 floorY;
+  };
+  // The hit's own share of the blast, in this order: a scorched piece stuck
+  // on the surface (unless it takes no decal), then the blow to the node hit.
+  Blast impactBlast(Node* self, const Vec3* now, const Vec3* velocity, f32 pieceSize, f64 impulsePerSpeed,
+                    f32 damage);
+
 protected:
   ProjectileHit() = default;
   ~ProjectileHit() = default;
@@ -63,6 +75,15 @@ void waterPlumes(const Vec3* position, f32 dropAlpha, f32 dropLife, f32 firstSiz
 // Shards and pieces thrown from a hit position.
 void throwGlass(const Vec3* position, const Vec3* normal, f32 dirScale, int count, f32 floorY, RandomState* r);
 void throwDebris(const Vec3* position, const Vec3* normal, f32 dirScale, int count, RandomState* r);
+
+// Burning trails flung out of a blast: a random unit vector plus the
+// direction, scaled by speed; each lives baseLife plus up to lifeSpread s.
+void throwFireballTrails(const Vec3* position, const Vec3* direction, int count, f32 speed, f32 gravity, f64 baseLife,
+                         f64 lifeSpread, RandomState* r);
+
+// The smoke of a heavy blast: clouds within ten units of a point ten units
+// above the position, in the given colour.
+void blastSmoke(const Vec3* position, int count, f32 red, f32 green, f32 blue, RandomState* r);
 
 void sound3D(u16 id, const Vec3* position, f32 volume, f32 pitch);
 

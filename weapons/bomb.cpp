@@ -2,13 +2,10 @@
 
 #include <GL/gl.h>
 
-#include "effects/decals.h"
 #include "effects/explo.h"
 #include "effects/fireball.h"
-#include "effects/fireball_trail.h"
 #include "effects/lens_flare_flash.h"
 #include "effects/scale_transparent_mesh.h"
-#include "effects/smoke.h"
 #include "engine/delayed.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/placement_gl.h"
@@ -51,19 +48,8 @@ void Bomb::act() {
     nextSoundTick =
         GameGlobals::tick + (u32)gSound->loop3D(SoundId::BombWhistle, this, &now, &fallVelocity, 0.1f, 1.6f, 16.0f);
   if (!sweep(&previousPosition, &now, CollisionKind::Solid)) return;
-  if (!(hit.kinds & CollisionKind::NoDecal)) {
-    const Vec3 at{(f32)(hit.point.x + 0.1 * hit.normal.x), (f32)(hit.point.y + 0.1 * hit.normal.y),
-                  (f32)(hit.point.z + 0.1 * hit.normal.z)};
-    if (StuckDebris* piece = poolNew<StuckDebris>(&at, GameGlobals::tick + GameGlobals::frame, 4.0f))
-      piece->attachTo(hit.node, hit.normal.x, hit.normal.y, hit.normal.z);
-  }
-  const f32 floorY = debrisFloorHeight(&hit);
-  if (hit.node) sendImpact(this, &hit, &fallVelocity, (f32)(250.0 * approxLength(&fallVelocity)), 2.0f, nullptr);
-  const u8 glass = hit.normal.y < 0.1 && (hit.kinds & CollisionKind::Glass);
-  const Vec3 at{now.x + hit.normal.x, now.y + hit.normal.y, now.z + hit.normal.z};
-  const Vec3 normal = hit.normal;
-  explode(this, &at, &normal, glass, (hit.kinds & CollisionKind::Metal) != 0, (hit.kinds & CollisionKind::Splinter) != 0,
-          (hit.kinds & CollisionKind::Water) != 0, floorY);
+  const Blast b = impactBlast(this, &now, &fallVelocity, 4.0f, 250.0, 2.0f);
+  explode(this, &b.at, &b.normal, b.glass, b.metal, b.splinter, b.water, b.floorY);
 }
 
 void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter, u8 water,
@@ -97,23 +83,8 @@ void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glas
     throwDebris(position, normal, 0.25f, pieceCount(10 * density), r);
   }
   attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
-  for (int i = 0; i < 6; i++) {
-    Vec3 v;
-    randVector(&v, r);
-    const Vec3 at{(f32)(position->x + 10.0 * v.x), (f32)(position->y + 10.0 * (v.y + 1)), (f32)(position->z + 10.0 * v.z)};
-    const Vec3 still{0.0f, 0.0f, 0.0f};
-    attachEffect(GameGlobals::effectsLayer,
-                 poolNew<Smoke>(randNext(r), &still, &at, 1.0f, 2.0f, 3.0f, 0.3f, 0.3f, 0.3f, 0.95f));
-  }
-  for (int i = 0; i < 10; i++) {
-    Vec3 v;
-    randVector(&v, r);
-    vecAddTo(&v, normal);
-    vecScaled(&v, &v, 1.2f);
-    Placement p;
-    placementAtPoint(&p, position);
-    poolNew<FireballTrail>(&p, &v, randNext(r), -0.001f, (f32)(0.6 + 0.2 * randUnit(r)));
-  }
+  blastSmoke(position, 6, 0.3f, 0.3f, 0.3f, r);
+  throwFireballTrails(position, normal, 10, 1.2f, -0.001f, 0.6, 0.2, r);
   for (int i = 0; i < 10; i++) {
     Vec3 v;
     randVector(&v, r);

@@ -6,11 +6,9 @@
 #include "effects/debris.h"
 #include "effects/explo.h"
 #include "effects/fireball.h"
-#include "effects/fireball_trail.h"
 #include "effects/lens_flare_flash.h"
 #include "effects/line3d.h"
 #include "effects/scale_transparent_mesh.h"
-#include "effects/smoke.h"
 #include "engine/delayed.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/placement_gl.h"
@@ -125,23 +123,8 @@ void Mine::detonate(Mine* self, const Vec3* position, const Vec3* direction) {
                                                                          120.0f, 0.1f, 0.4f, 1.0f, 1.0f, 1.0f, 1.0f));
   throwDebris(position, direction, 0.25f, pieceCount(10.0 * GameGlobals::effectDensity), r);
   attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
-  for (int i = 0; i < 6; i++) {
-    Vec3 v;
-    randVector(&v, r);
-    const Vec3 at{(f32)(position->x + 10.0 * v.x), (f32)(position->y + 10.0 * (v.y + 1)), (f32)(position->z + 10.0 * v.z)};
-    const Vec3 still{0.0f, 0.0f, 0.0f};
-    attachEffect(GameGlobals::effectsLayer,
-                 poolNew<Smoke>(randNext(r), &still, &at, 1.0f, 2.0f, 3.0f, 0.4f, 0.3f, 0.2f, 0.95f));
-  }
-  for (int i = 0; i < 10; i++) {
-    Vec3 v;
-    randVector(&v, r);
-    vecAddTo(&v, direction);
-    vecScaled(&v, &v, 1.2f);
-    Placement p;
-    placementAtPoint(&p, position);
-    poolNew<FireballTrail>(&p, &v, randNext(r), -0.001f, (f32)(0.6 + 0.2 * randUnit(r)));
-  }
+  blastSmoke(position, 6, 0.4f, 0.3f, 0.2f, r);
+  throwFireballTrails(position, direction, 10, 1.2f, -0.001f, 0.6, 0.2, r);
   for (int i = 0; i < 10; i++) {
     Vec3 v;
     randVector(&v, r);

@@ -2,10 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "effects/decals.h"
 #include "effects/explo.h"
 #include "effects/fireball.h"
-#include "effects/fireball_trail.h"
 #include "effects/lens_flare_flash.h"
 #include "effects/line3d.h"
 #include "effects/scale_transparent_mesh.h"
@@ -122,19 +120,8 @@ void Missile::act() {
     nextSoundTick = GameGlobals::tick + (u32)gSound->loop3D(SoundId::MissileFlight, this, &now, &velocity, 0.3f, 1.0f, 16.0f);
   if (!sweep(&previousPosition, &now, CollisionKind::Solid)) return;
   if (hit.node && hit.node == owner) return;
-  if (!(hit.kinds & CollisionKind::NoDecal)) {
-    const Vec3 at{(f32)(hit.point.x + 0.1 * hit.normal.x), (f32)(hit.point.y + 0.1 * hit.normal.y),
-                  (f32)(hit.point.z + 0.1 * hit.normal.z)};
-    if (StuckDebris* piece = poolNew<StuckDebris>(&at, GameGlobals::tick + GameGlobals::frame, 1.4f))
-      piece->attachTo(hit.node, hit.normal.x, hit.normal.y, hit.normal.z);
-  }
-  const f32 floorY = debrisFloorHeight(&hit);
-  if (hit.node) sendImpact(this, &hit, &velocity, (f32)(500.0 * approxLength(&velocity)), 4.0f, nullptr);
-  const u8 glass = hit.normal.y < 0.1 && (hit.kinds & CollisionKind::Glass);
-  const Vec3 at{now.x + hit.normal.x, now.y + hit.normal.y, now.z + hit.normal.z};
-  const Vec3 normal = hit.normal;
-  explode(this, &at, &normal, glass, (hit.kinds & CollisionKind::Metal) != 0, (hit.kinds & CollisionKind::Splinter) != 0,
-          (hit.kinds & CollisionKind::Water) != 0, floorY);
+  const Blast b = impactBlast(this, &now, &velocity, 1.4f, 500.0, 4.0f);
+  explode(this, &b.at, &b.normal, b.glass, b.metal, b.splinter, b.water, b.floorY);
 }
 
 void Missile::explode(Missile* self, const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter,
@@ -164,14 +151,7 @@ void Missile::explode(Missile* self, const Vec3* position, const Vec3* normal, u
   attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
   for (int i = 0; i < 4; i++)
     attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(position, randNext(&r), 0.4f, 0.3f, 0.3f));
-  for (int i = 0; i < 10; i++) {
-    Vec3 v;
-    randVector(&v, &r);
-    vecAddTo(&v, normal);
-    Placement p;
-    placementAtPoint(&p, position);
-    poolNew<FireballTrail>(&p, &v, randNext(&r), -0.0007f, (f32)(0.5 + 0.3 * randUnit(&r)));
-  }
+  throwFireballTrails(position, normal, 10, 1.0f, -0.0007f, 0.5, 0.3, &r);
   for (int i = 0; i < 4; i++) {
     Vec3 v;
     randVector(&v, &r);

@@ -2,10 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "effects/decals.h"
 #include "effects/explo.h"
 #include "effects/fireball.h"
-#include "effects/fireball_trail.h"
 #include "effects/lens_flare_flash.h"
 #include "effects/line3d.h"
 #include "effects/smoke.h"
@@ -81,19 +79,8 @@ void Rocket::act() {
     lookAhead = -4;
   }
   if (!sweep(&previousPosition, &now, CollisionKind::Solid)) return;
-  if (!(hit.kinds & CollisionKind::NoDecal)) {
-    const Vec3 at{(f32)(hit.point.x + 0.1 * hit.normal.x), (f32)(hit.point.y + 0.1 * hit.normal.y),
-                  (f32)(hit.point.z + 0.1 * hit.normal.z)};
-    if (StuckDebris* piece = poolNew<StuckDebris>(&at, GameGlobals::tick + GameGlobals::frame, 0.7f))
-      piece->attachTo(hit.node, hit.normal.x, hit.normal.y, hit.normal.z);
-  }
-  const f32 floorY = debrisFloorHeight(&hit);
-  if (hit.node) sendImpact(this, &hit, &thrustVelocity, (f32)(250.0 * approxLength(&thrustVelocity)), 2.0f, nullptr);
-  const u8 glass = hit.normal.y < 0.1 && (hit.kinds & CollisionKind::Glass);
-  const Vec3 at{now.x + hit.normal.x, now.y + hit.normal.y, now.z + hit.normal.z};
-  const Vec3 normal = hit.normal;
-  explode(this, &at, &normal, glass, (hit.kinds & CollisionKind::Metal) != 0, (hit.kinds & CollisionKind::Splinter) != 0,
-          (hit.kinds & CollisionKind::Water) != 0, floorY);
+  const Blast b = impactBlast(this, &now, &thrustVelocity, 0.7f, 250.0, 2.0f);
+  explode(this, &b.at, &b.normal, b.glass, b.metal, b.splinter, b.water, b.floorY);
 }
 
 void Rocket::explode(Rocket* self, const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter,
@@ -119,14 +106,7 @@ void Rocket::explode(Rocket* self, const Vec3* position, const Vec3* normal, u8 
   attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
   for (int i = 0; i < 2; i++)
     attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(position, randNext(r), 0.4f, 0.5f, 0.3f));
-  for (int i = 0; i < 5; i++) {
-    Vec3 v;
-    randVector(&v, r);
-    vecAddTo(&v, normal);
-    Placement p;
-    placementAtPoint(&p, position);
-    poolNew<FireballTrail>(&p, &v, randNext(r), -0.0007f, (f32)(0.4 + 0.2 * randUnit(r)));
-  }
+  throwFireballTrails(position, normal, 5, 1.0f, -0.0007f, 0.4, 0.2, r);
   for (int i = 0; i < 3; i++) {
     Vec3 v;
     randVector(&v, r);

@@ -7,11 +7,29 @@
 
 #include "effects/effects.h"
 #include "engine/actor.h"
+#include "engine/collision.h"
 #include "engine/globals.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/gl_entry_points.h"
 #include "engine/platform_state.h"
 #include "engine/pool.h"
+
+// A solid provider with one local box [-half, +half] about its origin.
+class SolidBox : public Node {
+public:
+  Box local;
+  u32 kinds;
+
+  SolidBox(f32 x, f32 y, f32 z, f32 hx, f32 hy, f32 hz, u32 kinds_) : Node(x, y, z, 0, 0, 0), kinds(kinds_) {
+    local = Box{{-hx, -hy, -hz}, {hx, hy, hz}, 1};
+    passFlags |= PassFlag::Collide;
+  }
+  void onTransformed() override {
+    boxTransform(&local, &box, &world);
+    sphereFromBox(&sphere, &box);
+  }
+  void collide(CollisionQuery* q) override { collideLocalBox(q, this, &local, kinds); }
+};
 
 class EffectsTest : public ::testing::Test {
 protected:

@@ -10,24 +10,14 @@
 
 namespace {
 
-// A solid provider with one local box, recording the messages it is given.
-class Slab : public Node {
+// A solid box recording the messages it is given.
+class Slab : public SolidBox {
 public:
-  Box local;
-  u32 kinds;
   std::vector<u8>* types = nullptr;
   std::vector<Node*>* senders = nullptr;
   std::vector<Box>* areas = nullptr;
 
-  Slab(f32 x, f32 y, f32 z, f32 hx, f32 hy, f32 hz, u32 kinds_) : Node(x, y, z, 0, 0, 0), kinds(kinds_) {
-    local = Box{{-hx, -hy, -hz}, {hx, hy, hz}, 1};
-    passFlags |= PassFlag::Collide;
-  }
-  void onTransformed() override {
-    boxTransform(&local, &box, &world);
-    sphereFromBox(&sphere, &box);
-  }
-  void collide(CollisionQuery* q) override { collideLocalBox(q, this, &local, kinds); }
+  using SolidBox::SolidBox;
   void onMessage(Message* m) override {
     if (types) types->push_back(m->type);
     if (senders) senders->push_back(m->sender);

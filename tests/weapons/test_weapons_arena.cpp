@@ -11,11 +11,11 @@
 #include <vector>
 
 TEST_F(WeaponsTest, EveryWeaponFiredForTwoThousandTicksInTheArena) {
-  attach<ArenaBox>(GameGlobals::unitsLayer, 20.0f, 5.0f, 0.0f, 5.0f, 5.0f, 5.0f,
+  attach<SolidBox>(GameGlobals::unitsLayer, 20.0f, 5.0f, 0.0f, 5.0f, 5.0f, 5.0f,
                    CollisionKind::Solid | CollisionKind::Splinter);
-  attach<ArenaBox>(GameGlobals::unitsLayer, -20.0f, 10.0f, 0.0f, 4.0f, 10.0f, 4.0f,
+  attach<SolidBox>(GameGlobals::unitsLayer, -20.0f, 10.0f, 0.0f, 4.0f, 10.0f, 4.0f,
                    CollisionKind::Solid | CollisionKind::Glass | CollisionKind::Skylight);
-  attach<ArenaBox>(GameGlobals::unitsLayer, 0.0f, -0.5f, 30.0f, 10.0f, 0.6f, 10.0f,
+  attach<SolidBox>(GameGlobals::unitsLayer, 0.0f, -0.5f, 30.0f, 10.0f, 0.6f, 10.0f,
                    CollisionKind::Solid | CollisionKind::Water | CollisionKind::NoDecal);
   auto* target = attach<RecordingTarget>(GameGlobals::unitsLayer, 0.0f, 3.0f, -20.0f, 3.0f);
   RandomState r{1234};

@@ -11,22 +11,9 @@
 #include "engine/collision.h"
 #include "engine/message.h"
 
-// A provider with one local box [-half, +half] about its origin.
-class ArenaBox : public Node {
-public:
-  Box local;
-  u32 kinds;
-
-  ArenaBox(f32 x, f32 y, f32 z, f32 hx, f32 hy, f32 hz, u32 kinds_) : Node(x, y, z, 0, 0, 0), kinds(kinds_) {
-    local = Box{{-hx, -hy, -hz}, {hx, hy, hz}, 1};
-    passFlags |= PassFlag::Collide;
-  }
-  void onTransformed() override {
-    boxTransform(&local, &box, &world);
-    sphereFromBox(&sphere, &box);
-  }
-  void collide(CollisionQuery* q) override { collideLocalBox(q, this, &local, kinds); }
-};
+// The arena's boxes are the effects fixture's solid boxes (other suites
+// know them by this name).
+using ArenaBox = SolidBox;
 
 struct ImpactRecord {
   u32 tick;
@@ -41,7 +28,7 @@ struct BlastRecord {
   f32 radius, force, damage;
 };
 
-class RecordingTarget : public ArenaBox {
+class RecordingTarget : public SolidBox {
 public:
   std::vector<ImpactRecord> impacts;
   std::vector<BlastRecord> blasts;
@@ -52,7 +39,7 @@ public:
   bool releasing = false;
 
   RecordingTarget(f32 x, f32 y, f32 z, f32 half)
-      : ArenaBox(x, y, z, half, half, half,
+      : SolidBox(x, y, z, half, half, half,
                  CollisionKind::Solid | CollisionKind::Hostile | CollisionKind::Unit | CollisionKind::Metal) {}
   void onMessage(Message* m) override {
     if (releasing) return;  // its children's goodbyes during its own release
@@ -78,13 +65,13 @@ public:
 
 class WeaponsTest : public EffectsTest {
 protected:
-  ArenaBox* ground = nullptr;
+  SolidBox* ground = nullptr;
 
   void SetUp() override {
     EffectsTest::SetUp();
     makePlayer({0, 400, 0});
     // The ground's top face at y 0.
-    ground = attach<ArenaBox>(GameGlobals::unitsLayer, 0.0f, -1.0f, 0.0f, 200.0f, 1.0f, 200.0f,
+    ground = attach<SolidBox>(GameGlobals::unitsLayer, 0.0f, -1.0f, 0.0f, 200.0f, 1.0f, 200.0f,
                               CollisionKind::Solid | CollisionKind::Landable);
   }
   void TearDown() override {
