@@ -41,8 +41,9 @@ const MarkerLook kMarkerLook[7] = {
 // One textured quad over x [x0, x1], y [y0, y1] of the HUD frame; u0/v0 is
 // the texel corner shown at the top left of the window.
 void quad(f32 x0, f32 x1, f32 y0, f32 y1, f32 u0, f32 u1, f32 v0, f32 v1) {
-  const f32 verts[8] = {x1, y1, x1, y0, x0, y0, x0, y1};
-  const f32 uvs[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+  // Counter-clockwise in the HUD frame, so culling keeps it.
+  const f32 verts[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+  const f32 uvs[8] = {u1, v1, u1, v0, u0, v0, u0, v1};
   glVertexPointer(2, GL_FLOAT, 0, verts);
   glTexCoordPointer(2, GL_FLOAT, 0, uvs);
   glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
