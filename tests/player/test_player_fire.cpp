@@ -325,3 +325,33 @@ TEST(ChopperFire, EveryWeaponFiredForTwoThousandTicks) {
   }
   EXPECT_GT(c->health, 0.0f);
 }
+
+TEST(ChopperFire, OneCannonShellShovesTheHelicopterAtMostOneUnitPerTick) {
+  struct Case {
+    const char* name;
+    f32 impulse;
+    f32 push;
+  };
+  // A rifleman's 225 and a cannon shell's 600 once drifted it ~70 and ~190
+  // units; each hit now starts at most at one unit per tick (~20 units).
+  const Case cases[] = {{"small", 32, 0.5f}, {"one unit", 64, 1.0f}, {"rifleman", 225, 1.0f}, {"cannon", 600, 1.0f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Arena a;
+    Chopper* c = a.spawn({0, 50, 0}, false);
+    a.run(5);
+    const f32 x0 = c->placement.x;
+    MessageImpact hit(nullptr);
+    hit.point = {0, 50, 0};
+    hit.direction = {1, 0, 0};
+    hit.impulse = k.impulse;
+    hit.damage = 0;
+    c->receive(&hit);
+    EXPECT_FLOAT_EQ(c->push.x, k.push);
+    a.run(200);
+    const f32 drift = c->placement.x - x0;
+    std::printf("%s: drift %.1f units\n", k.name, drift);
+    EXPECT_LT(drift, 21.0f);
+    EXPECT_GT(drift, 0.0f);
+  }
+}
