@@ -273,8 +273,11 @@ void Chopper::onMessage(Message* msg) {
     damage(m->damage / 128.0f);
     impactPuff(&m->point);
     const f32 w = m->impulse / 64.0f;
-    push.x += m->direction.x * w;
-    push.z += m->direction.z * w;
+    // One hit shoves at most one unit per tick: a cannon shell's full impulse
+    // would fling the helicopter some 190 units, five times its top speed.
+    const f32 shove = w < 1.0f ? w : 1.0f;
+    push.x += m->direction.x * shove;
+    push.z += m->direction.z * shove;
     const f32 pitch = (f32)(1 + ((randNext(&seed) * 2) >> 15));
     play(29, w * 10.0f < 1.0f ? w * 10.0f : 1.0f, pitch);
   } else if (msg->type == MessageType::Blast) {

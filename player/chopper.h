@@ -122,12 +122,16 @@ public:
   void crash();
   void updateStreamWindow();
 
+  // Where the rifle, machine gun and rockets aim for a shot of the speed.
+  Vec3 leadTarget(f32 speed);
+
   // The forward and right unit vectors of the present heading.
   void headingAxes(Vec3* forward, Vec3* right) const;
 
 private:
   void bodyContact();
   void rotorStrike();
+  void aimAndFire();
   void fire();
   void impactPuff(const Vec3* at);
 };

@@ -340,38 +340,10 @@ void Chopper::act() {
     gSound->loop3D(0, this, &at, &velocity, rotorVolume * 0.3f, rotorPitch, 32.0f);
     if (health <= 0) gSound->loop3D(14, this, &at, &velocity, 0.5f, 1.0f, 32.0f);
   }
-  // 26. Input (firing waits for the projectiles).
-  if (!frozen && gInput) {
-    if (gInput->taps[0]) cycleWeapon(1);
-    if (gInput->wheel > 240) {
-      cycleWeapon(1);
-      gInput->wheel -= 240;
-    } else if (gInput->wheel < -240) {
-      cycleWeapon(-1);
-      gInput->wheel += 240;
-    }
-    if (gInput->keys[InputState::kEscape]) {
-      gInput->keys[InputState::kEscape] = 0;
-      if (windSound && gSound) gSound->stop(windSound);
-      windSound = 0;
-      if (GameGlobals::governor) GameGlobals::governor->pause();
-    } else if (gInput->taps[1]) {
-      const i32 w = GameGlobals::screenWidth, h = GameGlobals::screenHeight;
-      if (gInput->pressPosition[0] >= w - 32 && gInput->pressPosition[1] >= h - 32) {
-        if (GameGlobals::governor) GameGlobals::governor->pause();
-      } else if (canFire()) {
-        fire();
-      }
-    }
-  }
-  if (rifleRegen && ammo[WeaponSlot::Rifle] < 20 && (tick & 31u) == 0) ++ammo[WeaponSlot::Rifle];
+  // 26. Aiming, lock and firing.
+  aimAndFire();
   // 27.
   updateStreamWindow();
-}
-
-void Chopper::fire() {
-  // The projectiles are not in this build yet: the shot is only counted.
-  consumeShot();
 }
 
 void Chopper::bodyContact() {

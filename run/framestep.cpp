@@ -7,7 +7,7 @@
 #include "engine/input.h"
 #include "rules/governor.h"
 #include "player/chopper.h"
-#include "run/player_hooks.h"
+#include "player/hud.h"
 #include "ui/app.h"
 
 namespace {
@@ -16,7 +16,7 @@ void drawOverlays() {
   drawDebugOverlay();
   gRenderer->drawLensFlares();
   drawTextBuffer();
-  if (GameGlobals::player) hookDrawHud(GameGlobals::player);
+  if (GameGlobals::player) drawHud(GameGlobals::player);
 }
 
 bool pausedFrame(FrameClock& app, u32 nowMs) {

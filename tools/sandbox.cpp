@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "player/chopper.h"
 #include "run/program.h"
+#include "player/hud.h"
 #include "run/shell_state.h"
 
 int main(int argc, char** argv) {
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
   Chopper* chopper = poolNew<Chopper>(&spawn, (u8)0);
   Node::addChild(GameGlobals::worldRoot, chopper, false, -1, true);
   GameGlobals::player = chopper;
-  chopper->setLoadout(100, 0, 0, 0, 0, 0, 0, 0);
+  // Every weapon loaded: the left button fires, the right button or the wheel
+  // changes weapon, as in a mission.
+  chopper->setLoadout(100, 999, 50, 20, 20, 20, 20, 20);
 
   Platform::mouseCaptured = 1;
   gInput->relayout();
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
     glEnable(GL_TEXTURE_2D);
     gRenderer->renderShadowMap(chopper);
     gRenderer->renderFrame();
+    drawHud(chopper);
     glDisable(GL_TEXTURE_2D);
     platformSwapBuffers();
   }
