@@ -1,5 +1,5 @@
 // The cockpit HUD over the streamed city, in the states a player meets: it
-// must stay legible over streets and roofs. Each picture is compared with the
+// must stay legible over streets, roofs and water. Each picture is compared with the
 // same frame drawn without the HUD.
 #include <gtest/gtest.h>
 
@@ -95,6 +95,7 @@ TEST_F(HudShotTest, TheHudInEachStateStaysLegible) {
       {"hud_locking", 0.0f, -15.0f, 2},        {"hud_locked_roofs", -2060.0f, 2510.0f, 3},
       {"hud_edge_arrows", 0.0f, -15.0f, 4},    {"hud_sticks_roofs", -2060.0f, 2510.0f, 5},
       {"hud_paused", 0.0f, -15.0f, 6},
+      {"hud_normal_downtown_roofs", -1400.0f, 1250.0f, 0}, {"hud_normal_basin_water", 455.0f, -567.0f, 0},
   };
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.name);
