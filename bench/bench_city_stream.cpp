@@ -1,4 +1,4 @@
-// Streaming cost of the city: a camera flies a fixed 3000-unit path at the
+// Streaming cost of the city: a camera flies the whole-city flight at the
 // helicopter's top speed (about 1.9 units per tick); for every window change
 // it prints the expand-plus-prune time and the node count in the window,
 // then the median and the worst change. The budget is a tenth of a tick.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "city/city.h"
+#include "city/city_flight.h"
 #include "engine/globals.h"
 #include "engine/pool.h"
 #include "rules/mission.h"
@@ -39,10 +40,6 @@ double median(std::vector<double> v) {
 
 double worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
-struct Leg {
-  f32 x, z;
-};
-
 }  // namespace
 
 int main() {
@@ -62,41 +59,35 @@ int main() {
   Area* root = poolNew<Area>(0.0f, 0.0f, 0.0f, 0u, c[0], c[1], c[2], c[3], &flags, &all);
   GameGlobals::cityRoot = root;
 
-  // A fixed path of 3000 units: across the centre, a dog-leg over the
-  // special site's quarter, and back east.
-  const Leg path[] = {{-600.0f, 300.0f}, {400.0f, 300.0f}, {400.0f, -700.0f}, {-100.0f, -700.0f}, {-100.0f, -1200.0f}};
-  const f32 speed = 1.9f;
+  // The whole-city flight the screenshots fly (city/city_flight.h).
   using clock = std::chrono::steady_clock;
-
   StreamWindow window;
-  StreamWindow first = StreamWindow::around(path[0].x, path[0].z);
+  StreamWindow first = StreamWindow::around(kCityFlight[0].x, kCityFlight[0].z);
   auto t0 = clock::now();
   streamCity(root, &window, first);
   double initialMs = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
   std::printf("initial window: %.3f ms, %ld nodes\n", initialMs, countNodes(root));
 
   std::vector<double> times, cpuTimes;
-  f32 flown = 0.0f;
+  f32 flown = 0.0f, lastX = kCityFlight[0].x, lastZ = kCityFlight[0].z;
   long ticks = 0;
   std::printf("change  tick  camera-x  camera-z  wall-ms  cpu-ms  nodes\n");
-  for (size_t leg = 0; leg + 1 < sizeof path / sizeof path[0]; leg++) {
-    f32 dx = path[leg + 1].x - path[leg].x, dz = path[leg + 1].z - path[leg].z;
-    f32 len = std::sqrt(dx * dx + dz * dz);
-    for (f32 s = 0.0f; s < len; s += speed, ticks++) {
-      f32 x = path[leg].x + dx * (s / len), z = path[leg].z + dz * (s / len);
-      StreamWindow next = StreamWindow::around(x, z);
-      if (next.rect == window.rect) continue;
-      double c0 = threadCpuMs();
-      auto a = clock::now();
-      streamCity(root, &window, next);
-      double ms = std::chrono::duration<double, std::milli>(clock::now() - a).count();
-      double cpu = threadCpuMs() - c0;
-      times.push_back(ms);
-      cpuTimes.push_back(cpu);
-      std::printf("%6zu %5ld %9.1f %9.1f %.3f %.3f %ld\n", times.size(), ticks, x, z, ms, cpu, countNodes(root));
-    }
-    flown += len;
-  }
+  flyCity([&](f32 x, f32 z, int) {
+    ticks++;
+    flown += std::sqrt((x - lastX) * (x - lastX) + (z - lastZ) * (z - lastZ));
+    lastX = x;
+    lastZ = z;
+    StreamWindow next = StreamWindow::around(x, z);
+    if (next.rect == window.rect) return;
+    double c0 = threadCpuMs();
+    auto a = clock::now();
+    streamCity(root, &window, next);
+    double ms = std::chrono::duration<double, std::milli>(clock::now() - a).count();
+    double cpu = threadCpuMs() - c0;
+    times.push_back(ms);
+    cpuTimes.push_back(cpu);
+    std::printf("%6zu %5ld %9.1f %9.1f %.3f %.3f %ld\n", times.size(), ticks, x, z, ms, cpu, countNodes(root));
+  });
 
   std::printf("flown %.0f units in %ld ticks, %zu window changes\n", flown, ticks, times.size());
   std::printf("expand+prune per change, wall: median %.3f ms, worst %.3f ms; cpu: median %.3f ms, worst %.3f ms "

@@ -114,11 +114,8 @@ static void placeCornerTiles(RandomState* local, i32 w, i32 h, TextureId texture
 
 // The ring's outer cell carries the block's side of the street: the 7-unit
 // carriageway from the block edge in, then the kerb and pavement.
-// REQUEST(assets): texture 40 is painted as pavement slabs with the kerb at
-// v = 0 (the block edge), so from above the city's streets read as pale
-// paving with no carriageway. It should be asphalt for the outer 70 % of v
-// (a centre-line dash at v = 0, where two blocks' carriageways meet), then
-// the kerb, then about 3 units of paving at the inner edge.
+// Texture 40 is laid with v 0 on the block edge, where two blocks'
+// carriageways meet at the centre line.
 void buildPavementRing(RandomState* seed, i32 w, i32 h, TextureId texture, u8 withTrees, Area* area) {
   RandomState local{randNext(seed)};
   placeCornerTiles(&local, w, h, texture, area);

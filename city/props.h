@@ -1,10 +1,9 @@
 #pragma once
-// Stand-ins for the roof, harbour and garden props that the tower, harbour
-// and suburb builders place: each with its class's constructor, model,
-// texture and collision kinds, drawn still (the fans, lights, sway and water
-// rings come with those builders). Pools and fountains do not yet build the
-// chairs, palms and statues of their own subtree.
+// Stand-ins for the roof and garden props that the tower builders place:
+// each with its class's constructor, model, texture and collision kinds,
+// drawn still (the fans and lights come with the towers).
 #include "city/placeholders.h"
+#include "city/water.h"
 
 class Sunchair : public MeshProp {
 public:
@@ -48,18 +47,6 @@ public:
   explicit WaterTank(const Placement* placement);
 };
 
-// Harbour crane: hit at its base and its cabin.
-class Crane : public MeshProp {
-public:
-  explicit Crane(const Placement* placement);
-  void collide(CollisionQuery* query) override;
-};
-
-class ShipRadar : public MeshProp {
-public:
-  explicit ShipRadar(const Placement* placement);
-};
-
 // Shop awning: no bounds and no collision.
 class Awning : public Node {
 public:
@@ -69,23 +56,6 @@ public:
   void draw() override;
 };
 
-class Parasol : public MeshProp {
-public:
-  Parasol(const Placement* placement, RandomState seed);  // the seed picks one of three models
-};
-
-// Swimming pool and fountain: answer as water against their basin.
-class Pool : public MeshProp {
-public:
-  RandomState seed;
-  Pool(const Placement* placement, RandomState seed);
-};
-
-class Fountain : public MeshProp {
-public:
-  RandomState seed;
-  Fountain(const Placement* placement, RandomState seed);
-};
 
 QD_POOLED(Sunchair);
 QD_POOLED(Ventilator);
@@ -95,9 +65,4 @@ QD_POOLED(Pole);
 QD_POOLED(CarExit);
 QD_POOLED(RoofExit);
 QD_POOLED(WaterTank);
-QD_POOLED(Crane);
-QD_POOLED(ShipRadar);
 QD_POOLED(Awning);
-QD_POOLED(Parasol);
-QD_POOLED(Pool);
-QD_POOLED(Fountain);

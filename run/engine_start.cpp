@@ -8,11 +8,15 @@
 #include "engine/platform_state.h"
 #include "engine/pool.h"
 #include "engine/sound/sound.h"
+#include "menus/menu_screens.h"
+#include "menus/story_menu.h"
 #include "platform/platform.h"
 #include "player/chopper.h"
 #include "platform/platform_audio.h"
 #include "run/program.h"
+#include "run/weblink.h"
 #include "ui/app.h"
+#include "ui/screens.h"
 
 void startEngine() {
   loadFramebufferEntryPoints();
@@ -27,6 +31,9 @@ void startEngine() {
   gRenderer = new Renderer();
   gApp = new App();
   registerChopperHooks();
+  ScreenSwitcher::openWebLink = openWebLink;
+  registerMenuScreens();
+  registerStoryScreens();
 }
 
 void stopEngine() {

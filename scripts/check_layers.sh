@@ -42,7 +42,7 @@ done <<<"$TABLE"
 # tests/<folder>: the layer whose library it links (default: the same name).
 declare -A TEST_LAYER=(
   [core]=engine [gfx]=engine/gfx [assets]=engine/gfx [sound]=engine
-  [fuzz]=engine [platform]=platform/sdl [harness]=run
+  [fuzz]=engine [platform]=platform/sdl [harness]=run [smoke]=base
 )
 # System headers: SDL only inside the platform; GL not below the renderer.
 SDL_FOLDERS="platform platform/sdl platform/scripted tests/platform"

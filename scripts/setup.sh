@@ -16,7 +16,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-m
   libgl1-mesa-dri libegl-mesa0 libgtest-dev libgmock-dev libfreetype-dev fonts-dejavu-core
   zlib1g-dev espeak-ng)
 if [ "$mode" = test ]; then
-  packages+=(xvfb xauth x11-utils xdotool clang libclang-rt-14-dev)
+  packages+=(xvfb xauth x11-utils xdotool libx11-dev clang libclang-rt-14-dev)
 fi
 
 missing=()

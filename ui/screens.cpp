@@ -13,6 +13,7 @@ void ScreenSwitcher::registerBuilder(i32 screenId, ScreenBuilder builder) {
 void ScreenSwitcher::resetToStart() {
   commercialPending = 1;
   for (ScreenBuilder& b : builders) b = nullptr;
+  openWebLink = nullptr;
 }
 
 void switchScreen(i32 screenId, App* app, i32 missionIndex) {

@@ -43,10 +43,14 @@ struct ScreenSwitcher {
   static inline u8 commercialPending = 1;
   // One per id; an id without one builds nothing.
   static inline ScreenBuilder builders[ScreenId::Count] = {};
+  // Opens one of the two web pages (0 the guide's, 1 the advertising page's).
+  // The link store sits above the menus, so start-up fills this; null opens
+  // nothing.
+  static inline void (*openWebLink)(u8 which) = nullptr;
 
   // Ids outside 0-14 are ignored.
   static void registerBuilder(i32 screenId, ScreenBuilder builder);
-  // The advertising page pending again, no builders.
+  // The advertising page pending again, no builders, no web-link opener.
   static void resetToStart();
 };
 

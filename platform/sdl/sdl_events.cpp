@@ -64,7 +64,9 @@ bool sdlTranslateEvent(const SDL_Event& e, i32 w, i32 h, PlatformEvent* out) {
       }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      // Repeats are passed on: a held key repeats its key-down.
+      // A held key is one press: a repeated key-down would toggle the pause
+      // on and off while Escape is held.
+      if (e.type == SDL_KEYDOWN && e.key.repeat) return false;
       out->kind = e.type == SDL_KEYDOWN ? PlatformEventKind::KeyDown : PlatformEventKind::KeyUp;
       out->a = sdlVirtualKey(e.key.keysym.sym);
       return true;

@@ -816,7 +816,9 @@ TEST_F(ContentTest, BirdsAndQuayStandIns) {
     EXPECT_FLOAT_EQ(quay->box.min[i], road->box.min[i]);
     EXPECT_FLOAT_EQ(quay->box.max[i], road->box.max[i]);
   }
-  GenMesh* wall = dynamic_cast<GenMesh*>(quay->firstChild);
+  GenMesh* wall = nullptr;  // children are newest first; the wall came first
+  for (Node* c = quay->firstChild; c; c = c->nextSibling)
+    if (c->childId == 1) wall = dynamic_cast<GenMesh*>(c);
   ASSERT_NE(wall, nullptr);
   EXPECT_EQ(wall->childId, 1);
   EXPECT_EQ(wall->kinds, 0x4cu);

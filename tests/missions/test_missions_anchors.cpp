@@ -8,8 +8,9 @@
 // leading 1s and 2s) and street ids always; the objects that the ground,
 // farm, basin and yard builders place directly under areas where a row names
 // them. Rows whose last steps are roofs and their furniture (later city
-// work) are checked down to their tower; rows that end in the harbour (later
-// still) down to the quay's street.
+// work) are checked down to their tower; rows that end in the harbour are
+// walked through the quay and its ship lines to the crew, cannon, car,
+// container or hull piece that holds the anchor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,13 +23,14 @@
 #include "missions/mission_anchors.h"
 #include "rules/spawn_table.h"
 #include "city/city_world.h"
+#include "city/harbour.h"
 
 namespace {
 
 enum class Stage : u8 {
   Full,       // the whole path is this build's
   Towers,     // towers, roofs and their furniture come later: checked to `depth` past the areas
-  Harbour,    // quays, ships and suburbs come later: checked to `depth` past the areas
+  Harbour,    // through a water-side street's quay and ship lines to the object
 };
 
 // What the node at the checked depth must be.
@@ -219,6 +221,7 @@ protected:
     // A street under the area.
     if (ids[i] >= 1000) {
       ok = checkStreet(row, area, ids[i], a.position) && ok;
+      if (row.stage == Stage::Harbour && ok) ok = checkQuay(row, childWithId(area, ids[i]), ids + i + 1, len - i - 1, a.position);
       return ok;
     }
     if (row.expect == Expect::Street) {
@@ -314,6 +317,40 @@ protected:
     return false;
   }
 
+  // A harbour anchor walks on from the quay's street: the quay, its ship
+  // lines (split down to the ship) and the ship's pieces to the object.
+  bool checkQuay(const Row& row, Node* street, const u16* ids, int len, const f32* p) {
+    Node* node = street;
+    std::string trail;
+    for (int k = 0; k < len; ++k) {
+      Node* c = childWithId(node, ids[k]);
+      if (!c) {
+        ADD_FAILURE() << "anchor " << row.n << ": id " << ids[k] << " missing under " << nodeClassName(node) << trail;
+        return false;
+      }
+      node = c;
+      trail += " > " + nodeClassName(node);
+    }
+    if (!dynamic_cast<PierDecoration*>(childWithId(street, ids[0]))) {
+      ADD_FAILURE() << "anchor " << row.n << ": the street's first step is not its quay" << trail;
+      return false;
+    }
+    // A unit (crew, cannon, car, container) or a hull piece ends the path.
+    Box where = node->box;
+    if (StandInUnit* u = asStandInUnit(node)) {
+      if (u->kind == UnitKind::ManRoaming) where = roamingWorldBox(u);
+    } else if (!dynamic_cast<GenMesh*>(node)) {
+      ADD_FAILURE() << "anchor " << row.n << ": path ends at a " << nodeClassName(node) << trail;
+      return false;
+    }
+    if (!insideXZ(where, p, kTolerance)) {
+      ADD_FAILURE() << "anchor " << row.n << ": position (" << p[0] << ", " << p[2] << ") off the object "
+                    << boxText(where) << trail;
+      return false;
+    }
+    return true;
+  }
+
   // The id names the street by its start point in the area's frame and its
   // direction; the street must lie on the area's side for that direction and
   // the anchor on (or beside) the street.
@@ -374,7 +411,7 @@ TEST_F(AnchorTest, EveryAnchorResolvesAsFarAsThisBuildGoes) {
       (row.stage == Stage::Full ? full : partial) += 1;
     }
   }
-  std::printf("anchors: %d of %d pass (%d in full, %d up to the later towers and harbour work)\n", pass,
+  std::printf("anchors: %d of %d pass (%d in full, %d on the harbour or up to the later towers)\n", pass,
               kMissionAnchorCount, full, partial);
   EXPECT_EQ(pass, kMissionAnchorCount);
 }

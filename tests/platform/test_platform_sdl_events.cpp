@@ -103,6 +103,29 @@ TEST_F(SdlEvents, QueuedMotionBecomesOneMoveAndTheRestKeepsItsOrder) {
   EXPECT_FALSE(sdlPollEvent(900, 600, &out));
 }
 
+// Holding a key gives one key-down and one key-up, however long the desktop
+// repeats it: a held Escape must not pause and resume over and over.
+TEST_F(SdlEvents, HeldKeysDoNotRepeat) {
+  for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_w, SDLK_LSHIFT}) {
+    SCOPED_TRACE(k);
+    push(key(SDL_KEYDOWN, k));
+    for (int i = 0; i < 3; ++i) {
+      SDL_Event repeat = key(SDL_KEYDOWN, k);
+      repeat.key.repeat = 1;
+      push(repeat);
+    }
+    push(key(SDL_KEYUP, k));
+
+    PlatformEvent out;
+    ASSERT_TRUE(sdlPollEvent(900, 600, &out));
+    EXPECT_EQ(out.kind, PlatformEventKind::KeyDown);
+    EXPECT_EQ(out.a, sdlVirtualKey(k));
+    ASSERT_TRUE(sdlPollEvent(900, 600, &out));
+    EXPECT_EQ(out.kind, PlatformEventKind::KeyUp);
+    EXPECT_FALSE(sdlPollEvent(900, 600, &out));
+  }
+}
+
 TEST_F(SdlEvents, WindowEvents) {
   const struct {
     u8 event;

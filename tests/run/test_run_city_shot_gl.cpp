@@ -34,10 +34,6 @@ TEST_F(CityShotTest, FlyingAwayAndBackDrawsTheSameWindow) {
   };
   // The origin (basins, farm blocks), a residential district with squares,
   // the farms around the anchors of the west and the special site.
-  // REQUEST(C2): in these pictures the basin water now reads as a light,
-  // bright cyan, brighter than the paving; the art direction puts water in
-  // the dark band with the asphalt (deep teal), so the player tells water
-  // from squares at speed. Darker surface layer, please.
   const Place places[] = {
       {"city_origin", 0.0f, 0.0f},
       {"city_farms", -1340.0f, -1358.0f},

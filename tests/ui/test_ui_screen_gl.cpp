@@ -73,6 +73,14 @@ public:
   }
 };
 
+// The program as it starts, but with no front-end screen under the test's
+// own: the switcher forgets its builders before the first pass.
+HarnessOptions bareStart() {
+  HarnessOptions o;
+  o.firstPass = false;
+  return o;
+}
+
 bool isChildOfScreenRoot(const Node* n) {
   for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
     if (c == n) return true;
@@ -93,8 +101,10 @@ double brightness(const std::vector<u8>& rgba, i32 width, i32 x0, i32 y0, i32 x1
 }
 
 TEST(MenusScreenGl, TapSparklesFadesOutAndHandsOver) {
-  Harness h;
+  Harness h(bareStart());
   ASSERT_TRUE(h.started());
+  ScreenSwitcher::resetToStart();
+  h.pass();
   TestScreen* screen = poolNew<TestScreen>(gApp);
   ASSERT_NE(screen, nullptr);
   screen->attachToScreen();
@@ -136,8 +146,10 @@ TEST(MenusScreenGl, TapSparklesFadesOutAndHandsOver) {
 // A text item without a text still sparkles. The sparkle moves on once
 // per drawn frame, not per tick, and every quad has flashed by the ninth frame.
 TEST(MenusScreenGl, NullTextSparklesForNineFrames) {
-  Harness h;
+  Harness h(bareStart());
   ASSERT_TRUE(h.started());
+  ScreenSwitcher::resetToStart();
+  h.pass();
   MenuItemText* item = poolNew<MenuItemText>(0.0f, 0.0f, 1.0f, 0.5f, nullptr, 1.0f, 1.0f, 1.0f, 0u);
   ASSERT_NE(item, nullptr);
   item->attachToScreen();
