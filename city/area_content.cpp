@@ -1,10 +1,10 @@
 // Content of the built-up kinds: framed blocks with a tower, parcels and car
 // parks, the compound frame and its towers, gardens, car parks and yards.
-// Ground parcels furnished from the parcel palette are not built yet.
 #include "city/area_content.h"
 
 #include "city/area.h"
 #include "city/block_builders.h"
+#include "city/furnishing.h"
 #include "city/placeholders.h"
 #include "engine/gfx/genmesh.h"
 #include "engine/mesh_data.h"
@@ -13,6 +13,15 @@
 namespace {
 
 i32 imax(i32 a, i32 b) { return a > b ? a : b; }
+
+// The ground palette's trees, palms, fountains, statues and people over the
+// whole w x h ground.
+void furnishGround(RandomState* g, Node* ground, i32 w, i32 h) {
+  ParcelPalette palette;
+  palette.fill(8, (u16)randNext(g));
+  const Vec3 lo{-5.0f * (f32)w, 0.0f, -5.0f * (f32)h}, hi{5.0f * (f32)w, 0.0f, 5.0f * (f32)h};
+  fillParcel(&palette, ground, &lo, &hi);
+}
 
 // rot = draw & 3; an odd rot swaps the sizes, and the swap holds for
 // everything built on that ground (grove, tower, parcel).
@@ -87,6 +96,8 @@ void buildTowerBlock(Area* area, RandomState* g) {
     RandomState seed{randNext(g)};
     u8 wall = randPickOf4<u8>(g, 2, 4, 5, 7);
     addHighrise(ground, 23, 5, 7, wall, 0xff, seed, w, h, -1, 6);
+  } else {
+    furnishGround(g, ground, w, h);
   }
 }
 
@@ -94,7 +105,8 @@ void buildOpenBlock(Area* area, RandomState* g) {
   i32 w = area->rect.w, h = area->rect.h;
   buildBlockFrame(area, g, &w, &h, streetWidthFor(w, h), 1, TextureId(40), 0, w + h);
   if (w == 0 || h == 0) return;
-  plainGround(area, w, h, TextureId(91), 0);
+  Node* ground = plainGround(area, w, h, TextureId(91), 0);
+  furnishGround(g, ground, w, h);
 }
 
 void buildAvenueBlock(Area* area, RandomState* g) {
@@ -112,6 +124,8 @@ void buildAvenueBlock(Area* area, RandomState* g) {
     RandomState seed{randNext(g)};
     u8 wall = (u8)randChoice01247(g);
     addHighrise(ground, style, n, n, wall, 0xff, seed, w, h, -1, 4);
+  } else {
+    furnishGround(g, ground, w, h);
   }
 }
 
@@ -155,6 +169,8 @@ void buildSmallBlock(Area* area, RandomState* g) {
     u8 wall = randPickOf4<u8>(g, 1, 2, 3, 6);
     u8 neon = (u8)(randNext(g) & 3);
     addHighrise(ground, style, n, n, wall, neon, seed, w, h, -1, 3);
+  } else {
+    furnishGround(g, ground, w, h);
   }
 }
 

@@ -15,10 +15,9 @@ class Area;
 struct RandomState;
 
 // --- towers, parcels, compounds ---------------------------------------------
-// The towers, roofs and parcel palettes are a later issue: these build the
-// frame, grounds and groves, and an id-keeping Highrise placeholder where a
-// tower goes. A ground parcel filled from the parcel palette (context 8) is
-// not built yet: nothing is attached for it.
+// These build the frame, grounds and groves, and the Highrise where a tower
+// goes (it raises its tiers on its first draw); ground parcels are filled
+// from the parcel palette (furnishing.h).
 
 // Type 1 block with a tower (under 100 cells).
 void buildTowerBlock(Area* area, RandomState* g);
@@ -54,7 +53,7 @@ void buildBasin(Area* area, RandomState* g);
 // Type 8 farm block frame. On return *w, *h hold the inner size; 0 means the
 // area stops (no children).
 void buildFarmBlockFrame(Area* area, RandomState* g, i32* w, i32* h);
-// Type 9 suburban plot (an id-keeping estate placeholder for now).
+// Type 9 suburban plot (a SuburbanEstate, built on its first draw).
 void buildSuburbanPlot(Area* area, RandomState* g);
 // Type 10 farm field.
 void buildFarm(Area* area, RandomState* g);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "city/road.h"
+#include "city/roof_top.h"
 #include "city/ship_line.h"
 #include "engine/collision.h"
 #include "engine/globals.h"
@@ -25,18 +26,6 @@ void drawMeshAt(const Mat4* world, const Mesh* mesh, TextureId texture, bool rep
   }
   meshDraw(mesh);
   glPopMatrix();
-}
-
-Box makeBox(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1) {
-  Box b;
-  b.min[0] = x0;
-  b.min[1] = y0;
-  b.min[2] = z0;
-  b.max[0] = x1;
-  b.max[1] = y1;
-  b.max[2] = z1;
-  b.valid = 1;
-  return b;
 }
 
 void setLocalBox(Node* node, const Box* local) {
@@ -74,38 +63,6 @@ void MeshProp::collide(CollisionQuery* query) {
   meshBounds(&local, mesh);
   collideLocalBox(query, this, &local, kinds);
 }
-
-// ---- Highrise ----
-
-Highrise::Highrise(const HighriseSpec* spec_, i32 depth_, RandomState seed_, i32 width_, i16 groundTexture_,
-                   u16 kind_)
-    : Node(), seed(seed_), width(width_), depth(depth_), groundTexture(groundTexture_), kind(kind_),
-      spec(*spec_) {
-  for (Box& b : boxes) b = Box{{0, 0, 0}, {0, 0, 0}, 0};
-}
-
-void Highrise::onTransformed() {
-  Box local = makeBox(-5.0f * width, 0.0f, -5.0f * depth, 5.0f * width, heightBound, 5.0f * depth);
-  setLocalBox(this, &local);
-}
-
-void Highrise::draw() {
-  if (!built) buildNow();
-  // Until the towers come, the parcel's own ground shows where one stands.
-  if (groundTexture < 0) {
-    clearPassFlags(PassFlag::Draw);
-    return;
-  }
-  drawMeshAt(&world, Roof::get((f32)width, (f32)depth), TextureId(groundTexture), true, false);
-}
-
-void Highrise::collide(CollisionQuery* query) {
-  if ((query->mask & 0x5f) == 0 || boxCount == 0) return;
-  queryToLocal(query, &inverseWorld);
-  for (i32 i = 0; i < boxCount; ++i) collideQueryBox(query, &world, this, &boxes[i], 0x5f);
-}
-
-void Highrise::buildNow() { built = 1; }
 
 // ---- CarParkStrip ----
 
@@ -146,7 +103,9 @@ void CarParkStrip::draw() {
 
 void buildLazyNow(Node* root) {
   if (Highrise* h = dynamic_cast<Highrise*>(root)) {
-    if (!h->built) h->buildNow();
+    h->buildNow();
+  } else if (RoofTop* r = dynamic_cast<RoofTop*>(root)) {
+    r->buildNow();
   } else if (SuburbanEstate* e = dynamic_cast<SuburbanEstate*>(root)) {
     if (!e->built) e->buildNow();
   } else if (CarParkStrip* c = dynamic_cast<CarParkStrip*>(root)) {

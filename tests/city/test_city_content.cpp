@@ -695,7 +695,7 @@ TEST_F(ContentTest, SiteHooksAndTowerGrid) {
         EXPECT_EQ(t->parent, ground);
         EXPECT_EQ(t->width, 5);
         EXPECT_EQ(t->depth, 2);
-        EXPECT_EQ(t->kind, 5);
+        EXPECT_EQ(t->roofKind, 5);
         // The square round the centre and the approach corridor stay free.
         f32 cx = t->placement.x, cz = t->placement.z;
         bool alongX = t->placement.yaw == 0.0f;

@@ -27,7 +27,7 @@ TEST(CityDump, LinesFollowTheFormatAndParentsComeFirst) {
   CityWorld::ensureWorld();
   const std::regex area(R"(A (\.|[0-9]+(\.[0-9]+)*) -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ [0-9]+)");
   const std::regex road(R"(R [0-9]+(\.[0-9]+)* .+)");
-  const std::regex other(R"(N [0-9]+(\.[0-9]+)* [A-Za-z_:/]+( -?[0-9]+\.[0-9]{3}){6})");
+  const std::regex other(R"(N [0-9]+(\.[0-9]+)* [A-Za-z_:/][A-Za-z0-9_:/]*( -?[0-9]+\.[0-9]{3}){6})");
   const f32 points[][2] = {{0.0f, 0.0f}, {-1230.0f, -1910.0f}, {2738.7f, 695.2f}, {-3990.0f, 3990.0f}};
   for (const auto& p : points) {
     SCOPED_TRACE(std::to_string(p[0]) + " " + std::to_string(p[1]));

@@ -7,10 +7,11 @@
 // Each row says how far this build must resolve the path. The area part (the
 // leading 1s and 2s) and street ids always; the objects that the ground,
 // farm, basin and yard builders place directly under areas where a row names
-// them. Rows whose last steps are roofs and their furniture (later city
-// work) are checked down to their tower; rows that end in the harbour are
-// walked through the quay and its ship lines to the crew, cannon, car,
-// container or hull piece that holds the anchor.
+// them. The roof pads and machinery the missions name are checked on their
+// roof tier at its storey; other rows on roofs (people and cars up there)
+// down to their roof tier; rows that end in the harbour are walked through
+// the quay and its ship lines to the crew, cannon, car, container or hull
+// piece that holds the anchor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +25,8 @@
 #include "rules/spawn_table.h"
 #include "city/city_world.h"
 #include "city/harbour.h"
+#include "city/helipad.h"
+#include "city/roof_top.h"
 
 namespace {
 
@@ -45,6 +48,10 @@ enum class Expect : u8 {
   ParkedCar,
   BasinBoat,   // the basin's Water with the boat under it
   YardUnit,    // the yard's ground with its truck or container under it
+  RoofPad,     // a landing pad on a tower's roof tier
+  RoofMachine, // a roof machinery box on a tower's roof tier
+  RoofCar,     // a car parked on a roof (in its car park strip)
+  RoofMan,     // a person on a roof
 };
 
 struct Row {
@@ -55,7 +62,7 @@ struct Row {
 
 // The rows of the table (anchor index, what to expect, stage).
 const Row kRows[kMissionAnchorCount] = {
-    {0, Expect::Ground, Stage::Towers},     {1, Expect::Prefix, Stage::Towers},
+    {0, Expect::RoofPad, Stage::Full},     {1, Expect::RoofCar, Stage::Full},
     {2, Expect::BasinBoat, Stage::Full},    {3, Expect::Street, Stage::Full},
     {4, Expect::Street, Stage::Full},       {5, Expect::Street, Stage::Full},
     {6, Expect::Area, Stage::Full},         {7, Expect::Street, Stage::Full},
@@ -88,7 +95,7 @@ const Row kRows[kMissionAnchorCount] = {
     {60, Expect::ParkedCar, Stage::Full},   {61, Expect::ParkedCar, Stage::Full},
     {62, Expect::Area, Stage::Full},        {63, Expect::Barn, Stage::Full},
     {64, Expect::Silo, Stage::Full},        {65, Expect::Area, Stage::Full},
-    {66, Expect::Area, Stage::Full},        {67, Expect::Prefix, Stage::Towers},
+    {66, Expect::Area, Stage::Full},        {67, Expect::RoofMan, Stage::Full},
     {68, Expect::Area, Stage::Full},        {69, Expect::Area, Stage::Full},
     {70, Expect::Street, Stage::Harbour},   {71, Expect::Street, Stage::Harbour},
     {72, Expect::Street, Stage::Harbour},   {73, Expect::Street, Stage::Harbour},
@@ -101,17 +108,17 @@ const Row kRows[kMissionAnchorCount] = {
     {86, Expect::Area, Stage::Full},        {87, Expect::Area, Stage::Full},
     {88, Expect::Area, Stage::Full},        {89, Expect::Area, Stage::Full},
     {90, Expect::Area, Stage::Full},        {91, Expect::Area, Stage::Full},
-    {92, Expect::Ground, Stage::Towers},    {93, Expect::Ground, Stage::Towers},
-    {94, Expect::Ground, Stage::Towers},    {95, Expect::Prefix, Stage::Towers},
-    {96, Expect::Prefix, Stage::Towers},    {97, Expect::Area, Stage::Full},
+    {92, Expect::RoofMachine, Stage::Full},    {93, Expect::RoofMachine, Stage::Full},
+    {94, Expect::RoofMachine, Stage::Full},    {95, Expect::RoofMachine, Stage::Full},
+    {96, Expect::RoofMachine, Stage::Full},    {97, Expect::Area, Stage::Full},
     {98, Expect::Area, Stage::Full},        {99, Expect::Area, Stage::Full},
     {100, Expect::Area, Stage::Full},       {101, Expect::Area, Stage::Full},
     {102, Expect::BasinBoat, Stage::Full},  {103, Expect::BasinBoat, Stage::Full},
     {104, Expect::BasinBoat, Stage::Full},  {105, Expect::Street, Stage::Harbour},
     {106, Expect::Street, Stage::Harbour},  {107, Expect::Street, Stage::Harbour},
     {108, Expect::Area, Stage::Full},       {109, Expect::Street, Stage::Full},
-    {110, Expect::Street, Stage::Full},     {111, Expect::Ground, Stage::Towers},
-    {112, Expect::Ground, Stage::Towers},   {113, Expect::Ground, Stage::Towers},
+    {110, Expect::Street, Stage::Full},     {111, Expect::RoofPad, Stage::Full},
+    {112, Expect::RoofPad, Stage::Full},   {113, Expect::RoofPad, Stage::Full},
     {114, Expect::Area, Stage::Full},       {115, Expect::Area, Stage::Full},
     {116, Expect::Area, Stage::Full},       {117, Expect::Area, Stage::Full},
     {118, Expect::Area, Stage::Full},       {119, Expect::Area, Stage::Full},
@@ -228,7 +235,12 @@ protected:
       fail("row expects a street id after the areas");
       return false;
     }
-    if (row.stage == Stage::Towers) ok = checkTower(row, area, ids + i, len - i, a.position) && ok;
+    const bool onRoof = row.expect == Expect::RoofPad || row.expect == Expect::RoofMachine ||
+                        row.expect == Expect::RoofCar || row.expect == Expect::RoofMan;
+    if (row.stage == Stage::Towers || onRoof) {
+      ok = checkTower(row, area, ids + i, len - i, a.position) && ok;
+      if (row.expect != Expect::Prefix && row.stage != Stage::Towers) return ok;
+    }
     if (row.expect == Expect::Prefix) return ok;
 
     // An object the ground, farm, basin or yard builders put under the area.
@@ -308,9 +320,71 @@ protected:
       node = childWithId(node, ids[k]);
       if (!node) break;
       if (dynamic_cast<Highrise*>(node)) {
-        if (insideXZ(node->box, p, kTolerance) && p[1] <= node->box.max[1] + kTolerance) return true;
-        ADD_FAILURE() << "anchor " << row.n << ": position off the tower " << boxText(node->box);
-        return false;
+        if (!insideXZ(node->box, p, kTolerance) || p[1] > node->box.max[1] + kTolerance) {
+          ADD_FAILURE() << "anchor " << row.n << ": position off the tower " << boxText(node->box);
+          return false;
+        }
+        if (k + 1 == len) return true;
+        // Roof objects: the next id is the roof tier they stand on, at the
+        // storey their height gives.
+        RoofTop* tier = dynamic_cast<RoofTop*>(childWithId(node, ids[k + 1]));
+        if (!tier) {
+          ADD_FAILURE() << "anchor " << row.n << ": id " << ids[k + 1] << " under the tower is no roof tier";
+          return false;
+        }
+        const f32 roofY = node->world.m[13] + 10.0f * tier->storey;
+        if (!insideXZ(tier->box, p, kTolerance) || p[1] < roofY - kTolerance || p[1] > tier->box.max[1]) {
+          ADD_FAILURE() << "anchor " << row.n << ": position (" << p[0] << ", " << p[1] << ", " << p[2]
+                        << ") off the roof tier " << boxText(tier->box);
+          return false;
+        }
+        if (row.expect == Expect::RoofCar || row.expect == Expect::RoofMan) {
+          // The unit at the path's end, through whatever holds it on the roof.
+          Node* n = tier;
+          for (int q = k + 2; q < len && n; ++q) n = childWithId(n, ids[q]);
+          StandInUnit* u = n ? asStandInUnit(n) : nullptr;
+          const UnitKind want = row.expect == Expect::RoofCar ? UnitKind::Car : UnitKind::ManRoaming;
+          if (!u || u->kind != want) {
+            ADD_FAILURE() << "anchor " << row.n << ": the path ends at "
+                          << (n ? nodeClassName(n) : std::string("no node")) << ", not the roof's unit";
+            return false;
+          }
+          if (!insideXYZ(n->box, p, kTolerance)) {
+            ADD_FAILURE() << "anchor " << row.n << ": position off the unit " << boxText(n->box);
+            return false;
+          }
+          return true;
+        }
+        if (row.expect != Expect::RoofPad && row.expect != Expect::RoofMachine) return true;
+        // The pad or machine the mission names, standing on that roof.
+        if (k + 3 != len) {
+          ADD_FAILURE() << "anchor " << row.n << ": the path does not end one step below the roof tier";
+          return false;
+        }
+        Node* obj = childWithId(tier, ids[k + 2]);
+        if (row.expect == Expect::RoofPad) {
+          if (!dynamic_cast<Helipad*>(obj)) {
+            ADD_FAILURE() << "anchor " << row.n << ": id " << ids[k + 2] << " is a "
+                          << (obj ? nodeClassName(obj) : std::string("missing node")) << ", not a landing pad";
+            return false;
+          }
+          if (!insideXZ(obj->box, p, kTolerance) || std::fabs(obj->box.max[1] - p[1]) > kTolerance) {
+            ADD_FAILURE() << "anchor " << row.n << ": position off the pad " << boxText(obj->box);
+            return false;
+          }
+        } else {
+          GenMesh* g = dynamic_cast<GenMesh*>(obj);
+          if (!g || g->mesh != meshById(MeshId::RoofMachine)) {
+            ADD_FAILURE() << "anchor " << row.n << ": id " << ids[k + 2] << " is a "
+                          << (obj ? nodeClassName(obj) : std::string("missing node")) << ", not roof machinery";
+            return false;
+          }
+          if (!insideXYZ(obj->box, p, kTolerance)) {
+            ADD_FAILURE() << "anchor " << row.n << ": position off the machinery " << boxText(obj->box);
+            return false;
+          }
+        }
+        return true;
       }
     }
     ADD_FAILURE() << "anchor " << row.n << ": no tower on the path";

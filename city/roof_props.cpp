@@ -1,0 +1,191 @@
+#include "city/roof_props.h"
+
+#include <GL/gl.h>
+
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/renderer.h"
+#include "engine/globals.h"
+#include "engine/mesh_data.h"
+
+namespace {
+
+const Mesh* model(MeshId id) { return meshById(id); }
+
+u32 firstOutput(u32 seed) { return ((seed * 214013u + 2531011u) >> 16) & 0xffu; }
+
+void drawAt(const Mat4* world, const Mesh* mesh) {
+  glPushMatrix();
+  glMultMatrixf(world->m);
+  meshDraw(mesh);
+  glPopMatrix();
+}
+
+// The projected shadow on a prop's own model.
+void shadowAt(const Mat4* world, const Mesh* mesh) {
+  glPushMatrix();
+  glMultMatrixf(world->m);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glMultMatrixf(world->m);
+  meshDrawProjected(mesh);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+}  // namespace
+
+Sunchair::Sunchair(const Placement* p, RandomState seed)
+    : MeshProp(p, model(MeshId::SunchairModel), TextureId(25), 0, false) {
+  // The seed sets the yaw whatever yaw was given (0 to 255 degrees).
+  placement.yaw = (f32)firstOutput(seed.seed);
+}
+
+Ventilator::Ventilator(const Placement* p, RandomState seed_)
+    : Actor(Actor::kLinkAtBirth), MeshProp(p, model(MeshId::VentilatorBox), TextureId(23), 0x28, false),
+      seed(seed_) {
+  angle = (f32)(randNext(&seed) & 1023) * 360.0f / 1024.0f;
+  pickTarget();
+  speed = targetSpeed;
+  awake = 1;
+  lastDrawFrame = GameGlobals::frame;
+}
+
+void Ventilator::pickTarget() {
+  ticksToChange = (u16)(randNext(&seed) & 1023);
+  const bool fast = (randNext(&seed) & 3) != 0;
+  const f32 v = (f32)(randNext(&seed) & 1023);
+  targetSpeed = fast ? -(v / 204.0f + 5.0f) : v / 1023.0f - 0.5f;
+}
+
+void Ventilator::release() {
+  if (awake) Actor::unlink(this);
+  Node::release();
+}
+
+void Ventilator::act() {
+  // Asleep once out of sight for more than a frame; the next draw wakes it.
+  if (GameGlobals::frame - lastDrawFrame > 1) {
+    awake = 0;
+    Actor::unlink(this);
+    return;
+  }
+  if (ticksToChange == 0) {
+    pickTarget();
+  } else {
+    ticksToChange--;
+  }
+  angle += speed;
+  speed = targetSpeed * 0.05f + speed * 0.95f;
+}
+
+void Ventilator::draw() {
+  lastDrawFrame = GameGlobals::frame;
+  if (!awake) {
+    Actor::link(this);
+    awake = 1;
+  }
+  gRenderer->bindTexture(TextureId(23), false);
+  drawAt(&world, mesh);
+  // The fan is its texture turned on a still disc.
+  gRenderer->bindTexture(TextureId(24), true);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glTranslatef(0.5f, 0.5f, 0.0f);
+  glRotatef(angle, 0.0f, 0.0f, 1.0f);
+  glTranslatef(-0.5f, -0.5f, 0.0f);
+  glMatrixMode(GL_MODELVIEW);
+  drawAt(&world, model(MeshId::VentilatorDisc));
+  glMatrixMode(GL_TEXTURE);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+Ventilator2::Ventilator2(const Placement* p) : MeshProp(p, model(MeshId::VentilatorBox), TextureId(23), 0x28, true) {}
+
+void Ventilator2::draw() {
+  gRenderer->bindTexture(TextureId(23), true);
+  drawAt(&world, mesh);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glScalef(1.0f, 0.5f, 1.0f);
+  glMatrixMode(GL_MODELVIEW);
+  drawAt(&world, model(MeshId::VentilatorDisc));
+  glMatrixMode(GL_TEXTURE);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+Skylight::Skylight(const Placement* p, u8 ridge)
+    : MeshProp(p, model(ridge ? MeshId::SkylightRidge : MeshId::SkylightPyramid), TextureId(17), 0x1018, false) {}
+
+void Skylight::draw() {
+  gRenderer->bindTexture(TextureId(17), false);
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  gRenderer->drawMeshReflective(this, mesh);
+  glPopMatrix();
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthFunc(GL_LEQUAL);
+  gRenderer->bindTexture(TextureId(2), true);
+  drawAt(&world, mesh);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDepthFunc(GL_LESS);
+}
+
+void Skylight::drawShadow() { shadowAt(&world, mesh); }
+
+Pole::Pole(const Placement* p, RandomState seed)
+    : MeshProp(p, model(MeshId::PoleModel), TextureId(25), 0x28, true), phase((u8)firstOutput(seed.seed)) {}
+
+void Pole::drawTranslucent() {
+  if (((phase + GameGlobals::tick) & 31) >= 16) gRenderer->pushSorted(this, world.m[13] + 10.3f);
+}
+
+void Pole::drawSorted() {
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  gRenderer->bindTexture(TextureId(26), true);
+  glDisable(GL_LIGHTING);
+  glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  glTranslatef(0.0f, 10.3f, 0.0f);
+  meshDraw(model(MeshId::SmallQuad));
+  glPopMatrix();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glEnable(GL_LIGHTING);
+}
+
+CarExit::CarExit(const Placement* p) : MeshProp(p, model(MeshId::CarExitModel), TextureId(25), 0x29, false) {}
+void CarExit::drawShadow() { shadowAt(&world, mesh); }
+
+RoofExit::RoofExit(const Placement* p) : MeshProp(p, model(MeshId::RoofExitModel), TextureId(89), 0x29, false) {}
+void RoofExit::drawShadow() { shadowAt(&world, mesh); }
+
+WaterTank::WaterTank(const Placement* p) : MeshProp(p, model(MeshId::WaterTankModel), TextureId(25), 0x28, false) {}
+void WaterTank::drawShadow() { shadowAt(&world, mesh); }
+
+Awning::Awning(const Placement* p, u8 stripe_, const Vec3* c)
+    : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll), stripe(stripe_), colour{c->x, c->y, c->z} {}
+
+void Awning::draw() {
+  glDisable(GL_CULL_FACE);
+  gRenderer->bindTextureClamped(TextureId(71));
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glTranslatef(0.0f, 0.25f * stripe, 0.0f);  // four awnings one above the other
+  glDisable(GL_LIGHTING);
+  glColor4f(colour[0], colour[1], colour[2], 1.0f);
+  meshDraw(model(MeshId::AwningModel));
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glEnable(GL_LIGHTING);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glEnable(GL_CULL_FACE);
+}
