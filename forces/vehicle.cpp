@@ -1,0 +1,353 @@
+#include "forces/vehicle.h"
+
+#include <GL/gl.h>
+
+#include "effects/debris.h"
+#include "effects/decals.h"
+#include "effects/effect_node.h"
+#include "effects/explo.h"
+#include "effects/fireball.h"
+#include "effects/fireball_trail.h"
+#include "effects/power_up.h"
+#include "engine/collision.h"
+#include "engine/delayed.h"
+#include "engine/globals.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/renderer.h"
+#include "engine/message.h"
+#include "engine/mesh_data.h"
+#include "engine/sound/sound.h"
+#include "rules/mission.h"
+#include "rules/spawn_table.h"
+
+namespace {
+
+constexpr u32 kVehicleKinds = 0x2038;  // Unit, Metal, Glass, Solid
+
+struct PaintRow {
+  f32 diffuse[4];
+  f32 ambient[4];
+};
+const PaintRow kVehicleColours[8] = {
+    {{1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.5f, 1.0f}},
+    {{0.8f, 0.0f, 0.0f, 1.0f}, {0.4f, 0.0f, 0.0f, 1.0f}},
+    {{0.1f, 0.2f, 0.8f, 1.0f}, {0.05f, 0.1f, 0.4f, 1.0f}},
+    {{1.0f, 0.5f, 0.0f, 1.0f}, {0.5f, 0.25f, 0.0f, 1.0f}},
+    {{0.2f, 0.55f, 0.1f, 1.0f}, {0.1f, 0.275f, 0.05f, 1.0f}},
+    {{0.8f, 0.8f, 0.2f, 1.0f}, {0.4f, 0.4f, 0.1f, 1.0f}},
+    {{0.4f, 0.5f, 0.6f, 1.0f}, {0.2f, 0.25f, 0.3f, 1.0f}},
+    {{0.1f, 0.1f, 0.1f, 1.0f}, {0.05f, 0.05f, 0.05f, 1.0f}},
+};
+
+const f32 kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+const f32 kHalfGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+
+void restoreMaterial() {
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kHalfGrey);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kWhite);
+}
+
+// The burnt shell that holds a destroyed vehicle's id until the ground
+// forces' own wreck class is registered in makeCarWreck.
+class PlainCarWreck : public Node {
+public:
+  const Mesh* mesh;
+  u32 textureId;
+  f32 scale;
+  f32 diffuse[4];
+
+  explicit PlainCarWreck(const CarWreckSpec* s) : Node(&s->placement), mesh(s->mesh), textureId(s->textureId), scale(s->scale) {
+    for (int i = 0; i < 4; i++) diffuse[i] = kVehicleColours[s->colour & 7].diffuse[i] * 0.35f;
+    Box b;
+    meshBounds(&b, mesh);
+    sphereFromBox(&sphere, &b);
+  }
+  void onTransformed() override {
+    sphere.centre[0] = world.m[12];
+    sphere.centre[1] = world.m[13];
+    sphere.centre[2] = world.m[14];
+  }
+  void draw() override {
+    if (!gRenderer) return;
+    gRenderer->bindTextureClamped(TextureId((i32)textureId));
+    glPushMatrix();
+    glMultMatrixf(world.m);
+    glScalef(scale, scale, scale);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    meshDraw(mesh);
+    restoreMaterial();
+    glPopMatrix();
+  }
+};
+QD_POOLED(PlainCarWreck);
+
+Node* plainCarWreck(const CarWreckSpec* spec) { return poolNew<PlainCarWreck>(spec); }
+
+Node* spawnCar(VehicleType type, RandomState seed, const Placement* p) { return poolNew<Car>(type, seed, p); }
+
+void attachUnder(Node* layer, Node* n, int index) {
+  if (!n) return;
+  if (layer)
+    Node::addChild(layer, n, false, index, true);
+  else
+    n->release();
+}
+
+}  // namespace
+
+Node* (*makeCarWreck)(const CarWreckSpec* spec) = plainCarWreck;
+
+f32 scaledHitPoints(f32 base) {
+  return (f32)(((double)GameGlobals::skillFactor + 1.0) * 0.5 * (double)base);
+}
+
+VehicleLook vehicleLook(VehicleType type) {
+  MeshId model = MeshId::SmallCar;
+  u32 texture = 34;
+  switch (type) {
+    case 0: case 8: model = MeshId::SmallCar; texture = 34; break;
+    case 1: case 9: model = MeshId::LargeCar; texture = 35; break;
+    case 2: case 10: model = MeshId::LargeCar; texture = 36; break;
+    case 3: case 11: model = MeshId::TankHull; texture = 37; break;
+    case 4: case 12: model = MeshId::TankHull; texture = 38; break;
+    case 5: model = MeshId::Motorcycle; texture = 35; break;
+    case 6: case 13: model = MeshId::Truck; texture = 35; break;
+    case 7: model = MeshId::Speedboat; texture = 25; break;
+    default: break;
+  }
+  bool fixed = type == 2 || type == 10 || type == 7;
+  return VehicleLook{meshById(model), texture, fixed};
+}
+
+Car::Car(VehicleType type, RandomState seedIn, const Placement* p) : Node() {
+  seed = seedIn;
+  lean = 0.0f;
+  kind = 0;
+  VehicleLook look = vehicleLook(type);
+  mesh = look.mesh;
+  textureId = look.textureId;
+  if (look.fixedColour) colour = 0;
+  dyingCountdown = 0;
+  armour = 0.2f;
+  vehicleType = type;
+  occupantLook = -1;
+  mass = 1000.0f;
+  powerUpKind = (i8)(GameGlobals::mission ? GameGlobals::mission->pickPowerUp(&seed.seed) : -1);
+  hitPoints = maxHitPoints = scaledHitPoints(6.0f);
+  placement = *p;
+  passFlags |= PassFlag::Collide;
+  if (parent) Node::addSubtreeFlags(parent, PassFlag::Collide);
+  if (!look.fixedColour) colour = (u8)(randNext(&seed) & 7u);
+  far = 1;
+  colour2 = 0;
+  riderThrown = 0;
+  missionTag = 0;
+  persistent = 0;
+  oilOnly = 0;
+  Box b;
+  meshBounds(&b, mesh);
+  sphereFromBox(&sphere, &b);
+  collisionKinds = kVehicleKinds;
+}
+
+Car::Car(const CarState* state) : Node(), CarState(*state) {
+  passFlags |= PassFlag::Collide;
+  far = 1;
+  Box b;
+  meshBounds(&b, mesh);
+  sphereFromBox(&sphere, &b);
+}
+
+void Car::receive(Message* msg) { receiveImpactsAndBlasts(this, msg); }
+
+void Car::worldPosition(Vec3* out) const {
+  Vec3 local{placement.x, placement.y, placement.z};
+  if (parent)
+    transformPoint(out, &parent->world, &local);
+  else
+    *out = local;
+}
+
+void Car::onMessage(Message* msg) {
+  f32 before = hitPoints;
+  Vec3 push{0.0f, 0.0f, 0.0f};
+  if (msg->type == MessageType::Impact) {
+    MessageImpact* m = static_cast<MessageImpact*>(msg);
+    push = Vec3{m->direction.x * m->impulse / mass, 0.0f, m->direction.z * m->impulse / mass};
+    hitPoints -= m->damage - armour;
+  } else if (msg->type == MessageType::Blast) {
+    MessageBlast* m = static_cast<MessageBlast*>(msg);
+    Vec3 p;
+    worldPosition(&p);
+    Vec3 d{p.x - m->centre.x, p.y - m->centre.y, p.z - m->centre.z};
+    f32 L = approxLength(&d);
+    if (m->radius < L) return;
+    if (L < 1.0f) L = 1.0f;
+    f32 f = 1.0f - L / m->radius;
+    push = Vec3{d.x / L * m->force * f * 128.0f / mass, 0.0f, d.z / L * m->force * f * 128.0f / mass};
+    f32 v = m->damage * f * f - armour;
+    if (v > 0.0f) hitPoints -= v;
+  } else {
+    return;
+  }
+  Vec3 local = push;
+  if (parent) rotateVector(&local, &parent->inverseWorld, &push);
+  placement.x += 0.25f * local.x;
+  placement.y += 0.25f * local.y;
+  placement.z += 0.25f * local.z;
+  updateTransform(true);
+
+  if (!(before > 0.0f && hitPoints <= 0.0f)) return;
+  clearPassFlags(PassFlag::Shadow | PassFlag::Draw | PassFlag::Translucent | PassFlag::Collide);
+  Marker::setKind(this, 0);
+  hitPoints = 0.0f;
+  explode(this);
+  CarWreckSpec spec{placement, meshById(MeshId::BurntCar), colour, 0, textureId,
+                    mesh == meshById(MeshId::LargeCar) ? 1.2f : 1.0f};
+  Node* wreck = makeCarWreck(&spec);
+  if (wreck) {
+    if (parent)
+      Node::addChild(parent, wreck, false, childId, true);
+    else
+      wreck->release();
+  }
+  childId = 0;
+  persistent = 0;
+}
+
+void Car::explode(Car* v) {
+  RandomState* r = &v->seed;
+  Vec3 p;
+  v->worldPosition(&p);
+  Vec3 c{p.x, p.y + 1.0f, p.z};
+  Vec3 at{v->world.m[12], v->world.m[13], v->world.m[14]};
+  if (gSound) {
+    gSound->play3D(&at, nullptr, SoundId::Explosion, 1.0f, 0.7f, 50.0f);
+    gSound->play3D(&at, nullptr, SoundId::GlassBreak, 0.5f, 1.0f, 50.0f);
+  }
+  // Burning fragments stuck in what the vehicle stands on.
+  Node* ground = v->parent ? v->parent->parent : nullptr;
+  int stuck = (int)(v->mass / 2048.0f + 1.0f);
+  for (int i = 0; i < stuck; i++) {
+    Vec3 rv;
+    randVector(&rv, r);
+    f32 s = v->mass / 4096.0f + 1.0f;
+    Vec3 at2{p.x + rv.x * s, p.y, p.z + rv.z * s};
+    u32 sd = randNext(r);
+    if (StuckDebris* piece = poolNew<StuckDebris>(&at2, sd, 2.0f)) piece->attachTo(ground, 0.0f, 1.0f, 0.0f);
+  }
+  f32 pieces = (v->mass / 500.0f + 15.0f) * GameGlobals::effectDensity;
+  for (int i = 0; (f32)i < pieces; i++) {
+    Vec3 rv;
+    randVector(&rv, r);
+    Vec3 dir{0.2f * rv.x, 0.2f * (rv.y + 2.0f), 0.2f * rv.z};
+    attachUnder(GameGlobals::debrisLayer, poolNew<Debris>(&c, &dir, randNext(r)), -1);
+  }
+  for (int i = 0; i < 10; i++) {
+    f32 life = 0.5f + 0.3f * randUnit(r);
+    Vec3 rv;
+    randVector(&rv, r);
+    Vec3 vel{1.5f * rv.x, 1.5f * (rv.y + 1.0f), 1.5f * rv.z};
+    Placement at3{c.x, c.y, c.z, 0.0f, 0.0f, 0.0f};
+    poolNew<FireballTrail>(&at3, &vel, randNext(r), -0.0007f, life);
+  }
+  for (int i = 0; i < 4; i++) {
+    f32 h = 0.5f + randUnit(r);
+    f32 s = 0.5f + randUnit(r);
+    f32 l = 0.5f + randUnit(r);
+    Vec3 rv;
+    randVector(&rv, r);
+    Vec3 at4{c.x + 0.5f * rv.x, c.y + 0.5f * rv.y, c.z + 0.5f * rv.z};
+    u32 sd = randNext(r);
+    attachUnder(GameGlobals::effectsLayer, poolNew<Fireball>(sd, &at4, l, s, h), -1);
+  }
+  struct Plume { f32 size, grow, life; u32 texture; };
+  static const Plume kPlumes[6] = {{75, 0.02f, 0.4f, 45}, {40, 0.03f, 0.5f, 45}, {15, 0.055f, 0.8f, 46},
+                                   {16, 0.07f, 0.7f, 46}, {22, 0.06f, 0.8f, 50}, {16, 0.07f, 0.65f, 50}};
+  Vec3 still{0.0f, 0.0f, 0.0f};
+  for (const Plume& pl : kPlumes)
+    attachUnder(GameGlobals::effectsLayer, poolNew<Explo>(randNext(r), &still, &c, pl.size, pl.grow, pl.life, pl.texture, 0.0f), -1);
+  f32 f = (v->mass / 1000.0f + 10.0f) * 0.5f;
+  DelayedMessageBlast::create(0.1f + 0.1f * randUnit(r), &c, 2.0f * f, f, f / 4.0f);
+  if (v->missionTag) {
+    if (GameGlobals::mission) GameGlobals::mission->onTaggedDestroyed(v->missionTag);
+    v->missionTag = 0;
+  }
+  if (v->powerUpKind != -1) {
+    Placement at5{c.x, c.y, c.z, 0.0f, 0.0f, 0.0f};
+    attachUnder(GameGlobals::unitsLayer, poolNew<PowerUp>(&at5, (u8)v->powerUpKind, 450u, 0u), 0);
+  }
+}
+
+void Car::onTransformed() { sphere.centre[0] = world.m[12];
+    sphere.centre[1] = world.m[13];
+    sphere.centre[2] = world.m[14]; }
+
+void Car::getPosition(Vec3* out) { *out = Vec3{world.m[12], world.m[13], world.m[14]}; }
+
+void Car::drawBody() {
+  const PaintRow& paint = kVehicleColours[colour & 7];
+  gRenderer->bindTextureClamped(TextureId((i32)textureId));
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, paint.diffuse);
+  if ((GameGlobals::frame & 15u) == colour) {
+    Vec3 e;
+    transformPoint(&e, &inverseWorld, &gRenderer->eyePosition);
+    far = (e.x * e.x + (4.0f * e.y) * (4.0f * e.y) + e.z * e.z > 57600.0f) ? 1 : 0;
+  }
+  if (far) {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kWhite);
+    if (textureId != 34) glScalef(1.25f, 1.0f, 1.25f);
+    meshDraw(meshById(MeshId::CarRoof));
+    restoreMaterial();
+    glPopMatrix();
+    return;
+  }
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, paint.ambient);
+  meshDraw(mesh);
+  restoreMaterial();
+  glPopMatrix();
+  // The glassy sheen over the body.
+  glDisable(GL_LIGHTING);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glDepthFunc(GL_LEQUAL);
+  gRenderer->bindTextureClamped(TextureId(17));
+  glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  gRenderer->drawMeshReflective(this, mesh);
+  glPopMatrix();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glDisable(GL_BLEND);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_LIGHTING);
+}
+
+void Car::draw() {
+  if (gRenderer) drawBody();
+}
+
+void Car::drawShadow() {
+  if (far) return;
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glMultMatrixf(world.m);
+  meshDrawProjected(mesh);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+void Car::collide(CollisionQuery* query) {
+  if (!(query->mask & collisionKinds)) return;
+  queryToLocal(query, &inverseWorld);
+  Box b;
+  meshBounds(&b, mesh);
+  collideQueryBox(query, &world, this, &b, collisionKinds);
+}
+
+void registerVehicles() { spawnTable().car = spawnCar; }
