@@ -393,15 +393,7 @@ void HighriseWalls::draw() {
 }
 
 void HighriseWalls::drawShadow() {
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  glMatrixMode(GL_TEXTURE);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  meshDrawProjected(mesh);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  meshDrawProjectedAt(&world, mesh);
 }
 
 void placeSmallTower(RandomState* seed, Node* parent) {

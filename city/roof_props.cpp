@@ -13,26 +13,6 @@ const Mesh* model(MeshId id) { return meshById(id); }
 
 u32 firstOutput(u32 seed) { return ((seed * 214013u + 2531011u) >> 16) & 0xffu; }
 
-void drawAt(const Mat4* world, const Mesh* mesh) {
-  glPushMatrix();
-  glMultMatrixf(world->m);
-  meshDraw(mesh);
-  glPopMatrix();
-}
-
-// The projected shadow on a prop's own model.
-void shadowAt(const Mat4* world, const Mesh* mesh) {
-  glPushMatrix();
-  glMultMatrixf(world->m);
-  glMatrixMode(GL_TEXTURE);
-  glPushMatrix();
-  glMultMatrixf(world->m);
-  meshDrawProjected(mesh);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-}
-
 }  // namespace
 
 Sunchair::Sunchair(const Placement* p, RandomState seed)
@@ -86,7 +66,7 @@ void Ventilator::draw() {
     awake = 1;
   }
   gRenderer->bindTexture(TextureId(23), false);
-  drawAt(&world, mesh);
+  meshDrawAt(&world, mesh);
   // The fan is its texture turned on a still disc.
   gRenderer->bindTexture(TextureId(24), true);
   glMatrixMode(GL_TEXTURE);
@@ -95,7 +75,7 @@ void Ventilator::draw() {
   glRotatef(angle, 0.0f, 0.0f, 1.0f);
   glTranslatef(-0.5f, -0.5f, 0.0f);
   glMatrixMode(GL_MODELVIEW);
-  drawAt(&world, model(MeshId::VentilatorDisc));
+  meshDrawAt(&world, model(MeshId::VentilatorDisc));
   glMatrixMode(GL_TEXTURE);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
@@ -105,12 +85,12 @@ Ventilator2::Ventilator2(const Placement* p) : MeshProp(p, model(MeshId::Ventila
 
 void Ventilator2::draw() {
   gRenderer->bindTexture(TextureId(23), true);
-  drawAt(&world, mesh);
+  meshDrawAt(&world, mesh);
   glMatrixMode(GL_TEXTURE);
   glPushMatrix();
   glScalef(1.0f, 0.5f, 1.0f);
   glMatrixMode(GL_MODELVIEW);
-  drawAt(&world, model(MeshId::VentilatorDisc));
+  meshDrawAt(&world, model(MeshId::VentilatorDisc));
   glMatrixMode(GL_TEXTURE);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
@@ -130,13 +110,13 @@ void Skylight::draw() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthFunc(GL_LEQUAL);
   gRenderer->bindTexture(TextureId(2), true);
-  drawAt(&world, mesh);
+  meshDrawAt(&world, mesh);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDepthFunc(GL_LESS);
 }
 
-void Skylight::drawShadow() { shadowAt(&world, mesh); }
+void Skylight::drawShadow() { meshDrawProjectedAt(&world, mesh); }
 
 Pole::Pole(const Placement* p, RandomState seed)
     : MeshProp(p, model(MeshId::PoleModel), TextureId(25), 0x28, true), phase((u8)firstOutput(seed.seed)) {}
@@ -160,13 +140,13 @@ void Pole::drawSorted() {
 }
 
 CarExit::CarExit(const Placement* p) : MeshProp(p, model(MeshId::CarExitModel), TextureId(25), 0x29, false) {}
-void CarExit::drawShadow() { shadowAt(&world, mesh); }
+void CarExit::drawShadow() { meshDrawProjectedAt(&world, mesh); }
 
 RoofExit::RoofExit(const Placement* p) : MeshProp(p, model(MeshId::RoofExitModel), TextureId(89), 0x29, false) {}
-void RoofExit::drawShadow() { shadowAt(&world, mesh); }
+void RoofExit::drawShadow() { meshDrawProjectedAt(&world, mesh); }
 
 WaterTank::WaterTank(const Placement* p) : MeshProp(p, model(MeshId::WaterTankModel), TextureId(25), 0x28, false) {}
-void WaterTank::drawShadow() { shadowAt(&world, mesh); }
+void WaterTank::drawShadow() { meshDrawProjectedAt(&world, mesh); }
 
 Awning::Awning(const Placement* p, u8 stripe_, const Vec3* c)
     : Node(p->x, p->y, p->z, p->pitch, p->yaw, p->roll), stripe(stripe_), colour{c->x, c->y, c->z} {}

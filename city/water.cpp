@@ -21,25 +21,6 @@ constexpr f32 kFountainAlpha = 0.8f;
 
 void attach(Node* parent, Node* child) { Node::addChild(parent, child, false, -1, true); }
 
-void drawAt(const Mat4* world, const Mesh* mesh) {
-  glPushMatrix();
-  glMultMatrixf(world->m);
-  meshDraw(mesh);
-  glPopMatrix();
-}
-
-void projectedAt(const Mat4* world, const Mesh* mesh) {
-  glPushMatrix();
-  glMultMatrixf(world->m);
-  glMatrixMode(GL_TEXTURE);
-  glPushMatrix();
-  glMultMatrixf(world->m);
-  meshDrawProjected(mesh);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-}
-
 }  // namespace
 
 // ---- ripples ----
@@ -128,7 +109,7 @@ void Pool::collide(CollisionQuery* query) { collideLocalBox(query, this, &localB
 
 void Pool::drawWater(const Mesh* basin, u16 basinTexture, const Mesh* water, f32 alpha) {
   gRenderer->bindTextureClamped(TextureId(basinTexture));
-  drawAt(&world, basin);
+  meshDrawAt(&world, basin);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthFunc(GL_LEQUAL);
@@ -148,8 +129,8 @@ void Pool::drawWater(const Mesh* basin, u16 basinTexture, const Mesh* water, f32
 }
 
 void Pool::drawWaterShadow(const Mesh* basin, const Mesh* water) {
-  projectedAt(&world, basin);
-  projectedAt(&world, water);
+  meshDrawProjectedAt(&world, basin);
+  meshDrawProjectedAt(&world, water);
 }
 
 void Pool::draw() {
@@ -185,7 +166,7 @@ Water::Water(const Mesh* mesh_, const Placement* p, const Vec3* off)
 
 void Water::onTransformed() {}
 
-void Water::drawShadow() { projectedAt(&world, mesh); }
+void Water::drawShadow() { meshDrawProjectedAt(&world, mesh); }
 
 void Water::draw() {
   // The surface drifting in slow circles, then a brighter sheen that slides

@@ -331,15 +331,7 @@ void Car::draw() {
 
 void Car::drawShadow() {
   if (far) return;
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  glMatrixMode(GL_TEXTURE);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  meshDrawProjected(mesh);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  meshDrawProjectedAt(&world, mesh);
 }
 
 void Car::collide(CollisionQuery* query) {

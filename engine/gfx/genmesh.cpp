@@ -41,15 +41,7 @@ void GenMesh::draw() { drawPlain(); }
 // The renderer has bound the shadow texture and loaded the texture matrix;
 // local positions carried through world and that matrix give the lookup.
 void GenMesh::drawProjected() {
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  glMatrixMode(GL_TEXTURE);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  meshDrawProjected(mesh);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  meshDrawProjectedAt(&world, mesh);
 }
 
 void GenMesh::collide(CollisionQuery* query) {

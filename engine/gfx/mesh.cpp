@@ -12,6 +12,25 @@ void meshDraw(const Mesh* mesh) {
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, mesh->indices);
 }
 
+void meshDrawAt(const Mat4* world, const Mesh* mesh) {
+  glPushMatrix();
+  glMultMatrixf(world->m);
+  meshDraw(mesh);
+  glPopMatrix();
+}
+
+void meshDrawProjectedAt(const Mat4* world, const Mesh* mesh) {
+  glPushMatrix();
+  glMultMatrixf(world->m);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glMultMatrixf(world->m);
+  meshDrawProjected(mesh);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
 void meshDrawProjected(const Mesh* mesh) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
