@@ -17,27 +17,13 @@
 #include "engine/message.h"
 #include "engine/mesh_data.h"
 #include "engine/sound/sound.h"
+#include "forces/car_wreck.h"
 #include "rules/mission.h"
 #include "rules/spawn_table.h"
 
 namespace {
 
 constexpr u32 kVehicleKinds = 0x2038;  // Unit, Metal, Glass, Solid
-
-struct PaintRow {
-  f32 diffuse[4];
-  f32 ambient[4];
-};
-const PaintRow kVehicleColours[8] = {
-    {{1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.5f, 1.0f}},
-    {{0.8f, 0.0f, 0.0f, 1.0f}, {0.4f, 0.0f, 0.0f, 1.0f}},
-    {{0.1f, 0.2f, 0.8f, 1.0f}, {0.05f, 0.1f, 0.4f, 1.0f}},
-    {{1.0f, 0.5f, 0.0f, 1.0f}, {0.5f, 0.25f, 0.0f, 1.0f}},
-    {{0.2f, 0.55f, 0.1f, 1.0f}, {0.1f, 0.275f, 0.05f, 1.0f}},
-    {{0.8f, 0.8f, 0.2f, 1.0f}, {0.4f, 0.4f, 0.1f, 1.0f}},
-    {{0.4f, 0.5f, 0.6f, 1.0f}, {0.2f, 0.25f, 0.3f, 1.0f}},
-    {{0.1f, 0.1f, 0.1f, 1.0f}, {0.05f, 0.05f, 0.05f, 1.0f}},
-};
 
 const f32 kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const f32 kHalfGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
@@ -57,7 +43,7 @@ public:
   f32 diffuse[4];
 
   explicit PlainCarWreck(const CarWreckSpec* s) : Node(&s->placement), mesh(s->mesh), textureId(s->textureId), scale(s->scale) {
-    for (int i = 0; i < 4; i++) diffuse[i] = kVehicleColours[s->colour & 7].diffuse[i] * 0.35f;
+    for (int i = 0; i < 4; i++) diffuse[i] = vehicleColours[s->colour & 7][i] * 0.35f;
     Box b;
     meshBounds(&b, mesh);
     sphereFromBox(&sphere, &b);
@@ -286,11 +272,11 @@ void Car::onTransformed() { sphere.centre[0] = world.m[12];
 void Car::getPosition(Vec3* out) { *out = Vec3{world.m[12], world.m[13], world.m[14]}; }
 
 void Car::drawBody() {
-  const PaintRow& paint = kVehicleColours[colour & 7];
+  const f32* paint = vehicleColours[colour & 7];  // diffuse, then ambient
   gRenderer->bindTextureClamped(TextureId((i32)textureId));
   glPushMatrix();
   glMultMatrixf(world.m);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, paint.diffuse);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, paint);
   if ((GameGlobals::frame & 15u) == colour) {
     Vec3 e;
     transformPoint(&e, &inverseWorld, &gRenderer->eyePosition);
@@ -304,7 +290,7 @@ void Car::drawBody() {
     glPopMatrix();
     return;
   }
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, paint.ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, paint + 4);
   meshDraw(mesh);
   restoreMaterial();
   glPopMatrix();
