@@ -9,6 +9,7 @@
 #include "menus/commercial_menu.h"
 #include "menus/menu_background.h"
 #include "menus/story.h"
+#include "tests/menus/script_walk.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -344,74 +345,6 @@ struct ScriptInfo {
   int skippableWaits;
 };
 
-// Simulates which slots hold what and reports every command a slot rule
-// would skip; counts commands, ticks to the End and ShowLines.
-struct ScriptWalk {
-  std::vector<std::string> faults;
-  int commands = 0, ticks = 1, lines = 0, skippable = 0;
-  bool ended = false;
-
-  ScriptWalk(const StoryCommand* script, std::initializer_list<int> sceneSlots) {
-    enum Kind { Empty, Text, Sprite, Scene };
-    Kind slot[Story::kSlots];
-    for (int i = 0; i < Story::kSlots; ++i) slot[i] = i < Story::kLines ? Text : Empty;
-    for (int i : sceneSlots) slot[i] = Scene;
-    for (int n = 0; n < 10000 && !ended; ++n) {
-      const StoryCommand& c = script[n];
-      ++commands;
-      auto fault = [&](const char* why) {
-        faults.push_back("command " + std::to_string(n) + ": " + why);
-      };
-      auto used = [&](int s) { return s >= 0 && s < Story::kSlots && slot[s] != Empty; };
-      switch (c.op) {
-        case StoryOp::NewSprite:
-        case StoryOp::NewSpriteAdditive:
-          if (c.item < Story::kLines || c.item >= Story::kSlots)
-            fault("sprite outside slots 8-20");
-          else
-            slot[c.item] = Sprite;
-          break;
-        case StoryOp::SetPos:
-        case StoryOp::SetSize:
-        case StoryOp::SetColour:
-        case StoryOp::SetAlpha:
-          if (!used(c.item >= 0 ? c.item : -1 - c.item)) fault("no item in the slot");
-          break;
-        case StoryOp::BeginTween:
-        case StoryOp::SetAngle:
-        case StoryOp::SetAnchor:
-          if (!used(c.item)) fault("no item in the slot");
-          break;
-        case StoryOp::SetTexCorner0:
-        case StoryOp::SetTexCorner1:
-          if (c.item < 0 || c.item >= Story::kSlots || slot[c.item] != Sprite) fault("no sprite in the slot");
-          break;
-        case StoryOp::SetStyle:
-          if (c.item < 0 || c.item >= Story::kLines) fault("style of a slot that is no line");
-          break;
-        case StoryOp::ShowLine:
-          if (c.item >= Story::kLines) fault("line past 7");
-          if (!c.text) fault("line without a text");
-          ++lines;
-          break;
-        case StoryOp::SetBackdrop:
-          if (c.arg > 3) fault("no such backdrop");
-          break;
-        case StoryOp::Wait:
-          if (c.arg > 0) ticks += c.arg + 1;
-          if (c.item == 1) ++skippable;
-          break;
-        case StoryOp::End:
-          ended = true;
-          break;
-        default:
-          if (c.op < 0 || c.op >= StoryOp::Count) fault("not an op");
-          break;
-      }
-    }
-    if (!ended) faults.push_back("no End");
-  }
-};
 
 TEST(StoryScripts, EveryScriptUsesOnlySlotsItFillsAndMatchesItsTable) {
   const ScriptInfo scripts[] = {
@@ -425,7 +358,7 @@ TEST(StoryScripts, EveryScriptUsesOnlySlotsItFillsAndMatchesItsTable) {
     EXPECT_EQ(walk.commands, info.commands);
     EXPECT_EQ(walk.ticks, info.ticks);
     EXPECT_EQ(walk.lines, info.lines);
-    EXPECT_EQ(walk.skippable, info.skippableWaits);
+    EXPECT_EQ((int)walk.skippable.size(), info.skippableWaits);
   }
   EXPECT_EQ(kCommercialScriptLength, 23);
 }
