@@ -383,10 +383,7 @@ void HighriseWalls::draw() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthFunc(GL_LEQUAL);
   gRenderer->bindTexture(TextureId(texture), true);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  meshDraw(mesh);
-  glPopMatrix();
+  meshDrawAt(&world, mesh);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDepthFunc(GL_LESS);

@@ -139,10 +139,7 @@ NeonFrame::NeonFrame(RandomState seed_, i32 style_, const Placement* p, const Ve
 void NeonFrame::draw() {
   glDisable(GL_CULL_FACE);
   gRenderer->bindTexture(TextureId(73), false);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  meshDraw(panel());
-  glPopMatrix();
+  meshDrawAt(&world, panel());
   glEnable(GL_CULL_FACE);
 }
 

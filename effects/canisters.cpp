@@ -182,10 +182,7 @@ void GasBomb::release() {
 
 void GasBomb::draw() {
   gRenderer->bindTextureClamped(25);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  meshDraw(meshById(MeshId::GasGrenade));
-  glPopMatrix();
+  meshDrawAt(&world, meshById(MeshId::GasGrenade));
 }
 
 // ---- oil can ----
@@ -240,8 +237,5 @@ void OilBomb::release() {
 
 void OilBomb::draw() {
   gRenderer->bindTextureClamped(48);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  meshDraw(meshById(MeshId::OilCan));
-  glPopMatrix();
+  meshDrawAt(&world, meshById(MeshId::OilCan));
 }

@@ -381,10 +381,7 @@ void Chopper::drawSorted() {
 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gRenderer->bindTextureClamped(TextureId::CockpitGlass);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  meshDraw(glass);
-  glPopMatrix();
+  meshDrawAt(&world, glass);
 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   gRenderer->bindTextureClamped(TextureId::Reflection);

@@ -180,10 +180,7 @@ void Missile::release() {
 void Missile::draw() {
   faceAlong(&placement, &velocity);
   gRenderer->bindTextureClamped(25);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  meshDraw(meshById(MeshId::Missile));
-  glPopMatrix();
+  meshDrawAt(&world, meshById(MeshId::Missile));
   const Vec3 tail{(f32)(placement.x - 0.2 * desiredVelocity.x), (f32)(placement.y - 0.2 * desiredVelocity.y),
                   (f32)(placement.z - 0.2 * desiredVelocity.z)};
   gRenderer->addLensFlare(tail, 4 * GameGlobals::effectDensity, 2.0f);

@@ -133,10 +133,7 @@ void Rocket::release() {
 void Rocket::draw() {
   faceAlong(&placement, &thrustVelocity);
   gRenderer->bindTextureClamped(25);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  meshDraw(meshById(MeshId::Rocket));
-  glPopMatrix();
+  meshDrawAt(&world, meshById(MeshId::Rocket));
 }
 
 void Rocket::drawSorted() {
