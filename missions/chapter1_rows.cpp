@@ -66,7 +66,7 @@ constexpr u8 countOf(const Row (&)[N]) {
 
 }  // namespace
 
-const Setup kChapter1Setups[6] = {
+const MissionSetup kChapter1Setups[6] = {
     {5, 0, {{100, 0, 0, 0, 0, 0, 0, 0}, -1, 1}, kBruno, countOf(kBruno), 0},
     {0, 1, {{200, 300, 0, 0, 0, 0, 0, 0}, -1, 1}, kCourt, countOf(kCourt), 2},
     {0, 1, {{20, 0, 5, 0, 0, 0, 0, 0}, -1, 1}, kSullivan, countOf(kSullivan), 0},

@@ -108,7 +108,7 @@ const Row kTragicWitnessPowerUps[3] = {
     powerUp(K::Missiles, ground(3), ground(5)),
 };
 
-const Setup kChapter2Setups[6] = {
+const MissionSetup kChapter2Setups[6] = {
     {0, 1, {{200, 300, 10, 0, 0, 0, 0, 0}, -1, 1}, kSicilian, countOf(kSicilian), 4},
     {5, 0, {{0, 0, 0, 0, 0, 0, 0, 10}, WeaponSlot::OilCan, 0}, kTragic, countOf(kTragic), 1},
     {22, 0, {{100, 300, 100, 0, 0, 0, 0, 0}, -1, 1}, kBoat, countOf(kBoat), 6},

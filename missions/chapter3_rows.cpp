@@ -111,7 +111,7 @@ constexpr u8 countOf(const Row (&)[N]) {
 
 }  // namespace
 
-const Setup kChapter3Setups[6] = {
+const MissionSetup kChapter3Setups[6] = {
     {0, 1, {{200, 500, 200, 0, 2, 0, 0, 0}, -1, 1}, kGrease, countOf(kGrease), 2},
     {1, 0, {{100, 250, 75, 0, 0, 0, 0, 0}, -1, 1}, kSharks, countOf(kSharks), 4},
     {0, 1, {{0, 0, 0, 0, 0, 3, 0, 0}, WeaponSlot::GasGrenade, 0}, kBirthday, countOf(kBirthday), 21},

@@ -109,14 +109,14 @@ f32 Factor::eval(f32 s) const {
   return k;
 }
 
-const Setup& setupFor(i32 missionIndex) {
+const MissionSetup& setupFor(i32 missionIndex) {
   i32 i = missionIndex - 1;
   if (i < 6) return kChapter1Setups[i];
   if (i < 12) return kChapter2Setups[i - 6];
   return kChapter3Setups[i - 12];
 }
 
-Vec3 startPoint(const Setup& setup) {
+Vec3 startPoint(const MissionSetup& setup) {
   if (setup.landed) {
     Vec3 home = anchorPosition(0);
     return {home.x, 73.0486f, home.z};
@@ -170,7 +170,7 @@ void planRows(const Row* rows, int count, f32 skillFactor, const Vec3& start, Mi
   }
 }
 
-Chopper* placeHelicopter(const Setup& setup) {
+Chopper* placeHelicopter(const MissionSetup& setup) {
   Vec3 start;
   Chopper* chopper = setup.landed ? startOnHomePad(&start) : startInAir(setup.startAnchor, &start);
   if (!chopper) return nullptr;
@@ -196,14 +196,14 @@ void runRows(const Row* rows, int count, const Vec3& start, MissionSeed* seed) {
   }
 }
 
-void runSetup(const Setup& setup, MissionSeed* seed) {
+void runSetup(const MissionSetup& setup, MissionSeed* seed) {
   placeHelicopter(setup);
   runRows(setup.rows, setup.rowCount, startPoint(setup), seed);
 }
 
 i32 setUpMission(i32 missionIndex, MissionSeed* keep) {
   MissionSeed seed(static_cast<u32>(missionIndex));
-  const Setup& setup = setupFor(missionIndex);
+  const MissionSetup& setup = setupFor(missionIndex);
   runSetup(setup, &seed);
   if (keep) *keep = seed;
   return setup.targetsLeft;

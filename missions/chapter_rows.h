@@ -121,7 +121,7 @@ struct Loadout {
   u8 rifleRegen;  // 0 clears the rifle's refill
 };
 
-struct Setup {
+struct MissionSetup {
   u8 startAnchor;
   u8 landed;  // 1: on the home pad (anchor 0); 0: in the air over startAnchor
   Loadout loadout;
@@ -147,24 +147,24 @@ struct Planned {
 constexpr int kMaxRows = 24;
 
 // The set-up of missions 1-18 (index 1 is [0] of chapter 1).
-extern const Setup kChapter1Setups[6];
-extern const Setup kChapter2Setups[6];
-extern const Setup kChapter3Setups[6];
-const Setup& setupFor(i32 missionIndex);
+extern const MissionSetup kChapter1Setups[6];
+extern const MissionSetup kChapter2Setups[6];
+extern const MissionSetup kChapter3Setups[6];
+const MissionSetup& setupFor(i32 missionIndex);
 
 // Rows the hooks of missions 7 and 8 run from the mission's kept seed.
 extern const Row kSicilianGetaway;
 extern const Row kTragicWitnessPowerUps[3];
 
 // The start point (x, height, z) of a set-up.
-Vec3 startPoint(const Setup& setup);
+Vec3 startPoint(const MissionSetup& setup);
 
 // Draws and values for rows [0, count); the seed moves on past them.
 void planRows(const Row* rows, int count, f32 skillFactor, const Vec3& start, MissionSeed* seed, Planned* out);
 
 // The helicopter at the start point with the load-out (null when the pool
 // gives nothing).
-Chopper* placeHelicopter(const Setup& setup);
+Chopper* placeHelicopter(const MissionSetup& setup);
 
 // The records placed at their anchors, the power-ups and aircraft made.
 void buildPlanned(const Planned* plan, int count);
@@ -174,7 +174,7 @@ void runRows(const Row* rows, int count, const Vec3& start, MissionSeed* seed);
 
 // The whole frame: helicopter and load-out, then every row from the mission
 // seed; the seed is left after the last draw.
-void runSetup(const Setup& setup, MissionSeed* seed);
+void runSetup(const MissionSetup& setup, MissionSeed* seed);
 
 // The frame of book index 1-18 from its own seed (index x 12389 + 3215),
 // left in *keep when given; returns the mission's starting target count.
