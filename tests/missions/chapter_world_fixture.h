@@ -281,7 +281,8 @@ protected:
         ASSERT_LT(f, fires.size());
         StuckDebris* d = fires[f++];
         EXPECT_EQ(d->life, 1800u);
-        EXPECT_EQ(d->seed, want.seed);
+        EXPECT_FLOAT_EQ(d->placement.x, want.point.x);  // its seed moves as it smokes
+        EXPECT_FLOAT_EQ(d->placement.z, want.point.z);
         EXPECT_FLOAT_EQ(d->size, 2.0f);
         continue;
       }
