@@ -23,9 +23,14 @@ bool spawnBegin(Node* parent, Egg** modifier) {
   return false;
 }
 
-void spawnAttach(Node* parent, Node* object, bool growBounds, Egg* modifier) {
+Node* spawnAttach(Node* parent, Node* object, bool growBounds, Egg* modifier) {
   Node::addChild(parent, object, growBounds, -1, true);
-  if (modifier) modifier->apply(object);
+  if (!modifier) return object;
+  u16 id = object->childId;
+  modifier->apply(object);
+  for (Node* c = parent->firstChild; c; c = c->nextSibling)
+    if (c->childId == id) return c;
+  return nullptr;
 }
 
 // ---- stand-ins ----
