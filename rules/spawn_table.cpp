@@ -28,6 +28,7 @@ Node* spawnAttach(Node* parent, Node* object, bool growBounds, Egg* modifier) {
   if (!modifier) return object;
   u16 id = object->childId;
   modifier->apply(object);
+  // The record may have put another node in the object's place.
   for (Node* c = parent->firstChild; c; c = c->nextSibling)
     if (c->childId == id) return c;
   return nullptr;
