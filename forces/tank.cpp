@@ -71,7 +71,7 @@ void Tank::fire() {
   Placement shot{q.x, q.y, q.z, fastAtan2Deg(d.y, floatSqrt(d.x * d.x + d.z * d.z)), fastAtan2Deg(-d.x, -d.z), 0.0f};
   if (!heavy) {
     Vec3 at, still{0.0f, 0.0f, 0.0f};
-    Marker::getPosition(&at);
+    getPosition(&at);
     if (gSound) gSound->play3D(&at, &still, SoundId::Gunshot, 1.0f, 0.4f, 50.0f);
   }
   Vec3 rv;
