@@ -403,6 +403,7 @@ TEST_F(CityModifiers, WaitingRecordSurvivesItsAreaLeavingTheStream) {
   city.forceLazyBuilds();
   // Placed now while the object exists, then streamed away and back.
   ASSERT_EQ(hits.size(), 1u);
+  const u16 id = hits[0]->childId;  // the silo itself goes with the stream-out
   std::vector<Node*> later;
   city.streamTo(a.position[0] + 3000.0f, a.position[2] - 3000.0f);
   Probe* waiting = poolNew<Probe>(&later);
@@ -413,7 +414,7 @@ TEST_F(CityModifiers, WaitingRecordSurvivesItsAreaLeavingTheStream) {
   city.streamTo(a.position[0], a.position[2]);
   city.forceLazyBuilds();
   ASSERT_EQ(later.size(), 1u);
-  EXPECT_EQ(later[0]->childId, hits[0]->childId);
+  EXPECT_EQ(later[0]->childId, id);
 }
 
 TEST_F(CityModifiers, StreetRecordsLaunchVehiclesOnOpenStreets) {
