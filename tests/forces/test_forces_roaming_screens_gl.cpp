@@ -2,6 +2,8 @@
 // eye, each with a coarse check that it shows where it should.
 #include "../gfx/gfx_scene.h"
 
+#include <cmath>
+
 #include "../city/recording_mission.h"
 #include "effects/effects.h"
 #include "engine/actor.h"
@@ -70,6 +72,18 @@ TEST_F(RoamingScreens, ASpeedboatWithSpray) {
   const Frame f = capture();
   f.save("roaming_speedboat");
   EXPECT_GT(countAround(f, isDrawn, kWidth / 2, kHeight / 2, 60), 3000);
+  // It rocks only while knocked about, and the harder the more.
+  EXPECT_EQ(boat->placement.pitch, 0.0f);
+  EXPECT_EQ(boat->placement.roll, 0.0f);
+  GameGlobals::tick = 5;  // sin(1.25), sin(1): both well away from zero
+  boat->velocity = Vec3{0.01f, 0.0f, 0.0f};
+  boat->draw();
+  const f32 roll = boat->placement.roll;
+  EXPECT_NEAR(roll, std::sin(1.0f) * 0.01f * 600.0f, 1e-3f);
+  boat->velocity = Vec3{0.02f, 0.0f, 0.0f};
+  boat->draw();
+  EXPECT_NEAR(boat->placement.roll, 2.0f * roll, 1e-3f);
+  EXPECT_NEAR(boat->placement.pitch, std::sin(1.25f) * 0.02f * 200.0f, 1e-3f);
 }
 
 TEST_F(RoamingScreens, ARoamingTruckWithItsLoad) {
