@@ -14,7 +14,7 @@
 #include "engine/sound/sound.h"
 #include "forces/car_wreck.h"
 #include "forces/people.h"
-#include "player/chopper.h"
+#include "effects/effect_node.h"
 #include "rules/governor.h"
 #include "rules/mission.h"
 #include "weapons/bullet.h"
@@ -474,7 +474,7 @@ void MovingCar::fire() {
   Vec3 rv;
   randVector(&rv, r);
   dir = Vec3{dir.x + 0.05f * rv.x, dir.y + 0.05f * rv.y, dir.z + 0.05f * rv.z};
-  Node* player = static_cast<Node*>(GameGlobals::player);
+  Node* player = playerNode();
   if ((occupantLook & 16) && (randNext(r) & 15u) == 0) {
     if (vehicleType == 7 && ((randNext(r) * 3u) >> 15) != 0) return;
     const Vec3 v{0.5f * dir.x, 0.5f * dir.y, 0.5f * dir.z};
@@ -482,7 +482,7 @@ void MovingCar::fire() {
     attachShot(GameGlobals::unitsLayer, poolNew<Missile>(player, &p, &v, &want, 0.025f, this, (u8)0));
     playDelayed(0.3f, kMissileWarning, 1.0f, 1.0f);
   } else if ((occupantLook & 8) && (randNext(r) & 7u) == 0) {
-    Vec3 pp{player->world.m[12], player->world.m[13], player->world.m[14]};
+    Vec3 pp{player->placement.x, player->placement.y, player->placement.z};
     const f32 lead = 5.0f * GameGlobals::skillFactor;
     Vec3 target{pp.x + (pp.x - lastTarget.x) * lead, pp.y + (pp.y - lastTarget.y) * lead,
                 pp.z + (pp.z - lastTarget.z) * lead};

@@ -10,7 +10,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/mesh_data.h"
 #include "engine/sound/sound.h"
-#include "player/chopper.h"
+#include "effects/effect_node.h"
 #include "weapons/bullet.h"
 #include "weapons/missile.h"
 #include "weapons/rocket.h"
@@ -77,8 +77,8 @@ void Tank::fire() {
   Vec3 rv;
   randVector(&rv, r);
   const Vec3 ds{d.x + rv.x * 0.075f, d.y + rv.y * 0.075f, d.z + rv.z * 0.075f};
-  Node* player = static_cast<Node*>(GameGlobals::player);
-  const Vec3 pp{player->world.m[12], player->world.m[13], player->world.m[14]};
+  Node* player = playerNode();
+  const Vec3 pp{player->placement.x, player->placement.y, player->placement.z};
   const f32 lead = 5.0f * GameGlobals::skillFactor;
   const Vec3 target{pp.x + (pp.x - lastTarget.x) * lead, pp.y + (pp.y - lastTarget.y) * lead,
                     pp.z + (pp.z - lastTarget.z) * lead};
