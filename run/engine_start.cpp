@@ -10,6 +10,7 @@
 #include "engine/sound/sound.h"
 #include "menus/menu_screens.h"
 #include "menus/story_menu.h"
+#include "missions/game_menu.h"
 #include "platform/platform.h"
 #include "player/chopper.h"
 #include "platform/platform_audio.h"
@@ -34,6 +35,7 @@ void startEngine() {
   ScreenSwitcher::openWebLink = openWebLink;
   registerMenuScreens();
   registerStoryScreens();
+  registerGameScreen();
 }
 
 void stopEngine() {
