@@ -4,9 +4,7 @@
 // placed after streaming goes straight down placeAtAnchor's walk. Both must
 // reach the same node, of the class the table row names, standing within a
 // couple of units of the anchor's position. Units whose classes the city
-// builds through the spawn table are real where forces/ has them (parked
-// cars, containers, people, gun emplacements), stand-ins otherwise (roaming
-// cars, speedboats, roaming trucks).
+// builds through the spawn table are the real classes of forces/.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +22,7 @@
 #include "forces/container.h"
 #include "forces/mesh_target.h"
 #include "forces/people.h"
+#include "forces/roaming_car.h"
 #include "forces/vehicle.h"
 #include "missions/mission_anchors.h"
 #include "missions/modifiers.h"
@@ -51,6 +50,9 @@ char classify(Node* n) {
   if (dynamic_cast<Area*>(n)) return 'A';
   if (dynamic_cast<Road*>(n)) return 'R';
   if (dynamic_cast<Helipad*>(n)) return 'P';
+  if (dynamic_cast<SpeedBoat*>(n)) return 'b';
+  if (dynamic_cast<RoamingTruck*>(n)) return 't';
+  if (dynamic_cast<RoamingCar*>(n)) return 'r';
   if (dynamic_cast<Car*>(n)) return 'C';
   if (dynamic_cast<ManRoaming*>(n)) return 'M';
   if (dynamic_cast<Cannon*>(n)) return 'K';
@@ -70,7 +72,7 @@ char classify(Node* n) {
 
 // The class each anchor names, by index (10 a line): A area, R street,
 // P landing pad, C car, M person, K gun emplacement, X container, G building
-// part, b speedboat, t roaming truck (the last two stand-ins here).
+// part, H tower, b speedboat, t roaming truck.
 const char* const kExpected =
     "PCbRRRARRR"  //   0-9
     "RRXXXXXXMA"  //  10-19
@@ -109,6 +111,7 @@ protected:
     spawnTableUseStandIns();
     registerVehicles();
     registerContainers();
+    registerRoamingVehicles();
     SpawnTable& t = spawnTable();
     t.manRoaming = [](RandomState s, const Vec3* lo, const Vec3* hi, u8 look, f32 speed) -> Node* {
       return poolNew<ManRoaming>(s, lo, hi, look, speed);
