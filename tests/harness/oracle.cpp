@@ -6,6 +6,8 @@
 #include "engine/node.h"
 #include "forces/bogey.h"
 #include "forces/cannon.h"
+#include "forces/container.h"
+#include "forces/mesh_target.h"
 #include "forces/people.h"
 #include "forces/vehicle.h"
 #include "player/chopper.h"
@@ -21,6 +23,8 @@ bool hasTag(Node* n) {
   if (auto* c = dynamic_cast<CarState*>(n)) return c->missionTag != 0;
   if (auto* c = dynamic_cast<CannonState*>(n)) return c->missionTag != 0;
   if (auto* b = dynamic_cast<Bogey*>(n)) return b->missionTag >= 0 && b->missionTag != 0;
+  if (auto* k = dynamic_cast<ContainerState*>(n)) return k->missionTag != 0;
+  if (auto* g = dynamic_cast<GenMeshShadowTargetState*>(n)) return g->missionTag != 0;
   return false;
 }
 
@@ -100,7 +104,12 @@ void OracleDriver::step(OracleResult* r) {
   Vec3 bestAt = {};
   for (Marker* m = GameGlobals::markers; m; m = m->next) {
     int rank;
-    if (m->kind == MarkerKind::Ammo || m->kind == MarkerKind::Fuel) rank = 0;
+    // Pickups matter to the prologue alone; elsewhere a full helicopter
+    // would hover over a power-up it never takes.
+    if (m->kind == MarkerKind::Ammo || m->kind == MarkerKind::Fuel) {
+      if (GameGlobals::missionIndex != 0) continue;
+      rank = 0;
+    }
     else if (m->kind == MarkerKind::LandingPad) rank = 1;
     else if (m->kind == MarkerKind::Target) rank = 2;
     else continue;

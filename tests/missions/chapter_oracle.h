@@ -72,6 +72,8 @@ inline void expectWorldTornDown() {
 inline HarnessOptions bookFirst() {
   HarnessOptions o;
   o.firstPass = false;
+  o.width = 300;  // few pixels: the software renderer draws every tick
+  o.height = 200;
   return o;
 }
 
