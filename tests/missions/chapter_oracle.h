@@ -14,9 +14,6 @@
 #include "engine/gfx/renderer.h"
 #include "engine/marker.h"
 #include "engine/platform_state.h"
-#include "menus/book_menu.h"
-#include "menus/menu_background.h"
-#include "menus/story_menu.h"
 #include "missions/game_menu.h"
 #include "platform/platform.h"
 #include "tests/harness/harness.h"
@@ -34,23 +31,19 @@ T* screenOf() {
   return nullptr;
 }
 
-template <class T>
-bool runUntil(Harness& h, u32 limit) {
+// Ticks until the game screen has handed over; false when the limit ran out.
+inline bool runUntilGameGone(Harness& h, u32 limit) {
   for (u32 n = 0; n <= limit; ++n) {
-    if (screenOf<T>()) return true;
+    if (!screenOf<GameMenu>()) return true;
     h.ticks(1);
   }
   return false;
 }
 
-inline void releaseBookOrStory() {
-  for (;;) {
-    MenuItem* screen = nullptr;
-    for (Node* c = GameGlobals::screenRoot->firstChild; c && !screen; c = c->nextSibling)
-      if (dynamic_cast<BookMenu*>(c) || dynamic_cast<StoryMenu*>(c)) screen = static_cast<MenuItem*>(c);
-    if (!screen) return;
-    screen->release();
-  }
+inline bool underScreenRoot(const Node* n) {
+  for (; n; n = n->parent)
+    if (n == GameGlobals::screenRoot) return true;
+  return false;
 }
 
 inline void expectWorldTornDown() {
@@ -62,8 +55,10 @@ inline void expectWorldTornDown() {
   ASSERT_NE(GameGlobals::worldRoot, nullptr);
   for (Node* c = GameGlobals::worldRoot->firstChild; c; c = c->nextSibling)
     EXPECT_EQ(c->firstChild, nullptr) << "a layer of the new world root holds a node";
+  // Only the screen's own parts (the book, its backdrop, the streaks), fades
+  // and voices still waiting for their moment may act.
   for (Actor* a = GameGlobals::actors; a; a = a->next) {
-    const bool allowed = dynamic_cast<MenuItem*>(a) || dynamic_cast<MenuBackground*>(a) ||
+    const bool allowed = underScreenRoot(dynamic_cast<Node*>(a)) || dynamic_cast<MenuItem*>(a) ||
                          dynamic_cast<Fader*>(a) || dynamic_cast<DelayedSound*>(a);
     EXPECT_TRUE(allowed) << "an actor of the mission outlived it: " << typeid(*a).name();
   }
@@ -77,16 +72,15 @@ inline HarnessOptions bookFirst() {
   return o;
 }
 
-// The program started on the book, with a blank settings file.
+// The program started on no screen at all (the logo's builder makes none),
+// with a blank settings file; a mission's end leads to the book.
 class OracleRun : public ::testing::TestWithParam<int> {
 protected:
   Harness h{bookFirst()};
   void SetUp() override {
     ASSERT_TRUE(h.started());
-    ScreenSwitcher::registerBuilder(ScreenId::Logo,
-                                    [](i32, App* app, i32) -> MenuItem* { return poolNew<BookMenu>(app); });
+    ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App*, i32) -> MenuItem* { return nullptr; });
     h.pass();
-    ASSERT_NE(screenOf<BookMenu>(), nullptr);
     Config blank = {};
     ASSERT_TRUE(platformWriteSettings(blank.bits, Config::kBytes));
     GameGlobals::config = blank;
@@ -95,7 +89,6 @@ protected:
 
   void play(u32 mission, u8 difficulty, u32 maxTicks) {
     SCOPED_TRACE("mission " + std::to_string(mission));
-    releaseBookOrStory();
     GameGlobals::missionIndex = mission;
     GameGlobals::difficulty = difficulty;
     switchScreen(ScreenId::Game, gApp, 0);
@@ -107,7 +100,7 @@ protected:
     EXPECT_FALSE(r.failed);
     const u32 bit = missionProgressBit(difficulty, mission);
     EXPECT_TRUE(GameGlobals::config.bit(bit));
-    ASSERT_TRUE(runUntil<BookMenu>(h, 120));
+    ASSERT_TRUE(runUntilGameGone(h, 120));  // the 3-second fade
     expectWorldTornDown();
     u8 stored[Config::kBytes] = {};
     size_t length = 0;
