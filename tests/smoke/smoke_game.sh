@@ -6,7 +6,7 @@
 # must fly the helicopter (the picture changes), Escape must pause and hand
 # the mouse back (the grab is let go), and ABORT
 # MISSION must lead back to the book. Screenshots go to $QD_TEST_OUTPUT.
-#   smoke_game.sh <game> <x11_mean_colour> <x11_pointer_grabbed>
+#   smoke_game.sh <game> <x11_mean_colour> <x11_game_probe>
 set -u
 exe=$1
 probe=$2
@@ -50,8 +50,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   }
   at() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.1; }
   click() { at "$1" "$2"; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.1; }
-  shot() { command -v import >/dev/null && import -window "$win" "$out/$1.png" 2>/dev/null; }
-  captured() { [ "$("$grab")" = grabbed ]; }
+  shot() {
+    "$grab" shot "$win" "$work/$1.ppm" || return 0
+    if command -v convert >/dev/null; then convert "$work/$1.ppm" "$out/$1.png"; else cp "$work/$1.ppm" "$out/"; fi
+  }
+  captured() { [ "$("$grab" grab)" = grabbed ]; }
 
   ok=1
   waitFor green 20 || ok=0
@@ -84,7 +87,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   before=$(colour)
   # Pull back to take off, then W with the mouse turning.
   for i in $(seq 20); do xdotool mousemove_relative -- 0 8; sleep 0.05; done
-  xdotool keydown w
+  xdotool windowfocus "$win" 2>/dev/null; xdotool keydown w
   for i in $(seq 40); do xdotool mousemove_relative -- 6 0; sleep 0.05; done
   sleep 1
   xdotool keyup w
