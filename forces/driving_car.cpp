@@ -4,6 +4,7 @@
 #include "city/street_exits.h"
 #include "engine/globals.h"
 #include "forces/tank.h"
+#include "forces/truck.h"
 
 DrivingCar::DrivingCar(VehicleType type, RandomState seedIn, Road* roadIn, u8 directionIn, f32 distanceIn)
     : Actor(Actor::kLinkAtBirth), MovingCar(type, seedIn) {
@@ -133,7 +134,12 @@ void EggDrivingCar::hatch(Node* parent, int id) {
       case DrivingClass::Tank:
         v = poolNew<Tank>(road, &state);
         break;
-      // DrivingClass::MC and DrivingClass::Truck hatch as their own classes.
+      case DrivingClass::MC:
+        v = poolNew<MC>(road, &state);
+        break;
+      case DrivingClass::Truck:
+        v = poolNew<Truck>(road, &state);
+        break;
       default:
         break;
     }
