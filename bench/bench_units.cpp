@@ -1,6 +1,7 @@
-// Cost of the enemies' acts per tick: awake gun emplacements firing at a
+// Cost of the units' acts per tick: awake gun emplacements firing at a
 // hovering helicopter and aircraft orbiting it, with the bullets, missiles
-// and smoke they make acting too. Printed as milliseconds per tick and as a
+// and smoke they make acting too, and 60 cars driving the streets of the
+// city window around it (with the window's own people and emplacements). Printed as milliseconds per tick and as a
 // share of the 33 ms tick.
 #include <chrono>
 #include <cstdio>
@@ -14,7 +15,11 @@
 #include "engine/pool.h"
 #include "forces/aircraft.h"
 #include "forces/cannon.h"
+#include "forces/driving_car.h"
 #include "forces/people.h"
+#include "forces/register_forces.h"
+#include "city/city_world.h"
+#include <vector>
 #include "rules/mission.h"
 
 namespace {
@@ -22,6 +27,7 @@ namespace {
 constexpr int kPeople = 200;  // half roaming (a quarter of those alarmed), half on squares
 constexpr int kCannons = 20;
 constexpr int kAircraft = 6;
+constexpr int kDrivingCars = 60;
 constexpr int kWarmTicks = 300;
 constexpr int kTicks = 3000;
 
@@ -80,6 +86,32 @@ int main() {
     }
     Node::addChild(GameGlobals::unitsLayer, n, false, -1, true);
   }
+  // The streets of the window under the helicopter, with a car every 15
+  // units along the longer ones until there are 60.
+  registerForces();
+  CityWorld city;
+  city.create();
+  city.streamTo(0.0f, 0.0f);
+  city.forceLazyBuilds();
+  std::vector<Road*> roads;
+  std::vector<Node*> stack{city.root};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (Road* r = dynamic_cast<Road*>(n)) {
+      if (r->length >= 30) roads.push_back(r);
+    }
+    for (Node* c = n->firstChild; c; c = c->nextSibling) stack.push_back(c);
+  }
+  int cars = 0;
+  for (int round = 0; cars < kDrivingCars && !roads.empty() && round < 64; ++round)
+    for (Road* r : roads) {
+      const f32 d = 5.0f + 15.0f * (f32)round;
+      if (cars == kDrivingCars || d > (f32)r->length - 5.0f) continue;
+      DrivingCar* car = poolNew<DrivingCar>((VehicleType)(cars % 3), RandomState{(u32)(2000 + cars)}, r, r->direction, d);
+      Node::addChild(r, car, false, 0, true);
+      ++cars;
+    }
   for (int i = 0; i < kWarmTicks; ++i) {
     ++GameGlobals::tick;
     runActors();
@@ -100,8 +132,10 @@ int main() {
   }
   const auto t1 = std::chrono::steady_clock::now();
   const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() / kTicks;
-  std::printf("units: %d people, %d emplacements, %d aircraft; %d actors with their shots and smoke\n", kPeople,
-              kCannons, kAircraft, actors);
+  std::printf("units: %d people, %d emplacements, %d aircraft, %d driving cars on %zu streets, and the window's own;"
+              " %d actors with their shots and smoke\n",
+              kPeople, kCannons, kAircraft, cars, roads.size(), actors);
   std::printf("act time per tick: %.4f ms (%.2f %% of the 33 ms tick)\n", ms, ms / 33.0 * 100.0);
+  city.destroy();
   return 0;
 }
