@@ -25,7 +25,6 @@ int main(int argc, char** argv) {
   const f32 z = argc > 2 ? std::strtof(argv[2], nullptr) : 0.0f;
   if (!createGLWindow()) return 1;
   platformMakeCurrent();
-  StandInUnit::drawHook = drawStandInModel;
   gRenderer->setFocalLength(2.0f);
   gRenderer->fadeAlpha = 0;
 
