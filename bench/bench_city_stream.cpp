@@ -14,7 +14,8 @@
 
 #include "city/city.h"
 #include "city/city_flight.h"
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/lazy_build.h"
 #include "engine/globals.h"
 #include "engine/pool.h"
 #include "rules/mission.h"

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "city/city.h"
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/lazy_build.h"
 #include "engine/globals.h"
 #include "engine/node.h"
 #include "engine/pool.h"

@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "city/city.h"
-#include "city/placeholders.h"
+#include "city/harbour.h"
+#include "city/highrise.h"
+#include "city/lazy_build.h"
+#include "city/props.h"
+#include "city/suburban_estate.h"
 #include "engine/globals.h"
 #include "engine/pool.h"
 #include "rules/spawn_table.h"

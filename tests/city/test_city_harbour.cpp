@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "city/harbour.h"
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/lazy_build.h"
 #include "city/road.h"
 #include "city/ship_line.h"
 #include "city/xing.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "city/area.h"
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "city/suburban_estate.h"
 #include "engine/gfx/genmesh.h"

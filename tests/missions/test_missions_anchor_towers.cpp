@@ -9,7 +9,8 @@
 
 #include <string>
 
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/highrise.h"
 #include "engine/gfx/genmesh.h"
 #include "missions/mission_anchors.h"
 #include "city/city_world.h"
