@@ -11,6 +11,7 @@
 #include "forces/register_forces.h"
 #include "menus/menu_screens.h"
 #include "menus/story_menu.h"
+#include "missions/game_menu.h"
 #include "platform/platform.h"
 #include "player/chopper.h"
 #include "platform/platform_audio.h"
@@ -36,6 +37,7 @@ void startEngine() {
   ScreenSwitcher::openWebLink = openWebLink;
   registerMenuScreens();
   registerStoryScreens();
+  registerGameScreen();
 }
 
 void stopEngine() {
