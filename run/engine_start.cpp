@@ -8,6 +8,7 @@
 #include "engine/platform_state.h"
 #include "engine/pool.h"
 #include "engine/sound/sound.h"
+#include "forces/register_forces.h"
 #include "menus/menu_screens.h"
 #include "menus/story_menu.h"
 #include "missions/game_menu.h"
@@ -32,6 +33,7 @@ void startEngine() {
   gRenderer = new Renderer();
   gApp = new App();
   registerChopperHooks();
+  registerForces();  // the city builds its ground units through the spawn table
   ScreenSwitcher::openWebLink = openWebLink;
   registerMenuScreens();
   registerStoryScreens();
