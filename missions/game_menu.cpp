@@ -13,9 +13,7 @@
 #include "engine/input.h"
 #include "engine/platform_state.h"
 #include "engine/sound/sound.h"
-// createMission comes with the mission factory.
-class Mission;
-Mission* createMission(i32 index);
+#include "missions/mission_factory.h"
 #include "platform/platform.h"
 #include "player/chopper.h"
 #include "rules/mission.h"

@@ -6,7 +6,11 @@
 #include "city/road.h"
 #include "engine/globals.h"
 #include "engine/node.h"
+#include "engine/gfx/genmesh.h"
+#include "engine/mesh_data.h"
 #include "forces/cannon.h"
+#include "forces/container.h"
+#include "forces/mesh_target.h"
 #include "forces/people.h"
 #include "forces/vehicle.h"
 #include "missions/mission2.h"
@@ -96,12 +100,50 @@ void EggManTarget::apply(Node* target) {
 
 EggContainerTarget::EggContainerTarget(f32 factor) : EggMod(&kOrigin, MarkerKind::Target), hitPointFactor(factor) {}
 
-void EggContainerTarget::apply(Node* target) { release(); }
+void EggContainerTarget::apply(Node* target) {
+  if (Container* box = dynamic_cast<Container*>(target)) {
+    Marker::setKind(box, kind);
+    box->missionTag = 1;
+    box->persistent = 1;
+    if (colour >= 0) box->colour = (u8)colour;
+    if (hitPointFactor > 0.0f) {
+      box->hitPoints *= hitPointFactor;
+      box->maxHitPoints = box->hitPoints;
+    }
+  }
+  release();
+}
 
 EggGenMeshShadowTargetTarget::EggGenMeshShadowTargetTarget(f32 hp)
     : EggMod(&kOrigin, MarkerKind::Target), hitPoints(hp) {}
 
-void EggGenMeshShadowTargetTarget::apply(Node* target) { release(); }
+// The building part that was just built is released here; the builders keep
+// no pointer to it (spawnStep hands back what stands at the id afterwards).
+void EggGenMeshShadowTargetTarget::apply(Node* target) {
+  GenMeshShadow* old = dynamic_cast<GenMeshShadow*>(target);
+  Node* parent = old ? old->parent : nullptr;
+  if (!old || !parent) {
+    release();
+    return;
+  }
+  const Mesh* wreck = old->mesh == meshById(MeshId::Barn) ? meshById(MeshId::BarnWreck) : nullptr;
+  GenMeshShadowTarget* part = poolNew<GenMeshShadowTarget>(RandomState{GameGlobals::tick}, old->mesh, wreck, hitPoints,
+                                                           old->texture, old->texture, old->repeat, &old->placement,
+                                                           old->kinds);
+  if (!part) {
+    release();
+    return;
+  }
+  u16 id = old->childId;
+  old->release();
+  Node::addChild(parent, part, true, id, true);
+  Marker::setKind(part, kind);
+  part->persistent = 1;
+  part->missionTag = kind == MarkerKind::Target ? 1 : 0;
+  part->hitPoints = hitPoints;
+  part->maxHitPoints = hitPoints;
+  release();
+}
 
 // ---- launch modifiers ----
 

@@ -3,14 +3,19 @@
 #include "city/road.h"
 #include "engine/marker.h"
 #include "engine/node.h"
+#include "forces/driving_car.h"
+#include "forces/tank.h"
 #include "forces/vehicle.h"
 
-// The moving vehicle classes join these as they arrive; until then a street
-// gets no ground traffic.
-Node* newTrafficDrivingCar(u8, RandomState, Road*, u8, f32) { return nullptr; }
+Node* newTrafficDrivingCar(u8 type, RandomState seed, Road* road, u8 direction, f32 distance) {
+  return poolNew<DrivingCar>((VehicleType)type, seed, road, direction, distance);
+}
+Node* newTrafficTank(RandomState seed, Road* road, u8 direction, u8 variant) {
+  return poolNew<Tank>(seed, road, direction, 0.0f, (u32)variant);
+}
+// Motorcycles and trucks join the streets with their classes.
 Node* newTrafficMotorcycle(RandomState, Road*, u8) { return nullptr; }
 Node* newTrafficTruck(RandomState, Road*, u8) { return nullptr; }
-Node* newTrafficTank(RandomState, Road*, u8, u8) { return nullptr; }
 
 void armPoliceCar(Node* node) {
   Car* car = dynamic_cast<Car*>(node);

@@ -23,9 +23,15 @@ bool spawnBegin(Node* parent, Egg** modifier) {
   return false;
 }
 
-void spawnAttach(Node* parent, Node* object, bool growBounds, Egg* modifier) {
+Node* spawnAttach(Node* parent, Node* object, bool growBounds, Egg* modifier) {
   Node::addChild(parent, object, growBounds, -1, true);
-  if (modifier) modifier->apply(object);
+  if (!modifier) return object;
+  u16 id = object->childId;
+  modifier->apply(object);
+  // The record may have put another node in the object's place.
+  for (Node* c = parent->firstChild; c; c = c->nextSibling)
+    if (c->childId == id) return c;
+  return nullptr;
 }
 
 // ---- stand-ins ----

@@ -78,8 +78,10 @@ inline void placeContainer(Node* parent, RandomState seed, const Placement* p, i
 bool spawnBegin(Node* parent, Egg** modifier);
 // Attaches the fresh object with the next id (updateChildren 1), then applies
 // the modifier taken by spawnBegin. Only the first egg with the id is taken;
-// further eggs with that id stay in the list.
-void spawnAttach(Node* parent, Node* object, bool growBounds, Egg* modifier);
+// further eggs with that id stay in the list. A modifier may replace the
+// object by another under the same id (and release it): the node standing at
+// the id afterwards is returned, never a released one.
+Node* spawnAttach(Node* parent, Node* object, bool growBounds, Egg* modifier);
 // Both halves for an object made by a function of the table or a builder:
 // null when the step hatched an egg, else the attached object.
 template <class Make>
@@ -87,8 +89,7 @@ Node* spawnStep(Node* parent, bool growBounds, Make make) {
   Egg* modifier = nullptr;
   if (spawnBegin(parent, &modifier)) return nullptr;
   Node* object = make();
-  spawnAttach(parent, object, growBounds, modifier);
-  return object;
+  return spawnAttach(parent, object, growBounds, modifier);
 }
 
 // --- Stand-ins (used until forces/ fills the table). ---

@@ -64,9 +64,10 @@ void OracleDriver::step(OracleResult* r) {
     r->ticks += h_.ticks(1);
     return;
   }
-  // Keep it alive and fuelled: the oracle plays the rules, not the flying.
-  c->fuel = 1.0f;
-  c->health = 1.0f;
+  // Keep it flying: the oracle plays the rules, not the flying. Kept below
+  // full, so fuel and repair power-ups are still wanted and can be taken.
+  if (c->fuel < 0.2f) c->fuel = 0.2f;
+  if (c->health < 0.5f) c->health = 0.5f;
 
   // Standing: lift off (the landed hold reads a rise as a take-off).
   if (c->landed) {
