@@ -1,11 +1,14 @@
 #include "tests/harness/oracle.h"
 
+#include "effects/power_up.h"
 #include "engine/globals.h"
 #include "engine/marker.h"
 #include "engine/message.h"
 #include "engine/node.h"
 #include "forces/bogey.h"
 #include "forces/cannon.h"
+#include "forces/container.h"
+#include "forces/mesh_target.h"
 #include "forces/people.h"
 #include "forces/vehicle.h"
 #include "player/chopper.h"
@@ -20,6 +23,8 @@ bool hasTag(Node* n) {
   if (auto* m = dynamic_cast<ManState*>(n)) return m->missionTag != 0;
   if (auto* c = dynamic_cast<CarState*>(n)) return c->missionTag != 0;
   if (auto* c = dynamic_cast<CannonState*>(n)) return c->missionTag != 0;
+  if (auto* c = dynamic_cast<ContainerState*>(n)) return c->missionTag != 0;
+  if (auto* g = dynamic_cast<GenMeshShadowTargetState*>(n)) return g->missionTag != 0;
   if (auto* b = dynamic_cast<Bogey*>(n)) return b->missionTag >= 0 && b->missionTag != 0;
   return false;
 }
@@ -91,8 +96,10 @@ void OracleDriver::step(OracleResult* r) {
     return;
   }
 
-  // The nearest marker of the kinds the oracle acts on: power-ups first,
-  // then pads to land on, then targets to fly near.
+  // The nearest marker of the kinds the oracle acts on: power-ups the
+  // mission watches first, then pads to land on, then targets to fly near.
+  // Other power-ups win nothing (a mission's own ones come back after each
+  // pickup and would hold the oracle for ever).
   const Vec3 here = {c->placement.x, c->placement.y, c->placement.z};
   Marker* best = nullptr;
   int bestRank = 99;
@@ -100,10 +107,17 @@ void OracleDriver::step(OracleResult* r) {
   Vec3 bestAt = {};
   for (Marker* m = GameGlobals::markers; m; m = m->next) {
     int rank;
-    if (m->kind == MarkerKind::Ammo || m->kind == MarkerKind::Fuel) rank = 0;
-    else if (m->kind == MarkerKind::LandingPad) rank = 1;
-    else if (m->kind == MarkerKind::Target) rank = 2;
-    else continue;
+    if (m->kind == MarkerKind::Ammo || m->kind == MarkerKind::Fuel) {
+      PowerUp* up = dynamic_cast<PowerUp*>(m);
+      if (up && !up->notifyMission) continue;
+      rank = 0;
+    } else if (m->kind == MarkerKind::LandingPad) {
+      rank = 1;
+    } else if (m->kind == MarkerKind::Target) {
+      rank = 2;
+    } else {
+      continue;
+    }
     Vec3 at;
     m->getPosition(&at);
     const f32 d = distanceXZ(at, here);
