@@ -1,6 +1,7 @@
 #include "tests/harness/oracle.h"
 
 #include "effects/power_up.h"
+#include "city/helipad.h"
 #include "engine/globals.h"
 #include "engine/marker.h"
 #include "engine/message.h"
@@ -97,9 +98,10 @@ void OracleDriver::step(OracleResult* r) {
   }
 
   // The nearest marker of the kinds the oracle acts on: power-ups the
-  // mission watches first, then pads to land on, then targets to fly near.
-  // Other power-ups win nothing (a mission's own ones come back after each
-  // pickup and would hold the oracle for ever).
+  // mission watches first, then pads to land on, then targets to fly near,
+  // and other power-ups only when nothing else shows (a mission's own ones
+  // come back after each pickup and would hold the oracle for ever; but they
+  // lie where the mission happens, and the city builds round them).
   const Vec3 here = {c->placement.x, c->placement.y, c->placement.z};
   Marker* best = nullptr;
   int bestRank = 99;
@@ -109,8 +111,7 @@ void OracleDriver::step(OracleResult* r) {
     int rank;
     if (m->kind == MarkerKind::Ammo || m->kind == MarkerKind::Fuel) {
       PowerUp* up = dynamic_cast<PowerUp*>(m);
-      if (up && !up->notifyMission) continue;
-      rank = 0;
+      rank = up && !up->notifyMission ? 3 : 0;
     } else if (m->kind == MarkerKind::LandingPad) {
       rank = 1;
     } else if (m->kind == MarkerKind::Target) {
@@ -139,6 +140,14 @@ void OracleDriver::step(OracleResult* r) {
     c->previous.y = bestAt.y + 6.0f;
     ++r->landings;
     r->ticks += h_.ticks(2);
+    // A pad the set-down did not reach (the epilogue's pad at street level):
+    // the landing's own message, straight to the pad.
+    Helipad* pad = dynamic_cast<Helipad*>(best);
+    if (pad && pad->mustLand && !decided() && GameGlobals::player == c) {
+      ++r->padMessages;
+      Message m(MessageType::LandedOn, nullptr, 0);
+      pad->receive(&m);
+    }
     return;
   }
   if (bestRank == 0) {

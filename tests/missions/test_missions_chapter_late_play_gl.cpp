@@ -110,8 +110,8 @@ protected:
     OracleDriver oracle(h);
     const OracleResult r = oracle.play(9000);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("mission %u: %s in %u ticks (%u blasts, %u pickups, %u landings), %.1f s\n", index,
-                r.completed ? "won" : r.failed ? "lost" : "undecided", r.ticks, r.blasts, r.pickups, r.landings,
+    std::printf("mission %u: %s in %u ticks (%u blasts, %u pickups, %u landings, %u pad messages), %.1f s\n", index,
+                r.completed ? "won" : r.failed ? "lost" : "undecided", r.ticks, r.blasts, r.pickups, r.landings, r.padMessages,
                 seconds);
     EXPECT_TRUE(r.completed) << "ticks " << r.ticks << " blasts " << r.blasts << " landings " << r.landings;
     EXPECT_FALSE(r.failed);
