@@ -8,6 +8,7 @@
 #include "engine/message.h"
 #include "engine/node.h"
 #include "forces/people.h"
+#include "forces/roaming_car.h"
 #include "forces/vehicle.h"
 #include "missions/mission_frame.h"
 #include "missions/place_at_anchor.h"
@@ -121,7 +122,7 @@ void Mission_the_escape::onSiteArea(u32 random15, Node* node, i32 index) {
       lo = Vec3{-20.0f, 0.0f, (f32)(5 * (4 - index))};
       hi = Vec3{20.0f, 0.0f, -50.0f};
     }
-    Node* car = newRoamingCar((VehicleType)10, seed, &lo, &hi);
+    Node* car = poolNew<RoamingCar>((VehicleType)10, seed, &lo, &hi);
     if (!car) {
       if (modifier) modifier->release();
       continue;

@@ -12,6 +12,7 @@
 #include "forces/container.h"
 #include "forces/mesh_target.h"
 #include "forces/people.h"
+#include "forces/roaming_car.h"
 #include "forces/vehicle.h"
 #include "missions/mission2.h"
 #include "missions/traffic.h"
@@ -213,11 +214,11 @@ void EggLaunchRoamingCar::apply(Node* target) {
   RandomState rs{seed};
   Node* vehicle = nullptr;
   switch (vehicleType) {
-  case 7: vehicle = newSpeedBoat(rs, &lo, &hi); break;
+  case 7: vehicle = poolNew<SpeedBoat>(rs, &lo, &hi); break;
   case 8:
   case 9:
-  case 10: vehicle = newRoamingCar((VehicleType)vehicleType, rs, &lo, &hi); break;
-  case 13: vehicle = newRoamingTruck(rs, &lo, &hi); break;
+  case 10: vehicle = poolNew<RoamingCar>((VehicleType)vehicleType, rs, &lo, &hi); break;
+  case 13: vehicle = poolNew<RoamingTruck>(rs, &lo, &hi); break;
   default: break;
   }
   if (vehicle) {

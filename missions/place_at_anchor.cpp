@@ -14,12 +14,16 @@ Node* childWithId(Node* parent, u16 id) {
   return nullptr;
 }
 
-// A street that is detached, water-side or closed is no place to act yet:
-// Road::lay hands it the records waiting for its id when it attaches it.
-bool counts(Node* child) {
+// A street that is detached, water-side or closed is no place for a record
+// aimed at the street itself: Road::lay hands it the records waiting for its
+// id. A path that goes on through a laid quay street leads to what stands on
+// the quay, and waiting above the street there would hold the record until
+// the whole area is built again.
+bool counts(Node* child, bool last) {
   if (!child) return false;
   if (Road* road = dynamic_cast<Road*>(child)) {
-    if (!road->parent || (road->flags & (RoadFlags::WaterSide | RoadFlags::Closed))) return false;
+    if (!road->parent) return false;
+    if (last && (road->flags & (RoadFlags::WaterSide | RoadFlags::Closed))) return false;
   }
   return true;
 }
@@ -34,7 +38,7 @@ Node* walkAnchorPath(const MissionAnchor* anchor, int* idsWalked) {
   int k = 0;
   while (node && k < n) {
     Node* child = childWithId(node, ids[k]);
-    if (!counts(child)) break;
+    if (!counts(child, k == n - 1)) break;
     node = child;
     k++;
   }
@@ -56,7 +60,7 @@ void placeAtAnchor(const MissionAnchor* anchor, EggMod* egg) {
   int k = 0;
   for (; k < n; k++) {
     Node* child = childWithId(node, ids[k]);
-    if (!counts(child)) break;
+    if (!counts(child, k == n - 1)) break;
     node = child;
   }
   if (k == n) {

@@ -5,6 +5,7 @@
 #include "engine/node.h"
 #include "forces/driving_car.h"
 #include "forces/tank.h"
+#include "forces/truck.h"
 #include "forces/vehicle.h"
 
 Node* newTrafficDrivingCar(u8 type, RandomState seed, Road* road, u8 direction, f32 distance) {
@@ -13,9 +14,8 @@ Node* newTrafficDrivingCar(u8 type, RandomState seed, Road* road, u8 direction, 
 Node* newTrafficTank(RandomState seed, Road* road, u8 direction, u8 variant) {
   return poolNew<Tank>(seed, road, direction, 0.0f, (u32)variant);
 }
-// Motorcycles and trucks join the streets with their classes.
-Node* newTrafficMotorcycle(RandomState, Road*, u8) { return nullptr; }
-Node* newTrafficTruck(RandomState, Road*, u8) { return nullptr; }
+Node* newTrafficMotorcycle(RandomState seed, Road* road, u8 direction) { return poolNew<MC>(seed, road, direction); }
+Node* newTrafficTruck(RandomState seed, Road* road, u8 direction) { return poolNew<Truck>(seed, road, direction, 0.0f); }
 
 void armPoliceCar(Node* node) {
   Car* car = dynamic_cast<Car*>(node);

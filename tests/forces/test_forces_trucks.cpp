@@ -105,7 +105,9 @@ TEST_F(TruckTest, TheRiderIsThrownOnceAndCarriesTheTag) {
     hit(m, 50.0f);
     ASSERT_GT(m->dyingCountdown, 10);
     const u32 marker = m->kind;  // the hit may have marked it hostile
-    if (c.marker) EXPECT_EQ(marker, c.marker);
+    if (c.marker) {
+      EXPECT_EQ(marker, c.marker);
+    }
     int ticks = 0;
     int thrownAt = -1;
     while (count(road, typeid(MC)) == 1) {

@@ -1,7 +1,7 @@
 #include "tests/harness/oracle.h"
 
-#include "effects/power_up.h"
 #include "city/helipad.h"
+#include "effects/power_up.h"
 #include "engine/globals.h"
 #include "engine/marker.h"
 #include "engine/message.h"
@@ -24,9 +24,9 @@ bool hasTag(Node* n) {
   if (auto* m = dynamic_cast<ManState*>(n)) return m->missionTag != 0;
   if (auto* c = dynamic_cast<CarState*>(n)) return c->missionTag != 0;
   if (auto* c = dynamic_cast<CannonState*>(n)) return c->missionTag != 0;
-  if (auto* c = dynamic_cast<ContainerState*>(n)) return c->missionTag != 0;
-  if (auto* g = dynamic_cast<GenMeshShadowTargetState*>(n)) return g->missionTag != 0;
   if (auto* b = dynamic_cast<Bogey*>(n)) return b->missionTag >= 0 && b->missionTag != 0;
+  if (auto* k = dynamic_cast<ContainerState*>(n)) return k->missionTag != 0;
+  if (auto* g = dynamic_cast<GenMeshShadowTargetState*>(n)) return g->missionTag != 0;
   return false;
 }
 

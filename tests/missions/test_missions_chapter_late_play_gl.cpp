@@ -1,25 +1,22 @@
 // Missions 19-37 played on the whole program by the oracle driver, each from
 // a settings file that holds the progress of every mission before it: the
 // game screen starts the mission, the oracle plays it to its outcome, the
-// progress bit reaches the file, and the tear-down leaves nothing of the
+// progress bit reaches the file, the screen hands over to the book (the last
+// mission to the end scene), and the tear-down leaves nothing of the
 // mission world behind. Random traffic differs on every run, so only
 // outcomes are checked.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
+#include <cstdio>
+#include <typeinfo>
 
 #include "effects/fireball_trail.h"
 #include "engine/actor.h"
 #include "engine/delayed.h"
 #include "engine/globals.h"
-#include "engine/gfx/renderer.h"
 #include "engine/marker.h"
 #include "engine/platform_state.h"
-#include "menus/book_menu.h"
-#include "menus/end_scene_menu.h"
-#include "menus/menu_background.h"
-#include "menus/story_menu.h"
 #include "missions/game_menu.h"
 #include "platform/platform.h"
 #include "tests/harness/harness.h"
@@ -37,24 +34,26 @@ T* screenOf() {
   return nullptr;
 }
 
-template <class T>
-bool runUntil(Harness& h, u32 limit) {
-  for (u32 n = 0; n <= limit; ++n) {
-    if (screenOf<T>()) return true;
-    h.ticks(1);
-  }
+bool underScreenRoot(const Node* n) {
+  for (; n; n = n->parent)
+    if (n == GameGlobals::screenRoot) return true;
   return false;
 }
 
-void releaseMenus() {
-  for (;;) {
-    MenuItem* screen = nullptr;
-    for (Node* c = GameGlobals::screenRoot->firstChild; c && !screen; c = c->nextSibling)
-      if (dynamic_cast<BookMenu*>(c) || dynamic_cast<StoryMenu*>(c) || dynamic_cast<EndSceneMenu*>(c))
-        screen = static_cast<MenuItem*>(c);
-    if (!screen) return;
-    screen->release();
+// The screen the game screen handed over to (-1 none yet): the book and the
+// end scene are stood in for by builders that only note their id.
+i32 gHandedTo = -1;
+MenuItem* noteScreen(i32 id, App*, i32) {
+  gHandedTo = id;
+  return nullptr;
+}
+
+bool runUntilGameGone(Harness& h, u32 limit) {
+  for (u32 n = 0; n <= limit; ++n) {
+    if (!screenOf<GameMenu>()) return true;
+    h.ticks(1);
   }
+  return false;
 }
 
 // The settings of a player who has finished every mission before `index`
@@ -64,44 +63,36 @@ void prepareSettings(u32 index, u8 difficulty) {
   for (u32 m = 0; m < index; ++m) c.setBit(missionProgressBit(difficulty, m), true);
   ASSERT_TRUE(platformWriteSettings(c.bits, Config::kBytes));
   Config::load(&GameGlobals::config);
+  for (u32 m = 0; m < index; ++m) ASSERT_TRUE(GameGlobals::config.bit(missionProgressBit(difficulty, m)));
 }
 
-bool readSettings(u8* out) {
-  size_t length = 0;
-  return platformReadSettings(out, Config::kBytes, &length) && length == Config::kBytes;
-}
-
-HarnessOptions bookFirst() {
+HarnessOptions noScreenFirst() {
   HarnessOptions o;
   o.firstPass = false;
-  // The rules do not depend on the window: a small one keeps the software
+  // The rules do not depend on the window: few pixels keep the software
   // renderer's frames cheap.
   o.width = 240;
   o.height = 160;
   return o;
 }
 
-class LateMissionsPlayed : public ::testing::Test {
-public:
+class LateMission : public ::testing::TestWithParam<u32> {
 protected:
-  Harness h{bookFirst()};
+  Harness h{noScreenFirst()};
   void SetUp() override {
     ASSERT_TRUE(h.started());
-    ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App* app, i32) -> MenuItem* {
-      return poolNew<BookMenu>(app);
-    });
+    for (i32 id : {(i32)ScreenId::Logo, (i32)ScreenId::BookAfterGame, (i32)ScreenId::EndScene})
+      ScreenSwitcher::registerBuilder(id, noteScreen);
     h.pass();
-    ASSERT_NE(screenOf<BookMenu>(), nullptr);
     h.ticks(2);
+    gHandedTo = -1;
   }
 
-  // One mission from its prepared file to its outcome and back to the book
-  // (or, for the last one, the end scene).
+  // One mission from its prepared file to its outcome and the hand-over.
   void play(u32 index, u8 difficulty) {
     SCOPED_TRACE(testing::Message() << "mission " << index << " difficulty " << (int)difficulty);
     const auto t0 = std::chrono::steady_clock::now();
     prepareSettings(index, difficulty);
-    releaseMenus();
     GameGlobals::missionIndex = index;
     GameGlobals::difficulty = difficulty;
     switchScreen(ScreenId::Game, gApp, 0);
@@ -110,8 +101,8 @@ protected:
     OracleDriver oracle(h);
     const OracleResult r = oracle.play(9000);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("mission %u: %s in %u ticks (%u blasts, %u pickups, %u landings, %u pad messages), %.1f s\n", index,
-                r.completed ? "won" : r.failed ? "lost" : "undecided", r.ticks, r.blasts, r.pickups, r.landings, r.padMessages,
+    std::printf("mission %u: %s in %u ticks (%u blasts, %u landings, %u handed to the pad), %.1f s\n", index,
+                r.completed ? "won" : r.failed ? "lost" : "undecided", r.ticks, r.blasts, r.landings, r.padMessages,
                 seconds);
     EXPECT_TRUE(r.completed) << "ticks " << r.ticks << " blasts " << r.blasts << " landings " << r.landings;
     EXPECT_FALSE(r.failed);
@@ -123,19 +114,17 @@ protected:
         std::printf("  still on the radar: kind %u %s at (%.1f, %.1f, %.1f)\n", m->kind, typeid(*m).name(), at.x,
                     at.y, at.z);
       }
-      // End it all the same, so the next mission starts on a clean world.
+      // End it all the same, so the world goes.
       if (GameGlobals::governor) GameGlobals::governor->fail();
-      runUntil<BookMenu>(h, 200);
+      runUntilGameGone(h, 200);
       return;
     }
-    EXPECT_TRUE(GameGlobals::config.bit(missionProgressBit(difficulty, index)));
-    const bool last = index == 37;
-    if (last) {
-      ASSERT_TRUE(runUntil<EndSceneMenu>(h, 120)) << "the last mission leads to the end scene";
-    } else {
-      ASSERT_TRUE(runUntil<BookMenu>(h, 120));
-    }
-    EXPECT_EQ(screenOf<GameMenu>(), nullptr);
+    const u32 bit = missionProgressBit(difficulty, index);
+    EXPECT_TRUE(GameGlobals::config.bit(bit));
+    ASSERT_TRUE(runUntilGameGone(h, 120));  // the 3-second fade
+    EXPECT_EQ(gHandedTo, index == 37 ? (i32)ScreenId::EndScene : (i32)ScreenId::BookAfterGame)
+        << "the last mission leads to the end scene, every other to the book";
+
     EXPECT_EQ(GameGlobals::governor, nullptr);
     EXPECT_EQ(GameGlobals::mission, nullptr);
     EXPECT_EQ(GameGlobals::player, nullptr);
@@ -144,7 +133,7 @@ protected:
     for (Node* c = GameGlobals::worldRoot->firstChild; c; c = c->nextSibling)
       EXPECT_EQ(c->firstChild, nullptr) << "a layer of the new world holds a node";
     for (Actor* a = GameGlobals::actors; a; a = a->next) {
-      const bool screen = dynamic_cast<MenuItem*>(a) || dynamic_cast<MenuBackground*>(a) ||
+      const bool screen = underScreenRoot(dynamic_cast<Node*>(a)) || dynamic_cast<MenuItem*>(a) ||
                           dynamic_cast<Fader*>(a) || dynamic_cast<DelayedSound*>(a);
       // A fireball's trail dies by itself; its line went with the world.
       auto* trail = dynamic_cast<FireballTrail*>(a);
@@ -153,14 +142,12 @@ protected:
       }
       EXPECT_TRUE(screen || trail) << "an actor of the mission outlived it: " << typeid(*a).name();
     }
-    const u32 bit = missionProgressBit(difficulty, index);
     u8 stored[Config::kBytes] = {};
-    ASSERT_TRUE(readSettings(stored));
+    size_t length = 0;
+    ASSERT_TRUE(platformReadSettings(stored, Config::kBytes, &length));
     EXPECT_EQ(stored[bit / 8] & (1u << (bit % 8)), 1u << (bit % 8)) << "the progress bit is in the file";
   }
 };
-
-class LateMission : public LateMissionsPlayed, public ::testing::WithParamInterface<u32> {};
 
 // Chapter 4 on EASY, chapter 5 on NORMAL, chapter 6 and the epilogue on HARD.
 TEST_P(LateMission, IsWonByTheOracle) {

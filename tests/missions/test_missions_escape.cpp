@@ -16,6 +16,7 @@
 #include "engine/marker.h"
 #include "engine/message.h"
 #include "forces/people.h"
+#include "forces/roaming_car.h"
 #include "missions/mission_anchors.h"
 #include "missions/mission_escape.h"
 #include "missions/mission_frame.h"
@@ -254,24 +255,31 @@ TEST_F(Escape, FivePoliceCarsAroundTheSiteNode) {
     SCOPED_TRACE(index);
     Node* node = building();
     mission->onSiteArea(4321u, node, index);
-    std::vector<StandInUnit*> cars;
+    std::vector<RoamingCar*> cars;
     for (Node* n = node->firstChild; n; n = n->nextSibling)
-      if (StandInUnit* u = asStandInUnit(n)) cars.insert(cars.begin(), u);  // newest first in the list
+      if (RoamingCar* u = dynamic_cast<RoamingCar*>(n)) cars.insert(cars.begin(), u);  // newest first in the list
     ASSERT_EQ(cars.size(), 5u);
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(cars[i]->kind, UnitKind::RoamingCar);
       EXPECT_EQ(cars[i]->vehicleType, 10);
+      EXPECT_EQ(cars[i]->occupantLook, -1) << "the four in the quarters are empty";
       EXPECT_EQ(cars[i]->areaMin.x, (i & 1) ? 0.0f : -50.0f);
       EXPECT_EQ(cars[i]->areaMax.x, (i & 1) ? 50.0f : 0.0f);
       EXPECT_EQ(cars[i]->areaMin.z, (i & 2) ? 0.0f : -50.0f);
       EXPECT_EQ(cars[i]->areaMax.z, (i & 2) ? 50.0f : 0.0f);
     }
-    // The fifth's corners as given, the z bounds reversed below index 14.
+    // The fifth has a driver; its corners as given, the z bounds reversed below index 14.
+    EXPECT_EQ(cars[4]->occupantLook, 5);
     EXPECT_EQ(cars[4]->areaMin.x, -20.0f);
     EXPECT_EQ(cars[4]->areaMin.z, (f32)(5 * (4 - index)));
     EXPECT_EQ(cars[4]->areaMax.z, -50.0f);
-    for (StandInUnit* u : cars) EXPECT_NE(u->childId, 0);
+    for (RoamingCar* u : cars) {
+      EXPECT_NE(u->childId, 0);
+      EXPECT_EQ(u->persistent, 1);
+      EXPECT_EQ(u->kind, MarkerKind::Hostile);
+      Marker::setKind(u, 0);
+      u->persistent = 0;
+    }
     node->release();
   }
 }

@@ -20,6 +20,7 @@
 #include "forces/driving_car.h"
 #include "forces/mesh_target.h"
 #include "forces/people.h"
+#include "forces/roaming_car.h"
 #include "forces/tank.h"
 #include "forces/vehicle.h"
 #include "missions/modifiers.h"
@@ -279,6 +280,43 @@ TEST_F(Modifiers, LaunchedPadIsUndrawnAndMustBeLandedOn) {
   pad->mustLand = 0;
 }
 
+// Roaming records build their class in a flat square around the point, in
+// the node's frame, and give it the record's overrides.
+TEST_F(Modifiers, RoamingRecordsBuildTheirClassInASquareAroundThePoint) {
+  struct Case {
+    i8 type;
+    int cls;  // 0 boat, 1 car, 2 truck
+  } cases[] = {{7, 0}, {8, 1}, {10, 1}, {13, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << (int)c.type);
+    Node* area = attach(poolNew<Node>(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+    Vec3 point{130.0f, 0.0f, -20.0f};  // world: (30, 0, 30) in the holder's frame
+    poolNew<EggLaunchRoamingCar>(77u, 25.0f, c.type, (i8)5, (u8)2, 3.0f, 1.25f, MarkerKind::Target, &point)
+        ->apply(area);
+    Node* v = area->firstChild;
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->childId, 0);
+    EXPECT_EQ(dynamic_cast<SpeedBoat*>(v) != nullptr, c.cls == 0);
+    EXPECT_EQ(dynamic_cast<RoamingTruck*>(v) != nullptr, c.cls == 2);
+    RoamingCar* car = dynamic_cast<RoamingCar*>(v);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->areaMin.x, 5.0f);
+    EXPECT_EQ(car->areaMax.x, 55.0f);
+    EXPECT_EQ(car->areaMin.z, 5.0f);
+    EXPECT_EQ(car->areaMax.z, 55.0f);
+    EXPECT_EQ(car->areaMin.y, car->areaMax.y);
+    EXPECT_EQ(car->occupantLook, 5);
+    EXPECT_EQ(car->missionTag, 2);
+    EXPECT_EQ(car->persistent, 1);
+    EXPECT_FLOAT_EQ(car->speedFactor, 1.25f);
+    EXPECT_FLOAT_EQ(car->maxHitPoints, car->hitPoints);
+    EXPECT_EQ(car->kind, MarkerKind::Target);
+    Marker::setKind(car, 0);
+    car->persistent = 0;
+    area->release();
+  }
+}
+
 // Records that build nothing: a vehicle type without a class, and a
 // street record on a node that is no street.
 TEST_F(Modifiers, LaunchRecordsThatBuildNothingAreReleased) {
@@ -403,6 +441,7 @@ TEST_F(CityModifiers, WaitingRecordSurvivesItsAreaLeavingTheStream) {
   city.forceLazyBuilds();
   // Placed now while the object exists, then streamed away and back.
   ASSERT_EQ(hits.size(), 1u);
+  const u16 id = hits[0]->childId;  // the silo itself goes with the stream-out
   std::vector<Node*> later;
   city.streamTo(a.position[0] + 3000.0f, a.position[2] - 3000.0f);
   Probe* waiting = poolNew<Probe>(&later);
@@ -413,7 +452,7 @@ TEST_F(CityModifiers, WaitingRecordSurvivesItsAreaLeavingTheStream) {
   city.streamTo(a.position[0], a.position[2]);
   city.forceLazyBuilds();
   ASSERT_EQ(later.size(), 1u);
-  EXPECT_EQ(later[0]->childId, hits[0]->childId);
+  EXPECT_EQ(later[0]->childId, id);
 }
 
 TEST_F(CityModifiers, StreetRecordsLaunchVehiclesOnOpenStreets) {
