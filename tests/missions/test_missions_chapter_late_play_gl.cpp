@@ -133,8 +133,11 @@ protected:
     for (Node* c = GameGlobals::worldRoot->firstChild; c; c = c->nextSibling)
       EXPECT_EQ(c->firstChild, nullptr) << "a layer of the new world holds a node";
     for (Actor* a = GameGlobals::actors; a; a = a->next) {
+      // Voices and blasts still waiting for their moment hold no node (a
+      // blast goes off only while a helicopter exists).
       const bool screen = underScreenRoot(dynamic_cast<Node*>(a)) || dynamic_cast<MenuItem*>(a) ||
-                          dynamic_cast<Fader*>(a) || dynamic_cast<DelayedSound*>(a);
+                          dynamic_cast<Fader*>(a) || dynamic_cast<DelayedSound*>(a) ||
+                          dynamic_cast<DelayedMessageBlast*>(a);
       // A fireball's trail dies by itself; its line went with the world.
       auto* trail = dynamic_cast<FireballTrail*>(a);
       if (trail) {
