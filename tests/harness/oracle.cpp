@@ -140,13 +140,17 @@ void OracleDriver::step(OracleResult* r) {
     c->previous.y = bestAt.y + 6.0f;
     ++r->landings;
     r->ticks += h_.ticks(2);
-    // A pad the set-down did not reach (the epilogue's pad at street level):
-    // the landing's own message, straight to the pad.
+    // A pad the quick set-down did not reach (the epilogue's pad lies at
+    // street level): come down onto it a tenth of a unit per tick.
     Helipad* pad = dynamic_cast<Helipad*>(best);
     if (pad && pad->mustLand && !decided() && GameGlobals::player == c) {
-      ++r->padMessages;
-      Message m(MessageType::LandedOn, nullptr, 0);
-      pad->receive(&m);
+      ++r->slowLandings;
+      for (int i = 0; i < 60 && pad->mustLand && !c->landed && GameGlobals::player == c; ++i) {
+        const f32 y = bestAt.y + 3.0f - 0.1f * (f32)i;
+        placePlayer({bestAt.x, y, bestAt.z});
+        c->previous.y = y + 0.1f;
+        r->ticks += h_.ticks(1);
+      }
     }
     return;
   }

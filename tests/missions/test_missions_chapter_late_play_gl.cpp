@@ -101,8 +101,8 @@ protected:
     OracleDriver oracle(h);
     const OracleResult r = oracle.play(9000);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("mission %u: %s in %u ticks (%u blasts, %u landings, %u handed to the pad), %.1f s\n", index,
-                r.completed ? "won" : r.failed ? "lost" : "undecided", r.ticks, r.blasts, r.landings, r.padMessages,
+    std::printf("mission %u: %s in %u ticks (%u blasts, %u landings, %u slow landings), %.1f s\n", index,
+                r.completed ? "won" : r.failed ? "lost" : "undecided", r.ticks, r.blasts, r.landings, r.slowLandings,
                 seconds);
     EXPECT_TRUE(r.completed) << "ticks " << r.ticks << " blasts " << r.blasts << " landings " << r.landings;
     EXPECT_FALSE(r.failed);
