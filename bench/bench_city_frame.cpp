@@ -90,7 +90,7 @@ void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 namespace {
 
 constexpr int kFrames = 200, kWarmFrames = 10;
-constexpr int kStopFrames = 60, kStopWarmFrames = 5;
+constexpr int kStopFrames = 150, kStopWarmFrames = 10;  // enough rounds that a busy machine does not move the ratio
 constexpr f32 kHeight = 150.0f;  // the mission camera over the ground
 
 void missionFrame() { gRenderer->renderFrame(); }
@@ -142,7 +142,6 @@ int main() {
   scriptedSetClientSize(900, 600);
   if (!createGLWindow()) return 1;
   platformMakeCurrent();
-  StandInUnit::drawHook = drawStandInModel;
   gRenderer->setFocalLength(2.0f);
   gRenderer->clearColour = 1;
   gRenderer->fadeAlpha = 0;

@@ -2,7 +2,7 @@
 
 #include "city/area_content.h"
 #include "city/block_builders.h"
-#include "city/placeholders.h"
+#include "city/props.h"
 #include "city/road.h"
 #include "city/xing.h"
 #include "effects/cloud.h"

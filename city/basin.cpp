@@ -3,7 +3,7 @@
 #include "city/area.h"
 #include "city/area_content.h"
 #include "city/block_builders.h"
-#include "city/placeholders.h"
+#include "city/props.h"
 #include "city/road.h"
 #include "engine/egg.h"
 #include "engine/mesh_data.h"

@@ -1,7 +1,8 @@
 #include "city/block_builders.h"
 
 #include "city/area.h"
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/highrise.h"
 #include "city/road.h"
 #include "city/xing.h"
 #include "engine/collision.h"

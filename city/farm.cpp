@@ -3,7 +3,7 @@
 #include "city/area.h"
 #include "city/area_content.h"
 #include "city/block_builders.h"
-#include "city/placeholders.h"
+#include "city/props.h"
 #include "engine/mesh_data.h"
 
 void buildFarmBlockFrame(Area* area, RandomState* g, i32* w, i32* h) {

@@ -2,7 +2,6 @@
 
 #include "city/helipad.h"
 #include "city/highrise.h"
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "effects/chimney_smoke.h"
 #include "effects/factory_chimney.h"

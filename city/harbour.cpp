@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "city/road.h"
 #include "city/ship_line.h"

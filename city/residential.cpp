@@ -3,7 +3,9 @@
 #include "city/area.h"
 #include "city/area_content.h"
 #include "city/block_builders.h"
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/suburban_estate.h"
+#include "city/harbour.h"
 #include "city/road.h"
 
 void buildDoubleBlock(Area* area, RandomState* g) {

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "city/area.h"
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/harbour.h"
 #include "city/xing.h"
 #include "engine/egg.h"
 #include "engine/globals.h"

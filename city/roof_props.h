@@ -1,6 +1,6 @@
 #pragma once
 // The roof furniture the parcel palettes place, and the shop awnings.
-#include "city/placeholders.h"
+#include "city/mesh_prop.h"
 #include "engine/actor.h"
 
 class Sunchair : public MeshProp {

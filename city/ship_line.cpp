@@ -1,6 +1,5 @@
 #include "city/ship_line.h"
 
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "effects/chimney_smoke.h"
 #include "engine/gfx/genmesh.h"

@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "city/area.h"
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "engine/gfx/genmesh.h"
 #include "engine/gfx/mesh.h"

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "effects/effect_node.h"
 #include "engine/collision.h"

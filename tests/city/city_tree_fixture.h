@@ -12,11 +12,16 @@
 #include <vector>
 
 #include "city/city.h"
-#include "city/placeholders.h"
+#include "city/harbour.h"
+#include "city/highrise.h"
+#include "city/lazy_build.h"
+#include "city/props.h"
+#include "city/suburban_estate.h"
 #include "engine/globals.h"
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
 #include "tests/city/recording_mission.h"
+#include "tests/city/stand_in_units.h"
 
 // Live blocks in the pool; -1 when the pool is plain malloc (no counts).
 inline long poolBlocksInUse() {

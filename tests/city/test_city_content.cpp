@@ -15,7 +15,11 @@
 #include "city/area_content.h"
 #include "city/block_builders.h"
 #include "city/city.h"
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/highrise.h"
+#include "city/suburban_estate.h"
+#include "city/harbour.h"
+#include "city/lazy_build.h"
 #include "engine/collision.h"
 #include "engine/egg.h"
 #include "engine/gfx/genmesh.h"
@@ -24,6 +28,7 @@
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
 #include "tests/city/recording_mission.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "engine/collision.h"
 #include "engine/globals.h"

@@ -9,7 +9,9 @@
 #include <set>
 #include <string>
 
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/highrise.h"
+#include "city/lazy_build.h"
 #include "city/ship_line.h"
 #include "tests/city/city_tree_fixture.h"
 

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "city/furnishing.h"
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "engine/gfx/genmesh.h"
+#include "engine/mesh_data.h"
 #include "engine/globals.h"
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "city/harbour.h"
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/lazy_build.h"
 #include "city/road.h"
 #include "city/ship_line.h"
 #include "city/xing.h"
@@ -14,6 +15,7 @@
 #include "engine/mesh_data.h"
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

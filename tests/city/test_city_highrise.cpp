@@ -9,7 +9,6 @@
 
 #include "city/highrise.h"
 #include "city/neon.h"
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "city/roof_props.h"
 #include "city/roof_top.h"

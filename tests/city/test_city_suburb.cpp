@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "city/area.h"
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "city/suburban_estate.h"
 #include "engine/gfx/genmesh.h"
 #include "engine/mesh_data.h"
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

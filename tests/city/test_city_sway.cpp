@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "city/placeholders.h"
+#include "city/props.h"
 #include "city/sway.h"
 #include "effects/effect_node.h"
 #include "engine/collision.h"

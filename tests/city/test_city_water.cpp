@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "city/placeholders.h"
 #include "city/props.h"
 #include "city/water.h"
 #include "engine/collision.h"

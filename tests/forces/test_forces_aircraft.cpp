@@ -94,12 +94,16 @@ TEST_F(AircraftTest, JetFiresEitherItsMissileOrItsGunsOnABeatNeverBoth) {
   int missileTicks = 0, gunTicks = 0;
   for (int i = 0; i < 400; ++i) {
     poseOnTheBeat(jet);
+    // The beat's chance is the next draw of the jet's seed with bits 16-17 clear.
+    RandomState next = jet->seed;
+    const bool missileDue = (randNext(&next) & 3u) == 0;
     ++GameGlobals::tick;
     jet->act();
     const int missiles = take<Missile>(GameGlobals::unitsLayer);
     const int bullets = take<Bullet>(GameGlobals::effectsLayer);
     SCOPED_TRACE(i);
     ASSERT_TRUE((missiles == 1 && bullets == 0) || (missiles == 0 && bullets == 2));
+    EXPECT_EQ(missiles == 1, missileDue);
     missileTicks += missiles;
     gunTicks += bullets / 2;
   }

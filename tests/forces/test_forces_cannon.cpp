@@ -9,6 +9,9 @@
 #include "../city/recording_mission.h"
 #include "../effects/effects_fixture.h"
 #include "engine/delayed.h"
+#include "effects/decals.h"
+#include "effects/fireball_trail.h"
+#include "effects/lens_flare_flash.h"
 #include "engine/message.h"
 #include "forces/cannon.h"
 #include "weapons/weapons.h"
@@ -139,6 +142,70 @@ TEST_F(CannonTest, ExactlyZeroSmokesBlackThenTheNextBlastCountsDownAndExplodes) 
   EXPECT_EQ(c->missionTag, tag);
 }
 
+// The explosion's set at every effect density: five burning fragments, four
+// shells, one flash, 20 x density debris, ten fireball trails, four
+// fireballs, six explosions and one delayed (50, 20, 25) blast at P1.
+TEST_F(CannonTest, ExplosionSetsOffItsEffectsByDensityAndOneDelayedBlast) {
+  makePlayer({0.0f, 300.0f, 0.0f});
+  struct Case {
+    const char* what;
+    f32 density;
+    int debris;
+  };
+  const Case cases[] = {{"full density", 1.0f, 20}, {"half density", 0.5f, 10}, {"quarter density", 0.25f, 5}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GameGlobals::effectDensity = k.density;
+    Cannon* c = place(5);
+    blast(c, 2.0f, 1000.0f);
+    ASSERT_GE(c->deathCountdown, 25);
+    struct Counts {
+      int stuck, shells, flashes, debris, trails, fireballs, explos, blasts;
+    };
+    auto count = [&]() {
+      Counts n{};
+      n.stuck = countIn<StuckDebris>(GameGlobals::unitsLayer);
+      n.shells = countIn<ScaleTransparentMesh>(GameGlobals::effectsLayer);
+      n.flashes = countIn<LensFlareFlash>(GameGlobals::debrisLayer);
+      n.debris = countIn<Debris>(GameGlobals::debrisLayer);
+      n.fireballs = countIn<Fireball>(GameGlobals::effectsLayer);
+      n.explos = countIn<Explo>(GameGlobals::effectsLayer);
+      for (Actor* a = GameGlobals::actors; a; a = a->next) {
+        if (dynamic_cast<FireballTrail*>(a)) ++n.trails;
+        if (dynamic_cast<DelayedMessageBlast*>(a)) ++n.blasts;
+      }
+      return n;
+    };
+    Counts before{};
+    for (int i = 0; i < 60 && c->phase == 1; ++i) {
+      before = count();
+      c->act();
+    }
+    ASSERT_EQ(c->phase, 2);
+    const Counts after = count();
+    EXPECT_EQ(after.stuck - before.stuck, 5);
+    EXPECT_EQ(after.shells - before.shells, 4);
+    EXPECT_EQ(after.flashes - before.flashes, 1);
+    EXPECT_EQ(after.debris - before.debris, k.debris);
+    EXPECT_EQ(after.trails - before.trails, 10);
+    EXPECT_EQ(after.fireballs - before.fireballs, 4);
+    EXPECT_EQ(after.explos - before.explos, 6);
+    ASSERT_EQ(after.blasts - before.blasts, 1);
+    const DelayedMessageBlast* delayed = nullptr;
+    for (Actor* a = GameGlobals::actors; a && !delayed; a = a->next) delayed = dynamic_cast<DelayedMessageBlast*>(a);
+    ASSERT_NE(delayed, nullptr);
+    EXPECT_EQ(delayed->blast.radius, 50.0f);
+    EXPECT_EQ(delayed->blast.force, 20.0f);
+    EXPECT_EQ(delayed->blast.damage, 25.0f);
+    EXPECT_EQ(delayed->blast.centre.x, 0.0f);
+    EXPECT_EQ(delayed->blast.centre.y, 1.0f);
+    EXPECT_EQ(delayed->blast.centre.z, 0.0f);
+    c->release();
+    for (int i = 0; i < 600; ++i) tick();  // the effects and the blast run out before the next case
+  }
+  GameGlobals::effectDensity = 1.0f;
+}
+
 TEST_F(CannonTest, BurstVolleysByBarrelsAndMissilesOnlyBelowThirtyPercent) {
   struct Case {
     const char* what;
@@ -160,18 +227,26 @@ TEST_F(CannonTest, BurstVolleysByBarrelsAndMissilesOnlyBelowThirtyPercent) {
     gun->phase = 1;
     gun->health = c.health;
     ASSERT_EQ(gun->twinBarrels != 0, c.twin);
-    int bursts = 0, bullets = 0, missiles = 0;
+    int bursts = 0, bullets = 0, missiles = 0, inThisBurst = 0;
     for (int t = 0; t < 20000 && bursts < 40; ++t) {
       const bool wasBurst = gun->state == TurretState::Burst;
       const int before = countIn<Bullet>(GameGlobals::effectsLayer);
       const int missilesBefore = countIn<Missile>(GameGlobals::unitsLayer);
       ++GameGlobals::tick;
       gun->act();
+      const int shot = countIn<Bullet>(GameGlobals::effectsLayer) - before;
       if (gun->state == TurretState::Burst || wasBurst) {
-        bullets += countIn<Bullet>(GameGlobals::effectsLayer) - before;
+        bullets += shot;
+        inThisBurst += shot;
         missiles += countIn<Missile>(GameGlobals::unitsLayer) - missilesBefore;
+      } else {
+        EXPECT_EQ(shot, 0);  // no bullet between bursts
       }
-      if (wasBurst && gun->state != TurretState::Burst) ++bursts;
+      if (wasBurst && gun->state != TurretState::Burst) {
+        ++bursts;
+        EXPECT_EQ(inThisBurst, c.bulletsPerBurst) << "burst " << bursts;
+        inThisBurst = 0;
+      }
       // Keep the layers small: the shots are counted, not flown.
       for (Node* layer : {GameGlobals::effectsLayer})
         while (layer->firstChild) layer->firstChild->release();

@@ -252,6 +252,33 @@ TEST_F(ContainerTest, PlaceContainerAppliesAModifierAndBuildsFresh) {
   EXPECT_EQ(ground->eggs, nullptr);
 }
 
+TEST_F(ContainerTest, OnlyTheFirstEggUnderTheIdIsTaken) {
+  registerContainers();
+  Placement p;
+  placementAt(&p, 0.0f, 0.0f, 0.0f);
+  const u16 id = ground->nextChildId;
+  placeContainer(ground, RandomState{3}, &p, 2);
+  Container* box = firstOf<Container>(ground);
+  ASSERT_NE(box, nullptr);
+  hit(box, 1.0f);
+  box->release();
+  ASSERT_NE(ground->eggs, nullptr);
+  // A second record under the same id, behind the kept container.
+  RecordingModifier* late = poolNew<RecordingModifier>();
+  late->childId = id;
+  ground->eggs->nextEgg = late;
+  ground->nextChildId = id;
+  RecordingModifier::appliedTo = nullptr;
+  placeContainer(ground, RandomState{3}, &p, 2);
+  Container* again = firstOf<Container>(ground);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->persistent, 1);  // hatched, not built afresh
+  EXPECT_EQ(ground->eggs, late);
+  EXPECT_EQ(RecordingModifier::appliedTo, nullptr);
+  ground->eggs = nullptr;
+  late->release();
+}
+
 class MeshTargetTest : public UnitsTest {
  protected:
   GenMeshShadowTarget* place(u32 kinds, f32 hp, f32 yaw = 0.0f, const Mesh* wreck = nullptr) {

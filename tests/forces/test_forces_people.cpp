@@ -252,3 +252,33 @@ TEST_F(PeopleTest, WalksLateInALongGameAndWithoutSpeed) {
 }
 
 }  // namespace
+
+// A fresh roaming man's start point comes from a copy of the given seed; his
+// own generator (and his turret's) starts at the given seed itself, so his
+// heading repeats the three draws of the start point.
+TEST_F(PeopleTest, RoamingManStartsFromACopyAndHisGeneratorFromTheGivenSeed) {
+  const Vec3 lo{-4.0f, 1.0f, 2.0f}, hi{6.0f, 3.0f, 12.0f};
+  for (u32 seed : {3u, 12345u, 0x7fffffffu}) {
+    SCOPED_TRACE(seed);
+    RandomState copy{seed};
+    const f32 u1 = randUnit(&copy), u2 = randUnit(&copy), u3 = randUnit(&copy);
+    const Vec3 start{lo.x + (hi.x - lo.x) * u3, lo.y + (hi.y - lo.y) * u2, lo.z + (hi.z - lo.z) * u1};
+    RandomState own{seed};
+    Vec3 h;
+    randVector(&h, &own);
+    h.y = 0.0f;
+    normalize(&h);
+
+    ManRoaming* m = roamer(seed, lo, hi);
+    EXPECT_EQ(m->Turret::seed.seed, seed);
+    EXPECT_EQ(m->ManState::seed.seed, own.seed);
+    EXPECT_EQ(m->heading.x, h.x);
+    EXPECT_EQ(m->heading.z, h.z);
+    EXPECT_EQ(m->nextPosition.x, start.x + h.x);
+    EXPECT_EQ(m->nextPosition.y, start.y);
+    EXPECT_EQ(m->nextPosition.z, start.z + h.z);
+    EXPECT_EQ(m->placement.x, m->nextPosition.x - 0.05f * h.x);
+    EXPECT_EQ(m->placement.z, m->nextPosition.z - 0.05f * h.z);
+    m->release();
+  }
+}

@@ -16,6 +16,7 @@
 #include "forces/register_forces.h"
 #include "forces/unit_eggs.h"
 #include "rules/spawn_table.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

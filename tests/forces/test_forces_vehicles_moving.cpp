@@ -321,6 +321,51 @@ TEST_F(MovingTest, UnseenVehiclesAreNeverHitAndFollowTheirPath) {
   car->release();
 }
 
+TEST_F(MovingTest, ASpinningCarThatHitsSomethingSolidBouncesBackAndBothTakeTheKnock) {
+  struct Wall : SolidBox {
+    int impacts = 0;
+    f32 damage = 0.0f;
+    using SolidBox::SolidBox;
+    void receive(Message* m) override {
+      if (m->type == MessageType::Impact) {
+        impacts++;
+        damage = static_cast<MessageImpact*>(m)->damage;
+      }
+    }
+  };
+  Streets s(ground);
+  s.loop(10);
+  DrivingCar* car = driving(s.roads[0], 1, 5, 30.0f);
+  car->speedFactor = 0.0f;
+  seeNow(car);
+  tick();
+  const f32 z = car->placement.z;
+  Wall* wall = poolNew<Wall>(car->placement.x + 2.0f, 0.5f, z, 0.5f, 2.0f, 3.0f, CollisionKind::Solid);
+  Node::addChild(GameGlobals::worldRoot, wall, false, -1, true);
+  const Vec3 before{car->placement.x, car->placement.y, car->placement.z};
+  const f32 hp = car->hitPoints;
+  car->spin = 40;
+  car->velocity = Vec3{2.0f, 0.0f, 0.0f};
+  GameGlobals::frame++;
+  seeNow(car);
+  tick();
+  EXPECT_EQ(wall->impacts, 1);
+  EXPECT_FLOAT_EQ(wall->damage, 1.5f);
+  EXPECT_FLOAT_EQ(car->hitPoints, hp - (1.5f - car->armour));
+  EXPECT_EQ(car->spin, -19);  // 40 stepped to 39, then halved and turned round
+  EXPECT_NEAR(car->placement.x, before.x, 1e-4f);  // back where it was
+  // Not spinning, the same move passes through: no sweep runs.
+  car->spin = 0;
+  car->velocity = Vec3{2.0f, 0.0f, 0.0f};
+  GameGlobals::frame++;
+  seeNow(car);
+  tick();
+  EXPECT_EQ(wall->impacts, 1);
+  EXPECT_GT(car->placement.x, before.x + 1.0f);
+  wall->release();
+  car->release();
+}
+
 TEST_F(MovingTest, DyingVehicleBailsOutItsTaggedCrewAndLeavesItsWreckUnderItsId) {
   Streets s(ground);
   s.loop(10);

@@ -15,6 +15,7 @@
 #include "forces/tank.h"
 #include "rules/mission.h"
 #include "rules/spawn_table.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

@@ -9,10 +9,12 @@
 
 #include <string>
 
-#include "city/placeholders.h"
+#include "city/props.h"
+#include "city/highrise.h"
 #include "engine/gfx/genmesh.h"
 #include "missions/mission_anchors.h"
 #include "city/city_world.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

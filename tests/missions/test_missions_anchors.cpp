@@ -35,6 +35,7 @@
 #include "forces/register_forces.h"
 #include "forces/roaming_car.h"
 #include "forces/vehicle.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

@@ -163,7 +163,28 @@ TEST_F(TrafficShots, TrafficOnAStreetNearAndFar) {
   frames(1);
   Picture near = grab();
   near.save("traffic_street_near");
-  EXPECT_GT(near.count(isLightRed), 20);
+  EXPECT_GT(near.count(isLightRed), 20);  // the rear lights of the car ahead
+  EXPECT_EQ(first->far, 0);
+  // A police car from above and behind: its flashing light.
+  DrivingCar* police = nullptr;
+  for (DrivingCar* c : cars)
+    if (c->vehicleType == 2 && c->isLinked()) police = c;
+  ASSERT_NE(police, nullptr);
+  Vec3 pp{police->world.m[12], police->world.m[13], police->world.m[14]};
+  const Vec3& d = police->road->worldDir;
+  const f32 yaw = fastAtan2Deg(-d.x, -d.z);
+  police->speedFactor = 0.0f;
+  frames(1);
+  pp = Vec3{police->world.m[12], police->world.m[13], police->world.m[14]};
+  // Low behind it, so the light stands against the street beyond (on the
+  // white roof an added glow cannot show).
+  look(Vec3{pp.x - 6.0f * d.x, pp.y + 3.2f, pp.z - 6.0f * d.z}, -8.0f, yaw);
+  frames(16);  // its colour row's level-of-detail frame has come round
+  EXPECT_EQ(police->far, 0);
+  grab().save("traffic_police");
+  police->brakeLights = 200;
+  frames(1);
+  grab().save("traffic_police_braking");
   // From high above every car is a roof quad.
   look(Vec3{s.x - 60.0f, 120.0f, s.z}, -55.0f, -90.0f);
   frames(17);
