@@ -72,8 +72,8 @@ inline HarnessOptions bookFirst() {
   return o;
 }
 
-// The program started on no screen at all (the logo's builder makes none),
-// with a blank settings file; a mission's end leads to the book.
+// The program started on no screen at all (the logo's builder makes none);
+// a mission's end leads to the book.
 class OracleRun : public ::testing::TestWithParam<int> {
 protected:
   Harness h{bookFirst()};
@@ -81,14 +81,24 @@ protected:
     ASSERT_TRUE(h.started());
     ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App*, i32) -> MenuItem* { return nullptr; });
     h.pass();
-    Config blank = {};
-    ASSERT_TRUE(platformWriteSettings(blank.bits, Config::kBytes));
-    GameGlobals::config = blank;
     h.ticks(2);
   }
 
+  // A settings file as if every earlier mission of the difficulty had been
+  // won in book order.
+  static Config preparedFor(u32 mission, u8 difficulty) {
+    Config c = {};
+    for (u32 m = 0; m < mission; ++m) c.setBit(missionProgressBit(difficulty, m), true);
+    c.dirty = 0;
+    return c;
+  }
+
   void play(u32 mission, u8 difficulty, u32 maxTicks) {
-    SCOPED_TRACE("mission " + std::to_string(mission));
+    SCOPED_TRACE("mission " + std::to_string(mission) + " difficulty " + std::to_string(difficulty));
+    const Config prepared = preparedFor(mission, difficulty);
+    ASSERT_TRUE(platformWriteSettings(prepared.bits, Config::kBytes));
+    GameGlobals::config = prepared;
+
     GameGlobals::missionIndex = mission;
     GameGlobals::difficulty = difficulty;
     switchScreen(ScreenId::Game, gApp, 0);
@@ -102,10 +112,15 @@ protected:
     EXPECT_TRUE(GameGlobals::config.bit(bit));
     ASSERT_TRUE(runUntilGameGone(h, 120));  // the 3-second fade
     expectWorldTornDown();
+
+    // The file holds what it held, and this mission's bit besides.
+    Config want = prepared;
+    want.setBit(bit, true);
     u8 stored[Config::kBytes] = {};
     size_t length = 0;
     ASSERT_TRUE(platformReadSettings(stored, Config::kBytes, &length));
-    EXPECT_TRUE((stored[bit >> 3] >> (bit & 7)) & 1u);
+    ASSERT_EQ(length, Config::kBytes);
+    for (u32 i = 0; i < Config::kBytes; ++i) EXPECT_EQ(stored[i], want.bits[i]) << "byte " << i;
   }
 };
 

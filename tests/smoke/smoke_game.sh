@@ -50,9 +50,21 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   }
   at() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.1; }
   click() { at "$1" "$2"; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.1; }
+  # A PNG when python3 is there, else the PPM itself.
   shot() {
     "$grab" shot "$win" "$work/$1.ppm" || return 0
-    if command -v convert >/dev/null; then convert "$work/$1.ppm" "$out/$1.png"; else cp "$work/$1.ppm" "$out/"; fi
+    python3 - "$work/$1.ppm" "$out/$1.png" <<"PY" 2>/dev/null || cp "$work/$1.ppm" "$out/"
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+w, h = map(int, head[1].split())
+px = head[3]
+rows = b"".join(b"\0" + px[y * w * 3:(y + 1) * w * 3] for y in range(h))
+def chunk(t, d):
+    return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+open(sys.argv[2], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                              + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
   }
   captured() { [ "$("$grab" grab)" = grabbed ]; }
 
