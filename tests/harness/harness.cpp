@@ -50,10 +50,14 @@ u32 Harness::ticks(u32 n) {
   const u32 start = GameGlobals::tick;
   // Paused games run no ticks; give up after a generous number of passes.
   for (u32 guard = 0; GameGlobals::tick - start < n && guard < 4 * n + 16; ++guard) {
-    if (!advanceMs(static_cast<u32>(currentTickMs()))) break;
+    const u32 left = n - (GameGlobals::tick - start);
+    const u32 batch = left < ticksPerPass_ ? left : ticksPerPass_;
+    if (!advanceMs(static_cast<u32>(currentTickMs()) * batch)) break;
   }
   return GameGlobals::tick - start;
 }
+
+void Harness::setTicksPerPass(u32 n) { ticksPerPass_ = n < 1 ? 1 : n > kMaxTicksPerCall ? kMaxTicksPerCall : n; }
 
 u32 Harness::frames(u32 n) {
   const u32 start = scriptedSwapCount();

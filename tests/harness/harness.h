@@ -37,9 +37,13 @@ public:
   bool pass();
   // Moves the clock by ms, then one pass.
   bool advanceMs(u32 ms);
-  // Runs until n more ticks ran (the clock moves one tick length per pass).
-  // Returns the ticks that ran; fewer only while paused or after quitting.
+  // Runs until n more ticks ran (the clock moves one tick length per pass,
+  // or up to ticksPerPass lengths). Returns the ticks that ran; fewer only
+  // while paused or after quitting.
   u32 ticks(u32 n);
+  // Ticks run per drawn frame by ticks() (1 to the loop's catch-up limit):
+  // long software-rendered runs draw fewer frames.
+  void setTicksPerPass(u32 n);
   // Runs until n more frames were drawn (swapped). Returns the frames drawn.
   u32 frames(u32 n);
 
@@ -80,4 +84,5 @@ private:
   i32 width_, height_;
   i32 pointerX_ = 0, pointerY_ = 0;
   bool leftHeld_ = false;
+  u32 ticksPerPass_ = 1;
 };
