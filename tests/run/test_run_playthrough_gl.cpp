@@ -5,14 +5,21 @@
 // the title. After each mission its progress bit is in memory and in the
 // settings file, and the book opens a chapter only once every mission before
 // it is finished. The clock runs many ticks per drawn frame so the software
-// renderer draws few of them.
+// renderer draws few of them. Then the missions of NORMAL and HARD that the
+// chapter tests leave out, each from a prepared settings file.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
+#include "effects/fireball_trail.h"
+#include "engine/actor.h"
+#include "engine/delayed.h"
 #include "engine/globals.h"
+#include "engine/marker.h"
 #include "menus/book_menu.h"
 #include "menus/commercial_menu.h"
 #include "menus/credits_menu.h"
@@ -25,6 +32,8 @@
 #include "run/framestep.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/oracle.h"
+#include "ui/app.h"
+#include "ui/fader.h"
 #include "ui/screens.h"
 
 namespace {
@@ -144,6 +153,37 @@ bool readSettings(u8* out) {
   return platformReadSettings(out, Config::kBytes, &length) && length == Config::kBytes;
 }
 
+bool underScreenRoot(const Node* n) {
+  for (; n; n = n->parent)
+    if (n == GameGlobals::screenRoot) return true;
+  return false;
+}
+
+// After a mission's screen handed over: nothing of its world survives but
+// the screen's parts, fades, voices and blasts still waiting for their
+// moment, and fireball trails that lost their line with the world.
+void expectWorldTornDown() {
+  EXPECT_EQ(GameGlobals::governor, nullptr);
+  EXPECT_EQ(GameGlobals::mission, nullptr);
+  EXPECT_EQ(GameGlobals::player, nullptr);
+  EXPECT_EQ(GameGlobals::cityRoot, nullptr);
+  EXPECT_EQ(GameGlobals::markers, nullptr);
+  ASSERT_NE(GameGlobals::worldRoot, nullptr);
+  for (Node* c = GameGlobals::worldRoot->firstChild; c; c = c->nextSibling)
+    EXPECT_EQ(c->firstChild, nullptr) << "a layer of the new world holds a node";
+  for (Actor* a = GameGlobals::actors; a; a = a->next) {
+    auto* trail = dynamic_cast<FireballTrail*>(a);
+    if (trail) {
+      EXPECT_EQ(trail->line, nullptr) << "a trail still holds a line of the old world";
+      continue;
+    }
+    const bool allowed = underScreenRoot(dynamic_cast<Node*>(a)) || dynamic_cast<MenuItem*>(a) ||
+                         dynamic_cast<Fader*>(a) || dynamic_cast<DelayedSound*>(a) ||
+                         dynamic_cast<DelayedMessageBlast*>(a);
+    EXPECT_TRUE(allowed) << "an actor of the mission outlived it: " << typeid(*a).name();
+  }
+}
+
 HarnessOptions playWindow() {
   HarnessOptions o;
   o.width = 450;  // the menus' proportions at a quarter of the pixels
@@ -193,8 +233,8 @@ TEST(PlayThrough, EveryMissionOnEasyFromTheLogoToTheCredits) {
 
     OracleDriver oracle(h);
     const OracleResult r = oracle.play(kMissionTickLimit);
-    std::printf("mission %2u: %s in %5u ticks (%u blasts, %u landings), %.1f s so far\n", m,
-                r.completed ? "won" : r.failed ? "lost" : "undecided", r.ticks, r.blasts, r.landings,
+    std::printf("mission %2u: %s in %5u ticks (%u blasts, %u pickups, %u landings), %.1f s so far\n", m,
+                r.completed ? "won" : r.failed ? "lost" : "undecided", r.ticks, r.blasts, r.pickups, r.landings,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     ASSERT_TRUE(r.completed) << "mission " << m << (r.failed ? " was lost" : " hung") << " after " << r.ticks
                              << " ticks";
@@ -210,12 +250,14 @@ TEST(PlayThrough, EveryMissionOnEasyFromTheLogoToTheCredits) {
     if (m + 1 < kMissionCount) {
       ASSERT_TRUE(runUntil<BookMenu>(h, 150)) << "no book after mission " << m;
       EXPECT_EQ(screenOf<GameMenu>(), nullptr);
+      expectWorldTornDown();
     }
   }
 
   // The last landing leads to the end scene, then the credits, then the title.
   ASSERT_TRUE(runUntil<EndSceneMenu>(h, 150));
   EXPECT_EQ(screenOf<GameMenu>(), nullptr);
+  expectWorldTornDown();
   h.ticks(1200);
   h.frames(1);
   h.screenshot("playthrough_end_scene");
@@ -234,5 +276,87 @@ TEST(PlayThrough, EveryMissionOnEasyFromTheLogoToTheCredits) {
   ASSERT_TRUE(runUntil<BookMenu>(h, 60));
   expectBookUnlocking(screenOf<BookMenu>(), kMissionCount);
 }
+
+// NORMAL and HARD, one mission at a time from a settings file that has every
+// earlier mission of the difficulty won. The chapter tests already play
+// missions 1-18 on all three and 19-37 on one each; these are the rest.
+// The program starts on no screen; a mission hands over to the book, the
+// last one to the end scene.
+class PreparedRun : public ::testing::TestWithParam<int> {
+protected:
+  Harness h{smallWindow()};
+
+  static HarnessOptions smallWindow() {
+    HarnessOptions o;
+    o.firstPass = false;
+    o.width = 300;  // the rules do not depend on the window
+    o.height = 200;
+    return o;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(h.started());
+    ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App*, i32) -> MenuItem* { return nullptr; });
+    h.pass();
+    h.setTicksPerPass(kMaxTicksPerCall);
+    h.ticks(2);
+  }
+
+  void play(u32 mission, u8 difficulty) {
+    SCOPED_TRACE(::testing::Message() << "mission " << mission << " difficulty " << int(difficulty));
+    Config prepared = {};
+    for (u32 m = 0; m < mission; ++m) prepared.setBit(missionProgressBit(difficulty, m), true);
+    ASSERT_TRUE(platformWriteSettings(prepared.bits, Config::kBytes));
+    Config::load(&GameGlobals::config);
+
+    GameGlobals::missionIndex = mission;
+    GameGlobals::difficulty = difficulty;
+    switchScreen(ScreenId::Game, gApp, 0);
+    ASSERT_NE(screenOf<GameMenu>(), nullptr);
+    h.ticks(10);
+    OracleDriver oracle(h);
+    const OracleResult r = oracle.play(kMissionTickLimit);
+    ASSERT_TRUE(r.completed) << "mission " << mission << (r.failed ? " was lost" : " hung") << " after " << r.ticks
+                             << " ticks";
+    EXPECT_FALSE(r.failed);
+    const u32 bit = missionProgressBit(difficulty, mission);
+    EXPECT_TRUE(GameGlobals::config.bit(bit));
+    for (u32 n = 0; n < 150 && screenOf<GameMenu>(); ++n) h.ticks(1);  // the 3-second fade
+    ASSERT_EQ(screenOf<GameMenu>(), nullptr);
+    if (mission + 1 == kMissionCount) {
+      EXPECT_NE(screenOf<EndSceneMenu>(), nullptr);
+    } else {
+      EXPECT_NE(screenOf<BookMenu>(), nullptr);
+    }
+    expectWorldTornDown();
+
+    // The file holds what it held, and this mission's bit besides.
+    prepared.setBit(bit, true);
+    u8 stored[Config::kBytes] = {};
+    ASSERT_TRUE(readSettings(stored));
+    for (u32 i = 0; i < Config::kBytes; ++i) EXPECT_EQ(stored[i], prepared.bits[i]) << "byte " << i;
+  }
+};
+
+TEST_P(PreparedRun, IsWon) {
+  const int mission = GetParam() / 10;
+  const u8 difficulty = static_cast<u8>(GetParam() % 10);
+  play(static_cast<u32>(mission), difficulty);
+}
+
+// mission x 10 + difficulty (1 NORMAL, 2 HARD).
+std::vector<int> uncoveredRuns() {
+  std::vector<int> runs = {1, 2};  // The Escape
+  for (int m = 19; m <= 24; ++m) runs.insert(runs.end(), {m * 10 + 1, m * 10 + 2});
+  for (int m = 25; m <= 30; ++m) runs.push_back(m * 10 + 2);
+  for (int m = 31; m <= 37; ++m) runs.push_back(m * 10 + 1);
+  return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAndHard, PreparedRun, ::testing::ValuesIn(uncoveredRuns()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param % 10 == 1 ? "Normal" : "Hard") + "Mission" +
+                                  std::to_string(info.param / 10);
+                         });
 
 }  // namespace
