@@ -241,6 +241,7 @@ TEST(PlayThrough, EveryMissionOnEasyFromTheLogoToTheCredits) {
     ASSERT_FALSE(r.failed);
 
     const u32 bit = missionProgressBit(0, m);
+    ASSERT_EQ(bit, m + 3);
     want.setBit(bit, true);
     EXPECT_TRUE(GameGlobals::config.bit(bit));
     u8 stored[Config::kBytes] = {};
@@ -320,6 +321,7 @@ protected:
                              << " ticks";
     EXPECT_FALSE(r.failed);
     const u32 bit = missionProgressBit(difficulty, mission);
+    ASSERT_EQ(bit, difficulty * 50u + mission + 3);
     EXPECT_TRUE(GameGlobals::config.bit(bit));
     for (u32 n = 0; n < 150 && screenOf<GameMenu>(); ++n) h.ticks(1);  // the 3-second fade
     ASSERT_EQ(screenOf<GameMenu>(), nullptr);
