@@ -28,6 +28,7 @@
 #include "missions/modifiers.h"
 #include "missions/place_at_anchor.h"
 #include "rules/spawn_table.h"
+#include "tests/city/stand_in_units.h"
 #include "tests/harness/arena.h"
 #include "tests/harness/harness.h"
 

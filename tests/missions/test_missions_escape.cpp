@@ -23,6 +23,7 @@
 #include "missions/modifiers.h"
 #include "player/chopper.h"
 #include "rules/spawn_table.h"
+#include "tests/city/stand_in_units.h"
 #include "tests/harness/arena.h"
 #include "tests/harness/harness.h"
 
