@@ -30,10 +30,11 @@ bool hasTag(Node* n) {
   return false;
 }
 
-// Whether a marker is still on the list (ticks may have released it).
-bool stillMarked(const Marker* m) {
-  for (const Marker* k = GameGlobals::markers; k; k = k->next)
-    if (k == m) return true;
+// Still on the radar list (a must-land pad leaves it when landed on or
+// released); compares addresses only, so a released one is never touched.
+bool onRadar(const Marker* marker) {
+  for (Marker* m = GameGlobals::markers; m; m = m->next)
+    if (m == marker) return true;
   return false;
 }
 
@@ -143,7 +144,8 @@ void OracleDriver::step(OracleResult* r) {
 
   if (bestRank == 1) {
     // Set down on the pad: a sweep from just above onto its surface.
-    // Typed before the ticks: a landing the mission takes may release the pad.
+    // Known before the ticks: the marker may be a record that is used up
+    // (or a pad that is streamed out) while they run.
     Helipad* pad = dynamic_cast<Helipad*>(best);
     placePlayer({bestAt.x, bestAt.y + 0.3f, bestAt.z});
     c->previous.y = bestAt.y + 6.0f;
@@ -151,9 +153,9 @@ void OracleDriver::step(OracleResult* r) {
     r->ticks += h_.ticks(2);
     // A pad the quick set-down did not reach (the epilogue's pad lies at
     // street level): come down onto it a tenth of a unit per tick.
-    if (pad && stillMarked(pad) && pad->mustLand && !decided() && GameGlobals::player == c) {
+    if (pad && onRadar(pad) && pad->mustLand && !decided() && GameGlobals::player == c) {
       ++r->slowLandings;
-      for (int i = 0; i < 60 && stillMarked(pad) && pad->mustLand && !c->landed && GameGlobals::player == c; ++i) {
+      for (int i = 0; i < 60 && onRadar(pad) && !c->landed && GameGlobals::player == c; ++i) {
         const f32 y = bestAt.y + 3.0f - 0.1f * (f32)i;
         placePlayer({bestAt.x, y, bestAt.z});
         c->previous.y = y + 0.1f;
