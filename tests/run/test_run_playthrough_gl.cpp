@@ -5,8 +5,7 @@
 // the title. After each mission its progress bit is in memory and in the
 // settings file, and the book opens a chapter only once every mission before
 // it is finished. The clock runs many ticks per drawn frame so the software
-// renderer draws few of them. Then the missions of NORMAL and HARD that the
-// chapter tests leave out, each from a prepared settings file.
+// renderer draws few of them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,23 +31,15 @@
 #include "run/framestep.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/oracle.h"
+#include "tests/run/playthrough_common.h"
 #include "ui/app.h"
 #include "ui/fader.h"
 #include "ui/screens.h"
 
 namespace {
 
-constexpr u32 kMissionTickLimit = 9000;  // a mission still undecided by then hangs
+using namespace playthrough;
 
-template <class T>
-T* screenOf() {
-  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
-    if (T* s = dynamic_cast<T*>(c)) return s;
-  return nullptr;
-}
-
-// Runs until a screen of class T is up, `step` ticks at a time; false when
-// `limit` ticks ran out.
 template <class T>
 bool runUntil(Harness& h, u32 limit, u32 step = kMaxTicksPerCall) {
   for (u32 n = 0; n <= limit; n += step) {
@@ -148,46 +139,10 @@ void skipStoryToGame(Harness& h) {
   }
 }
 
-bool readSettings(u8* out) {
-  size_t length = 0;
-  return platformReadSettings(out, Config::kBytes, &length) && length == Config::kBytes;
-}
-
-bool underScreenRoot(const Node* n) {
-  for (; n; n = n->parent)
-    if (n == GameGlobals::screenRoot) return true;
-  return false;
-}
-
-// After a mission's screen handed over: nothing of its world survives but
-// the screen's parts, fades, voices and blasts still waiting for their
-// moment, and fireball trails that lost their line with the world.
-void expectWorldTornDown() {
-  EXPECT_EQ(GameGlobals::governor, nullptr);
-  EXPECT_EQ(GameGlobals::mission, nullptr);
-  EXPECT_EQ(GameGlobals::player, nullptr);
-  EXPECT_EQ(GameGlobals::cityRoot, nullptr);
-  EXPECT_EQ(GameGlobals::markers, nullptr);
-  ASSERT_NE(GameGlobals::worldRoot, nullptr);
-  for (Node* c = GameGlobals::worldRoot->firstChild; c; c = c->nextSibling)
-    EXPECT_EQ(c->firstChild, nullptr) << "a layer of the new world holds a node";
-  for (Actor* a = GameGlobals::actors; a; a = a->next) {
-    auto* trail = dynamic_cast<FireballTrail*>(a);
-    if (trail) {
-      EXPECT_EQ(trail->line, nullptr) << "a trail still holds a line of the old world";
-      continue;
-    }
-    const bool allowed = underScreenRoot(dynamic_cast<Node*>(a)) || dynamic_cast<MenuItem*>(a) ||
-                         dynamic_cast<Fader*>(a) || dynamic_cast<DelayedSound*>(a) ||
-                         dynamic_cast<DelayedMessageBlast*>(a);
-    EXPECT_TRUE(allowed) << "an actor of the mission outlived it: " << typeid(*a).name();
-  }
-}
-
 HarnessOptions playWindow() {
   HarnessOptions o;
-  o.width = 450;  // the menus' proportions at a quarter of the pixels
-  o.height = 300;
+  o.width = 300;  // the menus' proportions, few pixels to draw
+  o.height = 200;
   return o;
 }
 
@@ -277,88 +232,5 @@ TEST(PlayThrough, EveryMissionOnEasyFromTheLogoToTheCredits) {
   ASSERT_TRUE(runUntil<BookMenu>(h, 60));
   expectBookUnlocking(screenOf<BookMenu>(), kMissionCount);
 }
-
-// NORMAL and HARD, one mission at a time from a settings file that has every
-// earlier mission of the difficulty won. The chapter tests already play
-// missions 1-18 on all three and 19-37 on one each; these are the rest.
-// The program starts on no screen; a mission hands over to the book, the
-// last one to the end scene.
-class PreparedRun : public ::testing::TestWithParam<int> {
-protected:
-  Harness h{smallWindow()};
-
-  static HarnessOptions smallWindow() {
-    HarnessOptions o;
-    o.firstPass = false;
-    o.width = 300;  // the rules do not depend on the window
-    o.height = 200;
-    return o;
-  }
-
-  void SetUp() override {
-    ASSERT_TRUE(h.started());
-    ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App*, i32) -> MenuItem* { return nullptr; });
-    h.pass();
-    h.setTicksPerPass(kMaxTicksPerCall);
-    h.ticks(2);
-  }
-
-  void play(u32 mission, u8 difficulty) {
-    SCOPED_TRACE(::testing::Message() << "mission " << mission << " difficulty " << int(difficulty));
-    Config prepared = {};
-    for (u32 m = 0; m < mission; ++m) prepared.setBit(missionProgressBit(difficulty, m), true);
-    ASSERT_TRUE(platformWriteSettings(prepared.bits, Config::kBytes));
-    Config::load(&GameGlobals::config);
-
-    GameGlobals::missionIndex = mission;
-    GameGlobals::difficulty = difficulty;
-    switchScreen(ScreenId::Game, gApp, 0);
-    ASSERT_NE(screenOf<GameMenu>(), nullptr);
-    h.ticks(10);
-    OracleDriver oracle(h);
-    const OracleResult r = oracle.play(kMissionTickLimit);
-    ASSERT_TRUE(r.completed) << "mission " << mission << (r.failed ? " was lost" : " hung") << " after " << r.ticks
-                             << " ticks";
-    EXPECT_FALSE(r.failed);
-    const u32 bit = missionProgressBit(difficulty, mission);
-    ASSERT_EQ(bit, difficulty * 50u + mission + 3);
-    EXPECT_TRUE(GameGlobals::config.bit(bit));
-    for (u32 n = 0; n < 150 && screenOf<GameMenu>(); ++n) h.ticks(1);  // the 3-second fade
-    ASSERT_EQ(screenOf<GameMenu>(), nullptr);
-    if (mission + 1 == kMissionCount) {
-      EXPECT_NE(screenOf<EndSceneMenu>(), nullptr);
-    } else {
-      EXPECT_NE(screenOf<BookMenu>(), nullptr);
-    }
-    expectWorldTornDown();
-
-    // The file holds what it held, and this mission's bit besides.
-    prepared.setBit(bit, true);
-    u8 stored[Config::kBytes] = {};
-    ASSERT_TRUE(readSettings(stored));
-    for (u32 i = 0; i < Config::kBytes; ++i) EXPECT_EQ(stored[i], prepared.bits[i]) << "byte " << i;
-  }
-};
-
-TEST_P(PreparedRun, IsWon) {
-  const int mission = GetParam() / 10;
-  const u8 difficulty = static_cast<u8>(GetParam() % 10);
-  play(static_cast<u32>(mission), difficulty);
-}
-
-// mission x 10 + difficulty (1 NORMAL, 2 HARD).
-std::vector<int> uncoveredRuns() {
-  std::vector<int> runs = {1, 2};  // The Escape
-  for (int m = 19; m <= 24; ++m) runs.insert(runs.end(), {m * 10 + 1, m * 10 + 2});
-  for (int m = 25; m <= 30; ++m) runs.push_back(m * 10 + 2);
-  for (int m = 31; m <= 37; ++m) runs.push_back(m * 10 + 1);
-  return runs;
-}
-
-INSTANTIATE_TEST_SUITE_P(NormalAndHard, PreparedRun, ::testing::ValuesIn(uncoveredRuns()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param % 10 == 1 ? "Normal" : "Hard") + "Mission" +
-                                  std::to_string(info.param / 10);
-                         });
 
 }  // namespace

@@ -1,0 +1,121 @@
+// NORMAL and HARD on the real program, one mission at a time from a prepared
+// settings file, played to success by the oracle driver: the progress bit in
+// memory and in the file, the hand-over, the tear-down.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "effects/fireball_trail.h"
+#include "engine/actor.h"
+#include "engine/delayed.h"
+#include "engine/globals.h"
+#include "engine/marker.h"
+#include "menus/book_menu.h"
+#include "menus/commercial_menu.h"
+#include "menus/credits_menu.h"
+#include "menus/end_scene_menu.h"
+#include "menus/logo_menu.h"
+#include "menus/main_menu.h"
+#include "menus/story_menu.h"
+#include "missions/game_menu.h"
+#include "platform/platform.h"
+#include "run/framestep.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/oracle.h"
+#include "tests/run/playthrough_common.h"
+#include "ui/app.h"
+#include "ui/fader.h"
+#include "ui/screens.h"
+
+namespace {
+
+using namespace playthrough;
+
+// NORMAL and HARD, one mission at a time from a settings file that has every
+// earlier mission of the difficulty won. The chapter tests already play
+// missions 1-18 on all three and 19-37 on one each; these are the rest.
+// The program starts on no screen; a mission hands over to the book, the
+// last one to the end scene.
+class PreparedRun : public ::testing::TestWithParam<int> {
+protected:
+  Harness h{smallWindow()};
+
+  static HarnessOptions smallWindow() {
+    HarnessOptions o;
+    o.firstPass = false;
+    o.width = 300;  // the rules do not depend on the window
+    o.height = 200;
+    return o;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(h.started());
+    ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App*, i32) -> MenuItem* { return nullptr; });
+    h.pass();
+    h.setTicksPerPass(kMaxTicksPerCall);
+    h.ticks(2);
+  }
+
+  void play(u32 mission, u8 difficulty) {
+    SCOPED_TRACE(::testing::Message() << "mission " << mission << " difficulty " << int(difficulty));
+    Config prepared = {};
+    for (u32 m = 0; m < mission; ++m) prepared.setBit(missionProgressBit(difficulty, m), true);
+    ASSERT_TRUE(platformWriteSettings(prepared.bits, Config::kBytes));
+    Config::load(&GameGlobals::config);
+
+    GameGlobals::missionIndex = mission;
+    GameGlobals::difficulty = difficulty;
+    switchScreen(ScreenId::Game, gApp, 0);
+    ASSERT_NE(screenOf<GameMenu>(), nullptr);
+    h.ticks(10);
+    OracleDriver oracle(h);
+    const OracleResult r = oracle.play(kMissionTickLimit);
+    ASSERT_TRUE(r.completed) << "mission " << mission << (r.failed ? " was lost" : " hung") << " after " << r.ticks
+                             << " ticks";
+    EXPECT_FALSE(r.failed);
+    const u32 bit = missionProgressBit(difficulty, mission);
+    ASSERT_EQ(bit, difficulty * 50u + mission + 3);
+    EXPECT_TRUE(GameGlobals::config.bit(bit));
+    for (u32 n = 0; n < 150 && screenOf<GameMenu>(); ++n) h.ticks(1);  // the 3-second fade
+    ASSERT_EQ(screenOf<GameMenu>(), nullptr);
+    if (mission + 1 == kMissionCount) {
+      EXPECT_NE(screenOf<EndSceneMenu>(), nullptr);
+    } else {
+      EXPECT_NE(screenOf<BookMenu>(), nullptr);
+    }
+    expectWorldTornDown();
+
+    // The file holds what it held, and this mission's bit besides.
+    prepared.setBit(bit, true);
+    u8 stored[Config::kBytes] = {};
+    ASSERT_TRUE(readSettings(stored));
+    for (u32 i = 0; i < Config::kBytes; ++i) EXPECT_EQ(stored[i], prepared.bits[i]) << "byte " << i;
+  }
+};
+
+TEST_P(PreparedRun, IsWon) {
+  const int mission = GetParam() / 10;
+  const u8 difficulty = static_cast<u8>(GetParam() % 10);
+  play(static_cast<u32>(mission), difficulty);
+}
+
+// mission x 10 + difficulty (1 NORMAL, 2 HARD).
+std::vector<int> uncoveredRuns() {
+  std::vector<int> runs = {1, 2};  // The Escape
+  for (int m = 19; m <= 24; ++m) runs.insert(runs.end(), {m * 10 + 1, m * 10 + 2});
+  for (int m = 25; m <= 30; ++m) runs.push_back(m * 10 + 2);
+  for (int m = 31; m <= 37; ++m) runs.push_back(m * 10 + 1);
+  return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAndHard, PreparedRun, ::testing::ValuesIn(uncoveredRuns()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param % 10 == 1 ? "Normal" : "Hard") + "Mission" +
+                                  std::to_string(info.param / 10);
+                         });
+
+}  // namespace
