@@ -249,6 +249,18 @@ TEST_F(TrafficShots, TrafficOnAStreetNearAndFar) {
   police->brakeLights = 200;
   frames(1);
   grab().save("traffic_police_braking");
+  // Close by, for its lettering: from above behind and from its side (where
+  // it stands now that it is seen).
+  pp = Vec3{police->world.m[12], police->world.m[13], police->world.m[14]};
+  look(Vec3{pp.x - 1.0f * d.x, pp.y + 4.0f, pp.z - 1.0f * d.z}, -70.0f, yaw);
+  frames(1);
+  grab().save("traffic_police_above");
+  look(Vec3{pp.x - 4.0f * d.z, pp.y + 1.5f, pp.z + 4.0f * d.x}, -8.0f, yaw + 90.0f);
+  frames(1);
+  grab().save("traffic_police_side");
+  look(Vec3{pp.x + 4.0f * d.z, pp.y + 1.5f, pp.z - 4.0f * d.x}, -8.0f, yaw - 90.0f);
+  frames(1);
+  grab().save("traffic_police_other_side");
   // From high above every car is a roof quad.
   look(Vec3{s.x - 60.0f, 120.0f, s.z}, -55.0f, -90.0f);
   frames(17);
