@@ -11,12 +11,6 @@
 #include "forces/driving_car.h"
 #include "forces/register_forces.h"
 
-namespace {
-
-constexpr int kDrivingCars = 60;
-
-}  // namespace
-
 int main() {
   using namespace bench;
   setUpActWorld();

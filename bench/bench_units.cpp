@@ -10,12 +10,6 @@
 #include "city/xing.h"
 #include "forces/driving_car.h"
 
-namespace {
-
-constexpr int kDrivingCars = 60;
-
-}  // namespace
-
 int main() {
   using namespace bench;
   setUpActWorld();

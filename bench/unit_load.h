@@ -24,6 +24,7 @@ namespace bench {
 constexpr int kPeople = 200;  // half roaming (a quarter of those alarmed), half on squares
 constexpr int kCannons = 20;
 constexpr int kAircraft = 6;
+constexpr int kDrivingCars = 60;  // street traffic, placed by each bench
 constexpr int kWarmTicks = 300;
 constexpr int kTicks = 3000;
 
