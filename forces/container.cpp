@@ -85,11 +85,9 @@ void Container::onTransformed() {
 }
 
 void Container::collide(CollisionQuery* query) {
-  if (!(query->mask & kContainerKinds)) return;
-  queryToLocal(query, &inverseWorld);
   Box local;
   meshBounds(&local, containerMesh());
-  collideQueryBox(query, &world, this, &local, kContainerKinds);
+  collideLocalBox(query, this, &local, kContainerKinds);
 }
 
 void Container::draw() {

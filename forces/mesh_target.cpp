@@ -56,11 +56,9 @@ void GenMeshShadowTarget::onTransformed() {
 }
 
 void GenMeshShadowTarget::collide(CollisionQuery* query) {
-  if (!(query->mask & collisionKinds)) return;
-  queryToLocal(query, &inverseWorld);
   Box local;
   meshBounds(&local, mesh);
-  collideQueryBox(query, &world, this, &local, collisionKinds);
+  collideLocalBox(query, this, &local, collisionKinds);
 }
 
 void GenMeshShadowTarget::draw() {

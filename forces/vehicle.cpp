@@ -292,11 +292,9 @@ void Car::drawShadow() {
 }
 
 void Car::collide(CollisionQuery* query) {
-  if (!(query->mask & collisionKinds)) return;
-  queryToLocal(query, &inverseWorld);
   Box b;
   meshBounds(&b, mesh);
-  collideQueryBox(query, &world, this, &b, collisionKinds);
+  collideLocalBox(query, this, &b, collisionKinds);
 }
 
 void Car::release() {
