@@ -148,6 +148,14 @@ protected:
       gRenderer->renderFrame();
     }
   }
+  // The city with real parked cars, streamed and fully built round the
+  // downtown window both shots look into.
+  static void openDowntown(CityWorld* city) {
+    registerVehicles();
+    city->create();
+    city->streamTo(-2060.0f, 2510.0f);
+    city->forceLazyBuilds();
+  }
   // A street with traffic whose length suits the camera, in world terms.
   static Road* longStreet(Node* root) {
     Road* best = nullptr;
@@ -160,12 +168,8 @@ protected:
 };
 
 TEST_F(TrafficShots, TrafficOnAStreetNearAndFar) {
-  registerVehicles();
   CityWorld city;
-  city.create();
-  const f32 x = -2060.0f, z = 2510.0f;
-  city.streamTo(x, z);
-  city.forceLazyBuilds();
+  openDowntown(&city);
   Road* road = longStreet(city.root);
   ASSERT_NE(road, nullptr);
   Vec3 s;
@@ -278,12 +282,8 @@ TEST_F(TrafficShots, TrafficOnAStreetNearAndFar) {
 }
 
 TEST_F(TrafficShots, ATankTurnsItsTurretAndABurningWreck) {
-  registerVehicles();
   CityWorld city;
-  city.create();
-  const f32 x = -2060.0f, z = 2510.0f;
-  city.streamTo(x, z);
-  city.forceLazyBuilds();
+  openDowntown(&city);
   Road* road = longStreet(city.root);
   ASSERT_NE(road, nullptr);
   // Clear the street, then a tank and one car on it.
