@@ -54,12 +54,22 @@ Model mGasGrenade() {
   return m.add(alongZ(cylinder(0.04f, 0.4f, 0.45f, 6, true, false)).chip(prop(PropChip::DarkGrey)));
 }
 
+// Oil can: a drum of its own drawn from the crate picture it shares. The
+// side wraps a plain strip of olive boards between two dark plank lines
+// (rows 12 and 24, its hoops); each end runs from a brass cartridge head at
+// the centre out to a plank line, so from above it reads as a lid in a rim.
 Model mOilCan() {
   Model m = cylinder(0.25f, -0.25f, 0.25f, 10, true, true);
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i];
-    m.uv[2 * i] = 0.5f + p.x;
-    m.uv[2 * i + 1] = 0.5f - p.y;
+    if (std::fabs(m.nrm[i].y) > 0.5f) {
+      const bool centre = p.x * p.x + p.z * p.z < 1e-4f;
+      m.uv[2 * i] = (centre ? 14.0f : 7.0f) / 64;
+      m.uv[2 * i + 1] = (centre ? 12.0f : 12.5f) / 64;
+    } else {
+      m.uv[2 * i] = (6.0f + 3.0f * (std::atan2(p.z, p.x) / kPi + 1) * 0.5f) / 64;
+      m.uv[2 * i + 1] = (11.5f + 13.0f * (0.25f - p.y) / 0.5f) / 64;
+    }
   }
   return m;
 }

@@ -3,6 +3,8 @@
 // that drawing code addresses; and the loader's translucency scan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -206,6 +208,62 @@ TEST(AssetTextures, CutOutTexturesHaveHolesAndSolidParts) {
   for (int y = 40; y < 64; ++y)
     for (int x = 0; x < 64; ++x) minA = std::min(minA, int(w1.at(x, y)[3]));
   EXPECT_EQ(minA, 255);
+}
+
+// Opaque ground pictures are uploaded at 5 bits a channel (each byte's top
+// five bits). Fine colour noise only a step deep comes out as blotches of
+// hue where red, green and blue step at different places; the wide ground
+// pictures carry their detail in neutral steps instead. Count the
+// neighbouring texel pairs whose 5-bit colours differ by at most one step
+// in each channel but not by the same step in all three.
+TEST(AssetTextures, GroundPicturesSurviveFiveBitStorage) {
+  for (int id : {41, 63, 65, 80, 86, 91, 92}) {
+    SCOPED_TRACE(id);
+    View v(id);
+    const int n = v.info.width;
+    int hueSteps = 0, pairs = 0;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        for (const u8* q : {v.at((x + 1) % n, y), v.at(x, (y + 1) % n)}) {
+          const u8* p = v.at(x, y);
+          int d[3], most = 0;
+          for (int k = 0; k < 3; ++k) {
+            d[k] = int(q[k] >> 3) - int(p[k] >> 3);
+            most = std::max(most, std::abs(d[k]));
+          }
+          ++pairs;
+          if (most == 1 && !(d[0] == d[1] && d[1] == d[2])) ++hueSteps;
+        }
+    EXPECT_LT(hueSteps, pairs / 50) << hueSteps << " of " << pairs;
+  }
+}
+
+// A roof rim's floor (rows 64-128 over the 9.4 units from the parapet to the
+// cell edge) is its flat roof's picture at the flat roof's scale: row 128 -
+// 64 s / 9.4 of the rim shows the roof's row 128 - 12.8 s. Compare column
+// means of matching rows away from the parapet's shadow.
+TEST(AssetTextures, RoofRimFloorsContinueTheirRoofs) {
+  for (int variant = 0; variant < 3; ++variant) {
+    SCOPED_TRACE(variant);
+    View rim(88 + variant), roof(85 + variant);
+    double worst = 0.0, brightRim = 0.0, brightRoof = 0.0;
+    for (int y = 80; y < 128; ++y) {
+      float s = (128.0f - (y + 0.5f)) * 9.4f / 64.0f;
+      int ry = (int(std::floor(128.0f - 12.8f * s)) + 128) % 128;
+      double a = 0.0, b = 0.0;
+      for (int x = 0; x < 128; ++x)
+        for (int k = 0; k < 3; ++k) {
+          a += rim.at(x, y)[k];
+          b += roof.at(x, ry)[k];
+        }
+      a /= 384.0, b /= 384.0;
+      brightRim += a, brightRoof += b;
+      worst = std::max(worst, std::fabs(a - b));
+    }
+    // Same material: the mean colours agree, row by row, within a shade.
+    EXPECT_LT(std::fabs(brightRim - brightRoof) / 48.0, 8.0);
+    EXPECT_LT(worst, 40.0);
+  }
 }
 
 // The loader decides translucency from the alpha bytes alone.
