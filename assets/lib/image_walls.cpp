@@ -391,14 +391,17 @@ Img asphalt(int side, int seed) {
   return im;
 }
 
-// Square slabs with joints, each slab a touch different.
+// Square slabs with joints, each slab a whole neutral 5-bit step lighter or
+// darker than the next (a soft mottle here would posterise into blotches).
 void slabs(Img& im, int cell, Col base, float vary, int seed, Col joint) {
+  const int range = vary > 0.075f ? 2 : 1;
   for (int y = 0; y < im.h; y += cell)
     for (int x = 0; x < im.w; x += cell) {
-      float v = 1.0f + vary * (hash01(x / cell, y / cell, seed) - 0.5f);
-      fillRect(im, float(x), float(y), float(x + cell), float(y + cell), shade(base, v), Blend::Set);
+      fillRect(im, float(x), float(y), float(x + cell), float(y + cell), base, Blend::Set);
+      int k = int(hash01(x / cell, y / cell, seed) * (2 * range + 1)) - range;
+      for (int yy = y; yy < y + cell; ++yy)
+        for (int xx = x; xx < x + cell; ++xx) stepTexel(im, xx, yy, k);
     }
-  mottle(im, 4, 3, 0.05f, seed + 1);
   for (int i = 0; i < im.w; i += cell) {
     fillRect(im, float(i), 0, i + 1.0f, float(im.h), joint, Blend::Set);
     fillRect(im, 0, float(i), float(im.w), i + 1.0f, joint, Blend::Set);
@@ -676,8 +679,19 @@ Img paintConcrete86() {
 // 87: warm brick pavers in a running bond.
 Img paintPavers87() {
   Img im(128, 128, rgb(0x8E6A58), true);
-  runningBond(im, 0, 128, 16, 8, 1, rgb(0xAA8064), 0.2f, 87);
-  mottle(im, 4, 3, 0.06f, 88);
+  // Each brick a whole neutral 5-bit step or two off the next, in a running
+  // bond of 16 x 8 texels with one-texel joints.
+  for (int row = 0; row < 16; ++row)
+    for (int col = -1; col < 8; ++col) {
+      int x0 = col * 16 + (row & 1) * 8, y0 = row * 8;
+      int k = int(hash01(col + 7, row, 87) * 5) - 2;
+      for (int y = y0 + 1; y < y0 + 8; ++y)
+        for (int x = x0 + 1; x < x0 + 16; ++x) {
+          Col& c = im.at(((x % 128) + 128) % 128, y);
+          c = rgb(0xAA8064);
+          stepTexel(im, x, y, k);
+        }
+    }
   return im;
 }
 

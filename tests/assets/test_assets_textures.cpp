@@ -217,7 +217,7 @@ TEST(AssetTextures, CutOutTexturesHaveHolesAndSolidParts) {
 // neighbouring texel pairs whose 5-bit colours differ by at most one step
 // in each channel but not by the same step in all three.
 TEST(AssetTextures, GroundPicturesSurviveFiveBitStorage) {
-  for (int id : {41, 63, 65, 80, 86, 91, 92}) {
+  for (int id : {40, 41, 63, 65, 80, 85, 86, 87, 91, 92}) {
     SCOPED_TRACE(id);
     View v(id);
     const int n = v.info.width;
