@@ -540,6 +540,9 @@ Img paintChainLink61() {
   }
   // Top and bottom rails make the fence read at a distance.
   fillRect(im, 0, 0, 32, 2, rgb(0x8A9298));
+  // A clear guard row at the bottom: where the picture wraps, the top rail
+  // filters into nothing instead of into the wires.
+  for (int x = 0; x < 32; ++x) im.at(x, 31).a = 0.0f;
   return im;
 }
 

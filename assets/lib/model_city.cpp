@@ -227,8 +227,10 @@ static Model rimStrip(f32 xa, f32 xb) {
   rimUv(chamfer, 0.25f, 0.3f, -5, -4.8f, 2);
   Model top = quad(v3(xa, 2, -4.4f), v3(xb, 2, -4.4f), v3(xb, 2, -4.8f), v3(xa, 2, -4.8f));
   rimUv(top, 0.375f, 0.3f, -4.4f, -4.8f, 2);
+  // The inner face stops half a texel above the roof rows, so the railing's
+  // open band is not filtered into a line of roof along its foot.
   Model inner = quad(v3(xa, 0, -4.4f), v3(xb, 0, -4.4f), v3(xb, 2, -4.4f), v3(xa, 2, -4.4f));
-  rimUv(inner, 0.5f, 0.375f, 0, 2, 1);
+  rimUv(inner, 0.5f - 0.5f / 128, 0.375f, 0, 2, 1);
   return m.add(outer).add(chamfer).add(top).add(inner);
 }
 
