@@ -316,7 +316,7 @@ Model mTreeCrown() {
 Model mSignpostModel() {
   Model m = cylinder(0.12f, 0, 5.9f, 6, true, false, false).chip(prop(PropChip::LightGrey));
   Model board = box(v3(-1.6f, 5.7f, -0.08f), v3(1.6f, 7.5f, 0.08f));
-  projectPlanar(board, 2, v3(-1.6f, 5.7f, -0.08f), v3(1.6f, 7.5f, 0.08f), inset(prop(PropChip::Blue), 0.12f));
+  projectPlanar(board, 2, v3(-1.6f, 5.7f, -0.08f), v3(1.6f, 7.5f, 0.08f), inset(prop(PropChip::Blue), 0.125f));
   m.add(board);
   m.add(box(v3(-1.5f, 5.8f, -0.12f), v3(1.5f, 6.0f, -0.08f)).chip(prop(PropChip::White)));
   return m;

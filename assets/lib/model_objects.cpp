@@ -412,7 +412,7 @@ static Model hullSection(const std::vector<P2>& plan, bool hatch = false) {
     for (const auto& r : strips)
       m.add(tiledFace({v3(r[0], kDeck, r[1]), v3(r[2], kDeck, r[1]), v3(r[2], kDeck, r[3]), v3(r[0], kDeck, r[3])},
                       v3(0, 1, 0), v3(0, 0, 1), 2.5f, 2.0f, planks));
-    m.add(flatQuad(-hx, -hz, hx, hz, kDeck, ship(ShipChip::Camo3)));
+    m.add(flatQuad(-hx, -hz, hx, hz, kDeck, inset(ship(ShipChip::Camo3), 0.125f)));
   } else {
     std::vector<V3> ring;
     for (P2 p : inner) ring.push_back(v3(p.a, kDeck, p.b));
@@ -438,7 +438,7 @@ Model mHullStern() { return hullSection({{-3.4f, -5}, {-2.2f, -5}, {2.2f, -5}, {
 // it ends before the funnels at z 2.0 of the piece.
 // A deck house: walls carry the window band, the roof is grey metal.
 static Model deckHouse(V3 mn, V3 mx) {
-  Model m = box(mn, mx, ALL & ~NY & ~PY).map(inset(ship(ShipChip::Windows), 0.1f));
+  Model m = box(mn, mx, ALL & ~NY & ~PY).map(inset(ship(ShipChip::Windows), 0.125f));
   return m.add(box(mn, mx, PY).chip(ship(ShipChip::LightGrey)));
 }
 
