@@ -142,7 +142,6 @@ int main() {
   scriptedSetClientSize(900, 600);
   if (!createGLWindow()) return 1;
   platformMakeCurrent();
-  StandInUnit::drawHook = drawStandInModel;
   gRenderer->setFocalLength(2.0f);
   gRenderer->clearColour = 1;
   gRenderer->fadeAlpha = 0;

@@ -19,6 +19,7 @@
 #include "engine/globals.h"
 #include "engine/pool.h"
 #include "rules/mission.h"
+#include "forces/register_forces.h"
 #include "rules/spawn_table.h"
 
 namespace {
@@ -55,7 +56,7 @@ int main() {
   gPoolTable = new PoolTable();
   Mission mission;
   GameGlobals::mission = &mission;
-  spawnTableUseStandIns();
+  registerForces();  // the streamed city with its real units
 
   Xing* c[4] = {poolNew<Xing>(-400, -400, 1u), poolNew<Xing>(400, -400, 1u), poolNew<Xing>(-400, 400, 1u),
                 poolNew<Xing>(400, 400, 1u)};

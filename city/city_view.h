@@ -15,27 +15,6 @@
 #include "rules/spawn_table.h"
 #include "city/city_world.h"
 
-// Draws a unit stand-in with its unit's model, so the pictures show where
-// the cars, people, boats and containers stand before the forces draw them.
-inline void drawStandInModel(StandInUnit* unit) {
-  MeshId model = static_cast<MeshId>(unit->model);
-  i32 texture = 25;
-  switch (model) {
-    case MeshId::SmallCar: texture = 34; break;
-    case MeshId::LargeCar: texture = 36; break;
-    case MeshId::PersonStand: texture = 74; break;
-    case MeshId::Truck: texture = 35; break;
-    case MeshId::Container: texture = 70; break;
-    case MeshId::GunBody: texture = 67; break;
-    default: break;
-  }
-  glPushMatrix();
-  glMultMatrixf(unit->world.m);
-  gRenderer->bindTexture(TextureId(texture), true);
-  meshDraw(meshById(model));
-  glPopMatrix();
-}
-
 struct CityPicture {
   i32 width = 0, height = 0;
   std::vector<u8> rgba;  // bottom row first, as GL reads it
@@ -59,7 +38,6 @@ inline void flyCells(CityWorld& city, f32 x, f32 z, i32 dx, i32 dz) {
 // overview from higher up gets a far plane beyond the ground instead (the
 // renderer culls with the side planes only, so nothing else changes).
 inline CityPicture renderCityFrom(f32 x, f32 height, f32 z) {
-  StandInUnit::drawHook = drawStandInModel;
   gRenderer->setFocalLength(2.0f);
   gRenderer->clearColour = 1;
   gRenderer->fadeAlpha = 0;

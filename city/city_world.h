@@ -125,8 +125,6 @@ inline void dumpCityLine(std::string& out, const Node* node, const std::string& 
   } else {
     const Box& b = node->box;
     std::string name = nodeClassName(node);
-    // A stand-in says which unit it stands for.
-    if (const StandInUnit* u = dynamic_cast<const StandInUnit*>(node)) name += std::string("/") + unitKindName(u->kind);
     std::snprintf(buf, sizeof buf, "N %s %s %.3f %.3f %.3f %.3f %.3f %.3f\n", path.c_str(), name.c_str(),
                   b.min[0], b.min[1], b.min[2], b.max[0], b.max[1], b.max[2]);
   }

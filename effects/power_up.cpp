@@ -84,12 +84,15 @@ void PowerUp::act() {
 void PowerUp::release() {
   // Without a lifetime it sleeps as an egg until its area is built again.
   if (expiryTick == 0 && parent) {
-    const Vec3 at = {placement.x, placement.y, placement.z};
+    // The egg keeps the world position; its hatch brings it back into the parent's frame.
+    Vec3 at;
+    getPosition(&at);
     EggPowerUp* egg = poolNew<EggPowerUp>(&at, (u32)kind, respawnTicks, notifyMission);
     if (egg) {
       egg->childId = childId;
       egg->nextEgg = parent->eggs;
       parent->eggs = egg;
+      if (egg->Marker::kind != Marker::kind) Marker::setKind(egg, Marker::kind);
     }
   }
   if (Marker::kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
@@ -234,10 +237,14 @@ EggPowerUp::EggPowerUp(const Vec3* at, u32 k, u32 respawn, u8 notify) {
 }
 
 void EggPowerUp::hatch(Node* parent, int id) {
-  const Placement at = {position.x, position.y, position.z, 0, 0, 0};
+  Vec3 local;
+  transformPoint(&local, &parent->inverseWorld, &position);
+  const Placement at = {local.x, local.y, local.z, 0, 0, 0};
+  const u32 kept = Marker::kind;
   if (PowerUp* p = poolNew<PowerUp>(&at, (u8)kind, 0u, respawnTicks)) {
     p->notifyMission = notifyMission;
     Node::addChild(parent, p, false, id, true);
+    if (p->Marker::kind != kept) Marker::setKind(p, kept);
   }
   if (Marker::kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
   poolFree(this);

@@ -11,6 +11,7 @@
 #include "engine/mesh_data.h"
 #include "engine/message.h"
 #include "engine/sound/sound.h"
+#include "forces/unit_eggs.h"
 #include "rules/mission.h"
 #include "weapons/weapons.h"
 
@@ -206,6 +207,15 @@ void Cannon::explode() {
 }
 
 void Cannon::release() {
+  if (persistent && parent) {
+    Vec3 at;
+    getPosition(&at);
+    if (EggCannon* egg = poolNew<EggCannon>(&at)) {
+      egg->state = *static_cast<CannonState*>(this);
+      keepEgg(parent, egg, childId);
+      Marker::setKind(egg, kind);
+    }
+  }
   Actor::unlink(this);
   if (kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
   smoke = nullptr;  // a child: goes with the node

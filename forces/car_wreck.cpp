@@ -7,6 +7,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/renderer.h"
 #include "engine/mesh_data.h"
+#include "forces/unit_eggs.h"
 
 const f32 vehicleColours[8][8] = {
     {1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 1.0f},
@@ -55,6 +56,14 @@ CarWreck::CarWreck(const Mesh* m, u16 texture, f32 s, const f32* rgba, const Pla
 CarWreck::CarWreck(const Vec3* position, const CarWreckState* saved) : Node(), CarWreckState(*saved) {
   placementFrom(&placement, position, &saved->angles);
   finish();
+}
+
+void CarWreck::release() {
+  if (persistent && parent) {
+    const Vec3 at{world.m[12], world.m[13], world.m[14]};
+    if (EggCarWreck* egg = poolNew<EggCarWreck>(&at, static_cast<CarWreckState*>(this))) keepEgg(parent, egg, childId);
+  }
+  Node::release();
 }
 
 void CarWreck::finish() {

@@ -36,6 +36,7 @@ class CarWreck : public Node, public CarWreckState {
   // Rebuilt from a kept state at a world position.
   CarWreck(const Vec3* position, const CarWreckState* saved);
 
+  void release() override;  // always leaves an egg: a destroyed object stays destroyed
   void onTransformed() override;
   void draw() override;
   void collide(CollisionQuery* query) override;

@@ -12,6 +12,7 @@
 #include "engine/mesh_data.h"
 #include "engine/message.h"
 #include "engine/sound/sound.h"
+#include "forces/unit_eggs.h"
 #include "rules/mission.h"
 #include "weapons/weapons.h"
 
@@ -491,7 +492,39 @@ ManRoaming::ManRoaming(RandomState s, const Vec3* lo, const Vec3* hi, u8 lookInd
   if (lo->x == hi->x && lo->y == hi->y && lo->z == hi->z) speed = 0.0f;
 }
 
+ManRoaming::ManRoaming(const ManState* state, const Placement* p) : Actor(Actor::kLinkAtBirth), ManMoving(state, p) {
+  randVector(&heading, &this->ManState::seed);
+  heading.y = 0.0f;
+  normalize(&heading);
+  if (pose == static_cast<u8>(ManPose::Dead)) {
+    heading = Vec3{0.0f, 0.0f, 0.0f};
+    const Vec3 at{0.0f, 0.12f, 0.0f};
+    // Full size at once: he bled before he slept.
+    if (BloodPool* pool = poolNew<BloodPool>(&at, 0.6f, 0.0f, 0.0f, i8(0), 0.7f))
+      Node::addChild(this, pool, false, -1, true);
+  }
+  nextPosition = Vec3{placement.x + heading.x, placement.y + heading.y, placement.z + heading.z};
+  placement.x = nextPosition.x - 0.05f * heading.x;
+  placement.y = nextPosition.y - 0.05f * heading.y;
+  placement.z = nextPosition.z - 0.05f * heading.z;
+  placement.yaw = static_cast<f32>((randNext(&this->ManState::seed) * 361u) >> 15);
+  placement.pitch = 0.0f;
+  placement.roll = 0.0f;
+  radius = standingRadius();
+  steer = Vec3{0.0f, 0.0f, 0.0f};
+  if (areaMin.x == areaMax.x && areaMin.y == areaMax.y && areaMin.z == areaMax.z) speed = 0.0f;
+}
+
 void ManRoaming::release() {
+  if (persistent && parent) {
+    Vec3 at;
+    getPosition(&at);
+    if (EggMan* egg = poolNew<EggMan>(&at)) {
+      egg->state = *static_cast<ManState*>(this);
+      keepEgg(parent, egg, childId);
+      Marker::setKind(egg, kind);
+    }
+  }
   if (kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
   ManMoving::release();
 }

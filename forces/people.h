@@ -115,6 +115,8 @@ class ManRoaming : public ManMoving, public Marker {
   f32 radius;
 
   ManRoaming(RandomState seed, const Vec3* areaMin, const Vec3* areaMax, u8 look, f32 speed);
+  // Rebuilt from a kept state (the sleeping man's egg); a dead man lies in his blood again.
+  ManRoaming(const ManState* state, const Placement* placement);
 
   void release() override;
   void currentPosition(Vec3* out) override;

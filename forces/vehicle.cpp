@@ -33,41 +33,9 @@ void restoreMaterial() {
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kWhite);
 }
 
-// The burnt shell that holds a destroyed vehicle's id until the ground
-// forces' own wreck class is registered in makeCarWreck.
-class PlainCarWreck : public Node {
-public:
-  const Mesh* mesh;
-  u32 textureId;
-  f32 scale;
-  f32 diffuse[4];
-
-  explicit PlainCarWreck(const CarWreckSpec* s) : Node(&s->placement), mesh(s->mesh), textureId(s->textureId), scale(s->scale) {
-    for (int i = 0; i < 4; i++) diffuse[i] = vehicleColours[s->colour & 7][i] * 0.35f;
-    Box b;
-    meshBounds(&b, mesh);
-    sphereFromBox(&sphere, &b);
-  }
-  void onTransformed() override {
-    sphere.centre[0] = world.m[12];
-    sphere.centre[1] = world.m[13];
-    sphere.centre[2] = world.m[14];
-  }
-  void draw() override {
-    if (!gRenderer) return;
-    gRenderer->bindTextureClamped(TextureId((i32)textureId));
-    glPushMatrix();
-    glMultMatrixf(world.m);
-    glScalef(scale, scale, scale);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-    meshDraw(mesh);
-    restoreMaterial();
-    glPopMatrix();
-  }
-};
-QD_POOLED(PlainCarWreck);
-
-Node* plainCarWreck(const CarWreckSpec* spec) { return poolNew<PlainCarWreck>(spec); }
+Node* carWreck(const CarWreckSpec* s) {
+  return poolNew<CarWreck>(s->mesh, &s->placement, s->colour, (u16)s->textureId, s->scale, s->colour2);
+}
 
 Node* spawnCar(VehicleType type, RandomState seed, const Placement* p) { return poolNew<Car>(type, seed, p); }
 
@@ -81,7 +49,7 @@ void attachUnder(Node* layer, Node* n, int index) {
 
 }  // namespace
 
-Node* (*makeCarWreck)(const CarWreckSpec* spec) = plainCarWreck;
+Node* (*makeCarWreck)(const CarWreckSpec* spec) = carWreck;
 
 f32 scaledHitPoints(f32 base) {
   return (f32)(((double)GameGlobals::skillFactor + 1.0) * 0.5 * (double)base);
@@ -146,7 +114,7 @@ Car::Car(const CarState* state) : Node(), CarState(*state) {
 
 void Car::receive(Message* msg) { receiveImpactsAndBlasts(this, msg); }
 
-void Car::worldPosition(Vec3* out) const {
+void Car::placedPosition(Vec3* out) const {
   Vec3 local{placement.x, placement.y, placement.z};
   if (parent)
     transformPoint(out, &parent->world, &local);
@@ -164,7 +132,7 @@ void Car::onMessage(Message* msg) {
   } else if (msg->type == MessageType::Blast) {
     MessageBlast* m = static_cast<MessageBlast*>(msg);
     Vec3 p;
-    worldPosition(&p);
+    placedPosition(&p);
     Vec3 d{p.x - m->centre.x, p.y - m->centre.y, p.z - m->centre.z};
     f32 L = approxLength(&d);
     if (m->radius < L) return;
@@ -204,7 +172,7 @@ void Car::onMessage(Message* msg) {
 void Car::explode(Car* v) {
   RandomState* r = &v->seed;
   Vec3 p;
-  v->worldPosition(&p);
+  v->placedPosition(&p);
   Vec3 c{p.x, p.y + 1.0f, p.z};
   Vec3 at{v->world.m[12], v->world.m[13], v->world.m[14]};
   if (gSound) {
@@ -327,5 +295,50 @@ void Car::collide(CollisionQuery* query) {
   meshBounds(&b, mesh);
   collideQueryBox(query, &world, this, &b, collisionKinds);
 }
+
+void Car::release() {
+  if (persistent) {
+    EggCar* egg = poolNew<EggCar>(&placement);
+    Vec3 at;
+    getPosition(&at);
+    egg->position = at;
+    egg->state = *static_cast<CarState*>(this);
+    egg->markerKind = kind;
+    egg->childId = childId;
+    if (parent) {
+      egg->nextEgg = parent->eggs;
+      parent->eggs = egg;
+    } else {
+      egg->release();
+      egg = nullptr;
+    }
+    if (egg) Marker::setKind(egg, kind);
+  }
+  if (kind) Marker::setKind(this, 0);
+  Node::release();
+}
+
+EggCar::EggCar(const Placement* p) {
+  position = Vec3{p->x, p->y, p->z};
+  childId = 0;
+  angles[0] = p->pitch;
+  angles[1] = p->yaw;
+  angles[2] = p->roll;
+}
+
+void EggCar::hatch(Node* parent, int id) {
+  Vec3 local = position;
+  if (parent) transformPoint(&local, &parent->inverseWorld, &position);
+  Car* car = poolNew<Car>(&state);
+  car->placement = Placement{local.x, local.y, local.z, angles[0], angles[1], angles[2]};
+  if (parent)
+    Node::addChild(parent, car, true, id, true);
+  if (kind) Marker::setKind(this, 0);
+  if (markerKind) Marker::setKind(car, markerKind);
+  if (!parent) car->release();
+  poolFree(this);
+}
+
+void EggCar::release() { releaseMarkedEgg(this); }
 
 void registerVehicles() { spawnTable().car = spawnCar; }

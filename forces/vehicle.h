@@ -5,7 +5,9 @@
 // comes back when its part of the city is rebuilt.
 #include "base/math.h"
 #include "base/types.h"
+#include "engine/egg.h"
 #include "engine/marker.h"
+#include "engine/pool.h"
 #include "engine/node.h"
 
 struct Mesh;
@@ -56,9 +58,8 @@ struct VehicleLook {
 };
 VehicleLook vehicleLook(VehicleType type);
 
-// What a destroyed vehicle's wreck is built from. The wreck class belongs
-// to the ground forces' wreck files; until they fill makeCarWreck, a plain
-// burnt shell of this file stands in so the child id is kept all the same.
+// What a destroyed vehicle's wreck is built from; makeCarWreck builds the
+// CarWreck (tests may point it elsewhere).
 struct CarWreckSpec {
   Placement placement;
   const Mesh* mesh;
@@ -78,6 +79,8 @@ public:
 
   void receive(Message* msg) override;
   void onMessage(Message* msg) override;
+  // A persistent car leaves an EggCar under its child id.
+  void release() override;
   void onTransformed() override;
   void draw() override;
   void drawShadow() override;
@@ -89,10 +92,27 @@ public:
 
 protected:
   // The vehicle's world position: the parent's world matrix on the placement.
-  void worldPosition(Vec3* out) const;
+  void placedPosition(Vec3* out) const;
   void drawBody();
 };
 QD_POOLED(Car);
+
+// A parked car asleep: its state, angles and marker kind.
+class EggCar : public Egg, public Marker {
+public:
+  CarState state;
+  f32 angles[3] = {0.0f, 0.0f, 0.0f};  // pitch, yaw, roll
+  u32 markerKind = 0;
+
+  explicit EggCar(const Placement* placement);
+
+  void hatch(Node* parent, int childId) override;
+  bool diesWithNode() override { return false; }
+  bool isModifier() override { return false; }
+  void release() override;
+  void getPosition(Vec3* out) override { *out = position; }
+};
+QD_POOLED(EggCar);
 
 // Fills the spawn table's parked-car entry with the real class.
 void registerVehicles();

@@ -2,10 +2,9 @@
 // The units of the ground forces that the city places (parked and roaming
 // cars, people, boats, trucks, gun emplacements, containers). The city sits
 // below the forces, so it builds them only through this table, which forces/
-// fills at start-up. Until then (and in the city's own tests) the table holds
-// stand-ins: nodes with the unit's real box and collision kinds that keep the
-// unit's attachment contract, because the missions' child-id paths run
-// through these objects:
+// fills at start-up (registerForces); the city's own tests fill it with
+// stand-ins (tests/city/stand_in_units.h). Every unit keeps the attachment contract,
+// because the missions' child-id paths run through these objects:
 //  - a constructor returns an unattached node; the caller attaches it (and
 //    runs the spawner step first where its rule says so);
 //  - a constructor never draws from the caller's generator (it gets its own
@@ -40,10 +39,8 @@ struct SpawnTable {
   f32* (*manHealth)(Node* man);       // ManState::health
 };
 
-// The live table. Starts as the stand-ins.
+// The live table: empty until the forces fill it.
 SpawnTable& spawnTable();
-// Puts the stand-ins back (every test fixture's reset).
-void spawnTableUseStandIns();
 
 // Shorthands the builders call.
 inline Node* newCar(VehicleType type, RandomState seed, const Placement* p) {
@@ -78,8 +75,10 @@ inline void placeContainer(Node* parent, RandomState seed, const Placement* p, i
 bool spawnBegin(Node* parent, Egg** modifier);
 // Attaches the fresh object with the next id (updateChildren 1), then applies
 // the modifier taken by spawnBegin. Only the first egg with the id is taken;
-// further eggs with that id stay in the list.
-void spawnAttach(Node* parent, Node* object, bool growBounds, Egg* modifier);
+// further eggs with that id stay in the list. A modifier may replace the
+// object by another under the same id (and release it): the node standing at
+// the id afterwards is returned, never a released one.
+Node* spawnAttach(Node* parent, Node* object, bool growBounds, Egg* modifier);
 // Both halves for an object made by a function of the table or a builder:
 // null when the step hatched an egg, else the attached object.
 template <class Make>
@@ -87,58 +86,6 @@ Node* spawnStep(Node* parent, bool growBounds, Make make) {
   Egg* modifier = nullptr;
   if (spawnBegin(parent, &modifier)) return nullptr;
   Node* object = make();
-  spawnAttach(parent, object, growBounds, modifier);
-  return object;
+  return spawnAttach(parent, object, growBounds, modifier);
 }
 
-// --- Stand-ins (used until forces/ fills the table). ---
-enum class UnitKind : u8 {
-  Car,
-  ManRoaming,
-  ManDummySquare,
-  RoamingCar,
-  SpeedBoat,
-  RoamingTruck,
-  Cannon,
-  Container,
-};
-const char* unitKindName(UnitKind kind);
-
-// The stand-in unit: a node with the unit's real local box and collision
-// kinds. It draws only through drawHook, which the developer tools set so
-// their pictures show where units stand (rules/ has no GL). With `persistent` set (a test's modifier, later the
-// damage rules) its release leaves a plain egg under its child id, so it
-// comes back at the same id when its parent is rebuilt.
-class StandInUnit : public Node {
-public:
-  UnitKind kind;
-  VehicleType vehicleType = 0;
-  u8 look = 0;
-  u8 persistent = 0;
-  i32 colour = -1;
-  RandomState seed;
-  Box localBox;
-  u32 kinds;
-  Vec3 areaMin{0.0f, 0.0f, 0.0f};
-  Vec3 areaMax{0.0f, 0.0f, 0.0f};
-  f32 speed = 0.0f;        // ManState speed, or CarState::speedFactor
-  f32 health = 0.0f;       // ManState::health
-  u16 model = 0;           // MeshId of the unit's model, for drawHook
-
-  static inline void (*drawHook)(StandInUnit* unit) = nullptr;
-
-  StandInUnit(UnitKind kind, RandomState seed, const Placement* placement, const Box* localBox, u32 kinds);
-
-  void onTransformed() override;
-  void draw() override;
-  void collide(CollisionQuery* query) override;
-  void release() override;
-};
-
-// The stand-in behind a node, or null when the node is something else.
-StandInUnit* asStandInUnit(Node* node);
-
-// The number of stand-in nodes alive (the pool-return checks count them).
-i32 standInUnitsAlive();
-
-QD_POOLED(StandInUnit);

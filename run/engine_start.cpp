@@ -8,8 +8,10 @@
 #include "engine/platform_state.h"
 #include "engine/pool.h"
 #include "engine/sound/sound.h"
+#include "forces/register_forces.h"
 #include "menus/menu_screens.h"
 #include "menus/story_menu.h"
+#include "missions/game_menu.h"
 #include "platform/platform.h"
 #include "player/chopper.h"
 #include "platform/platform_audio.h"
@@ -31,9 +33,11 @@ void startEngine() {
   gRenderer = new Renderer();
   gApp = new App();
   registerChopperHooks();
+  registerForces();  // the city builds its ground units through the spawn table
   ScreenSwitcher::openWebLink = openWebLink;
   registerMenuScreens();
   registerStoryScreens();
+  registerGameScreen();
 }
 
 void stopEngine() {

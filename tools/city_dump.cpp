@@ -10,6 +10,7 @@
 #include <string>
 
 #include "city/city_world.h"
+#include "forces/register_forces.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "city_dump: X and Z must be numbers\n");
     return 2;
   }
+  registerForces();
   auto t0 = std::chrono::steady_clock::now();
   CityWorld city;
   city.create();

@@ -93,7 +93,6 @@ int main(int argc, char** argv) {
   const f32 z = pos.size() >= 2 ? std::strtof(pos[1], nullptr) : 0.0f;
   if (!createGLWindow()) return 1;
   platformMakeCurrent();
-  StandInUnit::drawHook = drawStandInModel;
   gRenderer->setFocalLength(2.0f);
   gRenderer->fadeAlpha = 0;
 

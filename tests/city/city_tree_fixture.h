@@ -21,6 +21,7 @@
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
 #include "tests/city/recording_mission.h"
+#include "tests/city/stand_in_units.h"
 
 // Live blocks in the pool; -1 when the pool is plain malloc (no counts).
 inline long poolBlocksInUse() {

@@ -28,6 +28,7 @@
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
 #include "tests/city/recording_mission.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

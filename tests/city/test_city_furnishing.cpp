@@ -14,6 +14,7 @@
 #include "engine/globals.h"
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

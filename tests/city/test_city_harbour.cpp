@@ -15,6 +15,7 @@
 #include "engine/mesh_data.h"
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

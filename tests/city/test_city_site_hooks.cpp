@@ -10,6 +10,7 @@
 #include "city/city_view.h"
 #include "city/city_world.h"
 #include "tests/city/recording_mission.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "engine/egg.h"
 #include "tests/city/city_tree_fixture.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "forces/vehicle.h"
 #include "rules/mission.h"
 #include "rules/spawn_table.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

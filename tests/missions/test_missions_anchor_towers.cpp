@@ -14,6 +14,7 @@
 #include "engine/gfx/genmesh.h"
 #include "missions/mission_anchors.h"
 #include "city/city_world.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

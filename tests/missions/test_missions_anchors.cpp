@@ -27,6 +27,15 @@
 #include "city/harbour.h"
 #include "city/helipad.h"
 #include "city/roof_top.h"
+#include "engine/gfx/mesh.h"
+#include "forces/cannon.h"
+#include "forces/container.h"
+#include "forces/moving_car.h"
+#include "forces/people.h"
+#include "forces/register_forces.h"
+#include "forces/roaming_car.h"
+#include "forces/vehicle.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 
@@ -153,18 +162,83 @@ std::string boxText(const Box& b) {
   return buf;
 }
 
-// The world box of a stand-in's roaming area (the boat or truck stands
-// anywhere in it when the table was made).
-Box roamingWorldBox(StandInUnit* u) {
+// A node seen as one of the city's units: the stand-in's kind, or the
+// kind of the real class the spawn table builds (driving traffic and
+// anything else is no placed unit). `where` is the world box the unit may
+// stand in: its own box, or for a wanderer its roaming area grown by its
+// size (the boat, truck or man stands anywhere in it when the table was made).
+struct PlacedUnit {
+  bool found = false;
+  UnitKind kind = UnitKind::Car;
+  Box where{};
+};
+
+Box roamingBox(const Node* n, const Vec3& lo, const Vec3& hi, const Box& localBox) {
   Box local;
   for (int i = 0; i < 3; ++i) {
-    local.min[i] = (&u->areaMin.x)[i] + u->localBox.min[i];
-    local.max[i] = (&u->areaMax.x)[i] + u->localBox.max[i];
+    local.min[i] = (&lo.x)[i] + localBox.min[i];
+    local.max[i] = (&hi.x)[i] + localBox.max[i];
   }
   local.valid = 1;
   Box out;
-  boxTransform(&local, &out, &u->parent->world);
+  boxTransform(&local, &out, &n->parent->world);
   return out;
+}
+
+// The real units' own extent about their origin (people have no box of their own).
+Box extentOf(const Node* n, f32 half) {
+  if (n->box.valid) {
+    Box b = n->box;
+    for (int i = 0; i < 3; ++i) {
+      b.min[i] -= n->world.m[12 + i];
+      b.max[i] -= n->world.m[12 + i];
+    }
+    return b;
+  }
+  return Box{{-half, 0.0f, -half}, {half, 2.5f, half}, 1};
+}
+
+PlacedUnit placedUnit(Node* n) {
+  PlacedUnit u;
+  if (!n) return u;
+  if (StandInUnit* s = asStandInUnit(n)) {
+    u.found = true;
+    u.kind = s->kind;
+    const bool roams = s->kind == UnitKind::ManRoaming || s->kind == UnitKind::SpeedBoat ||
+                       s->kind == UnitKind::RoamingTruck || s->kind == UnitKind::RoamingCar;
+    u.where = roams ? roamingBox(n, s->areaMin, s->areaMax, s->localBox) : n->box;
+    return u;
+  }
+  u.found = true;
+  if (ManRoaming* m = dynamic_cast<ManRoaming*>(n)) {
+    u.kind = UnitKind::ManRoaming;
+    u.where = roamingBox(n, m->areaMin, m->areaMax, extentOf(n, 2.0f));
+  } else if (dynamic_cast<ManDummySquare*>(n)) {
+    u.kind = UnitKind::ManDummySquare;
+    u.where = n->box;
+  } else if (RoamingCar* r = dynamic_cast<RoamingCar*>(n)) {
+    u.kind = dynamic_cast<SpeedBoat*>(n)      ? UnitKind::SpeedBoat
+             : dynamic_cast<RoamingTruck*>(n) ? UnitKind::RoamingTruck
+                                              : UnitKind::RoamingCar;
+    Box local;
+    meshBounds(&local, r->mesh);
+    u.where = roamingBox(n, r->areaMin, r->areaMax, local);
+  } else if (Car* car = dynamic_cast<Car*>(n); car && !dynamic_cast<MovingCar*>(n)) {
+    // A car keeps only a sphere: its model's box under its world matrix.
+    u.kind = UnitKind::Car;
+    Box local;
+    meshBounds(&local, car->mesh);
+    boxTransform(&local, &u.where, &n->world);
+  } else if (dynamic_cast<Cannon*>(n)) {
+    u.kind = UnitKind::Cannon;
+    u.where = n->box;
+  } else if (dynamic_cast<Container*>(n)) {
+    u.kind = UnitKind::Container;
+    u.where = n->box;
+  } else {
+    u.found = false;
+  }
+  return u;
 }
 
 class AnchorTest : public ::testing::Test {
@@ -273,9 +347,9 @@ protected:
         else if (!insideXYZ(obj->box, p, kTolerance)) fail("position off the fence " + boxText(obj->box));
         break;
       case Expect::ParkedCar: {
-        StandInUnit* u = asStandInUnit(obj);
-        if (!u || u->kind != UnitKind::Car) fail("id " + std::to_string(ids[i]) + " is a " + nodeClassName(obj) + ", not a car");
-        else if (!insideXYZ(obj->box, p, kTolerance)) fail("position off the car " + boxText(obj->box));
+        const PlacedUnit u = placedUnit(obj);
+        if (!u.found || u.kind != UnitKind::Car) fail("id " + std::to_string(ids[i]) + " is a " + nodeClassName(obj) + ", not a car");
+        else if (!insideXYZ(u.where, p, kTolerance)) fail("position off the car " + boxText(u.where));
         break;
       }
       case Expect::BasinBoat:
@@ -294,15 +368,15 @@ protected:
           break;
         }
         Node* unit = childWithId(obj, ids[i + 1]);
-        StandInUnit* u = unit ? asStandInUnit(unit) : nullptr;
-        if (!u) {
+        const PlacedUnit u = placedUnit(unit);
+        if (!u.found) {
           fail(std::string("no unit at id ") + std::to_string(ids[i + 1]));
           break;
         }
-        bool kindOk = basin ? u->kind == UnitKind::SpeedBoat
-                            : (u->kind == UnitKind::RoamingTruck || u->kind == UnitKind::Container);
-        if (!kindOk) fail(std::string("unit is a ") + unitKindName(u->kind));
-        Box where = u->kind == UnitKind::Container ? u->box : roamingWorldBox(u);
+        bool kindOk = basin ? u.kind == UnitKind::SpeedBoat
+                            : (u.kind == UnitKind::RoamingTruck || u.kind == UnitKind::Container);
+        if (!kindOk) fail(std::string("unit is a ") + unitKindName(u.kind));
+        const Box where = u.where;
         if (!insideXZ(where, p, kTolerance)) fail("position off the unit's ground " + boxText(where));
         break;
       }
@@ -342,15 +416,15 @@ protected:
           // The unit at the path's end, through whatever holds it on the roof.
           Node* n = tier;
           for (int q = k + 2; q < len && n; ++q) n = childWithId(n, ids[q]);
-          StandInUnit* u = n ? asStandInUnit(n) : nullptr;
+          const PlacedUnit u = placedUnit(n);
           const UnitKind want = row.expect == Expect::RoofCar ? UnitKind::Car : UnitKind::ManRoaming;
-          if (!u || u->kind != want) {
+          if (!u.found || u.kind != want) {
             ADD_FAILURE() << "anchor " << row.n << ": the path ends at "
                           << (n ? nodeClassName(n) : std::string("no node")) << ", not the roof's unit";
             return false;
           }
-          if (!insideXYZ(n->box, p, kTolerance)) {
-            ADD_FAILURE() << "anchor " << row.n << ": position off the unit " << boxText(n->box);
+          if (!insideXYZ(u.where, p, kTolerance)) {
+            ADD_FAILURE() << "anchor " << row.n << ": position off the unit " << boxText(u.where);
             return false;
           }
           return true;
@@ -411,8 +485,8 @@ protected:
     }
     // A unit (crew, cannon, car, container) or a hull piece ends the path.
     Box where = node->box;
-    if (StandInUnit* u = asStandInUnit(node)) {
-      if (u->kind == UnitKind::ManRoaming) where = roamingWorldBox(u);
+    if (const PlacedUnit u = placedUnit(node); u.found) {
+      if (u.kind == UnitKind::ManRoaming) where = u.where;
     } else if (!dynamic_cast<GenMesh*>(node)) {
       ADD_FAILURE() << "anchor " << row.n << ": path ends at a " << nodeClassName(node) << trail;
       return false;
@@ -487,6 +561,31 @@ TEST_F(AnchorTest, EveryAnchorResolvesAsFarAsThisBuildGoes) {
   }
   std::printf("anchors: %d of %d pass (%d in full, %d on the harbour or up to the later towers)\n", pass,
               kMissionAnchorCount, full, partial);
+  EXPECT_EQ(pass, kMissionAnchorCount);
+}
+
+// The same walk through the city the game builds: the real units at the
+// ends of the paths, as the missions find them.
+class AnchorRealUnitsTest : public AnchorTest {
+protected:
+  void SetUp() override {
+    CityWorld::ensureWorld();
+    registerForces();
+    city.create();
+  }
+  void TearDown() override {
+    AnchorTest::TearDown();
+    spawnTableUseStandIns();
+  }
+};
+
+TEST_F(AnchorRealUnitsTest, EveryAnchorReachesTheRealUnitAtItsEnd) {
+  int pass = 0;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE("anchor " + std::to_string(row.n));
+    pass += check(row) ? 1 : 0;
+  }
+  std::printf("anchors with the real units: %d of %d pass\n", pass, kMissionAnchorCount);
   EXPECT_EQ(pass, kMissionAnchorCount);
 }
 

@@ -15,6 +15,7 @@
 #include "missions/mission_anchors.h"
 #include "rules/spawn_table.h"
 #include "city/city_world.h"
+#include "tests/city/stand_in_units.h"
 
 namespace {
 

@@ -97,7 +97,6 @@ TEST_F(ChopperShotTest, HoveringOverTheCityItStandsOutWithShadowAndRotor) {
     crtSrand(1);
     CityWorld city;
     city.create();
-    StandInUnit::drawHook = drawStandInModel;
     gRenderer->setFocalLength(2.0f);
     gRenderer->fadeAlpha = 0;
     gRenderer->eyePosition = {p.x, 52.0f, p.z};

@@ -18,7 +18,6 @@ std::string outputPath(const std::string& name) {
 }
 
 CityPicture renderFromEye(const Placement* eye) {
-  StandInUnit::drawHook = drawStandInModel;
   gRenderer->setFocalLength(2.0f);
   gRenderer->clearColour = 1;
   gRenderer->fadeAlpha = 0;

@@ -104,7 +104,6 @@ TEST_F(HudShotTest, TheHudInEachStateStaysLegible) {
     city.create();
     ShotGovernor governor;
     GameGlobals::governor = &governor;
-    StandInUnit::drawHook = drawStandInModel;
     gRenderer->setFocalLength(2.0f);
     gRenderer->fadeAlpha = 0;
     gRenderer->eyePosition = {s.x, 52.0f, s.z};

@@ -45,7 +45,6 @@ TEST(WaterRipples, RingsUnderALowHelicopterOnly) {
   platformMakeCurrent();
   CityWorld city;
   city.create();
-  StandInUnit::drawHook = drawStandInModel;
   gRenderer->setFocalLength(2.0f);
   gRenderer->fadeAlpha = 0;
   const f32 x = 455.0f, z = -470.0f;  // open basin water, its surface at -4
