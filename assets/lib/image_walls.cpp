@@ -598,7 +598,8 @@ Img paintHedge64() {
 }
 
 // 65: deep teal sea: broad swells and soft crests in whole neutral 5-bit
-// steps on one teal, and a few glints (tiles; scrolled in play).
+// steps on one teal, a step or two deep, and a few glints (tiles; scrolled
+// in play).
 Img paintSea65() {
   Img im(128, 128, rgb(0x1C6C78), true);
   for (int y = 0; y < 128; ++y)
@@ -609,10 +610,12 @@ Img paintSea65() {
       float warp = fbm(fx / 64.0f, fy / 32.0f, 2, 2, 67) * 2.0f;
       float crest = std::sin((fy / 128.0f * 6.0f + warp) * 6.2831853f);
       crest = smooth01(0.55f, 0.95f, crest) * (0.5f + 0.5f * fbm(fx / 16.0f, fy / 16.0f, 8, 2, 68));
-      int k = n < 0.42f ? -2 : (n > 0.58f ? 1 : 0);
-      if (crest > 0.45f) k = 3;
-      else if (crest > 0.2f) k = 2;
-      if (hash01(x, y, 69) > 0.996f && crest > 0.3f) k = 10;
+      // Single steps: the picture is drawn magnified (a texel is over half a
+      // unit), so deeper steps show their texel staircase up close.
+      int k = n < 0.4f ? -1 : (n > 0.6f ? 1 : 0);
+      if (crest > 0.45f) k = 2;
+      else if (crest > 0.2f) k = 1;
+      if (hash01(x, y, 69) > 0.996f && crest > 0.3f) k = 8;
       stepTexel(im, x, y, k);
     }
   return im;
