@@ -239,30 +239,40 @@ TEST(AssetTextures, GroundPicturesSurviveFiveBitStorage) {
 }
 
 // A roof rim's floor (rows 64-128 over the 9.4 units from the parapet to the
-// cell edge) is its flat roof's picture at the flat roof's scale: row 128 -
-// 64 s / 9.4 of the rim shows the roof's row 128 - 12.8 s. Compare column
-// means of matching rows away from the parapet's shadow.
+// cell edge) is its flat roof's picture at the flat roof's scale: rim row y
+// covers the roof rows 128 - 12.8 s for s from (128 - y - 1) to (128 - y)
+// times 9.4 / 64 units in from the cell edge. Row by row, away from the
+// parapet's shadow, the rim's mean colour follows the roof's over those rows:
+// the same shade, and the same joints, pours and brick courses in step.
 TEST(AssetTextures, RoofRimFloorsContinueTheirRoofs) {
+  auto rowMean = [](const View& v, int y) {
+    double m = 0.0;
+    for (int x = 0; x < 128; ++x)
+      for (int k = 0; k < 3; ++k) m += v.at(x, y)[k];
+    return m / 384.0;
+  };
   for (int variant = 0; variant < 3; ++variant) {
     SCOPED_TRACE(variant);
     View rim(88 + variant), roof(85 + variant);
-    double worst = 0.0, brightRim = 0.0, brightRoof = 0.0;
-    for (int y = 80; y < 128; ++y) {
-      float s = (128.0f - (y + 0.5f)) * 9.4f / 64.0f;
-      int ry = (int(std::floor(128.0f - 12.8f * s)) + 128) % 128;
-      double a = 0.0, b = 0.0;
-      for (int x = 0; x < 128; ++x)
-        for (int k = 0; k < 3; ++k) {
-          a += rim.at(x, y)[k];
-          b += roof.at(x, ry)[k];
-        }
-      a /= 384.0, b /= 384.0;
-      brightRim += a, brightRoof += b;
-      worst = std::max(worst, std::fabs(a - b));
+    std::vector<double> a, b;
+    for (int y = 76; y < 128; ++y) {
+      const double near = 128.0 - 12.8 * (128 - y) * 9.4 / 64.0, far = 128.0 - 12.8 * (127 - y) * 9.4 / 64.0;
+      double sum = 0.0;
+      int n = 0;
+      for (int r = int(std::floor(near)); r < int(std::ceil(far)); ++r, ++n) sum += rowMean(roof, (r % 128 + 128) % 128);
+      a.push_back(rowMean(rim, y));
+      b.push_back(sum / n);
     }
-    // Same material: the mean colours agree, row by row, within a shade.
-    EXPECT_LT(std::fabs(brightRim - brightRoof) / 48.0, 8.0);
-    EXPECT_LT(worst, 40.0);
+    double ma = 0.0, mb = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) ma += a[i] / a.size(), mb += b[i] / b.size();
+    double sab = 0.0, saa = 0.0, sbb = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      sab += (a[i] - ma) * (b[i] - mb);
+      saa += (a[i] - ma) * (a[i] - ma);
+      sbb += (b[i] - mb) * (b[i] - mb);
+    }
+    EXPECT_LT(std::fabs(ma - mb), 8.0) << "the rim's floor is another shade";
+    EXPECT_GT(sab / std::sqrt(saa * sbb + 1e-9), 0.6) << "the rim's floor pattern is out of step with the roof's";
   }
 }
 
