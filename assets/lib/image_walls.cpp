@@ -117,8 +117,8 @@ Img paintWall1() {
   fillRect(im, 0, 38, 64, 41, rgb(0x2A2E2A), Blend::Set);
   // A solid transom along the top (the gunship samples this corner).
   fillRect(im, 0, 0, 64, 4, rgb(0x2E3430), Blend::Set);
-  // Spandrel panels with seams.
-  for (int i = 0; i < 4; ++i) fillRect(im, i * 16 + 0.5f, 42, i * 16 + 15.5f, 62, rgb(0x566052), Blend::Set);
+  // Spandrel panels with seams, a mid olive (also the gunship's upper body).
+  for (int i = 0; i < 4; ++i) fillRect(im, i * 16 + 0.5f, 42, i * 16 + 15.5f, 62, rgb(0x6A7448), Blend::Set);
   fillRect(im, 0, 62, 64, 64, rgb(0x2E3430), Blend::Set);
   return im;
 }
@@ -391,14 +391,17 @@ Img asphalt(int side, int seed) {
   return im;
 }
 
-// Square slabs with joints, each slab a touch different.
+// Square slabs with joints, each slab a whole neutral 5-bit step lighter or
+// darker than the next (a soft mottle here would posterise into blotches).
 void slabs(Img& im, int cell, Col base, float vary, int seed, Col joint) {
+  const int range = vary > 0.075f ? 2 : 1;
   for (int y = 0; y < im.h; y += cell)
     for (int x = 0; x < im.w; x += cell) {
-      float v = 1.0f + vary * (hash01(x / cell, y / cell, seed) - 0.5f);
-      fillRect(im, float(x), float(y), float(x + cell), float(y + cell), shade(base, v), Blend::Set);
+      fillRect(im, float(x), float(y), float(x + cell), float(y + cell), base, Blend::Set);
+      int k = int(hash01(x / cell, y / cell, seed) * (2 * range + 1)) - range;
+      for (int yy = y; yy < y + cell; ++yy)
+        for (int xx = x; xx < x + cell; ++xx) stepTexel(im, xx, yy, k);
     }
-  mottle(im, 4, 3, 0.05f, seed + 1);
   for (int i = 0; i < im.w; i += cell) {
     fillRect(im, float(i), 0, i + 1.0f, float(im.h), joint, Blend::Set);
     fillRect(im, 0, float(i), float(im.w), i + 1.0f, joint, Blend::Set);
@@ -429,10 +432,10 @@ Img paintPaving40() {
 Img paintLaneAsphalt41() {
   Img im = asphalt(128, 41);
   for (int i = 0; i < 2; ++i) fillRect(im, i * 64.0f + 12, 62, i * 64.0f + 52, 66, rgb(pal::marking), Blend::Set);
-  // Worn tyre tracks, a 5-bit step darker.
+  // Worn tyre tracks, two 5-bit steps darker.
   for (int y : {26, 90})
     for (int yy = y; yy < y + 10; ++yy)
-      for (int x = 0; x < 128; ++x) stepTexel(im, x, yy, -1);
+      for (int x = 0; x < 128; ++x) stepTexel(im, x, yy, -2);
   return im;
 }
 
@@ -537,6 +540,9 @@ Img paintChainLink61() {
   }
   // Top and bottom rails make the fence read at a distance.
   fillRect(im, 0, 0, 32, 2, rgb(0x8A9298));
+  // A clear guard row at the bottom: where the picture wraps, the top rail
+  // filters into nothing instead of into the wires.
+  for (int x = 0; x < 32; ++x) im.at(x, 31).a = 0.0f;
   return im;
 }
 
@@ -554,21 +560,22 @@ Img paintPlanks62() {
   return im;
 }
 
-// 63: straw stubble: broad harvest rows (two per tile) and short stalks,
-// light and dark, each well apart in value so they survive 5-bit storage;
-// every mark is drawn wrapped, so the tile repeats without a seam.
+// 63: straw stubble: broad harvest rows (two per tile) in flat 5-bit steps
+// of one neutral ramp, and short stalks four steps lighter or darker; every
+// mark wraps, so the tile repeats without a seam.
 Img paintStraw63() {
-  Img im(64, 64, rgb(0xD2AE56), true);
-  eachTexel(im, [](float, float y, Col& c) {
-    float row = 0.5f + 0.5f * std::cos(y * 6.2831853f / 32.0f);
-    c = mix(rgb(0xDCBA62), rgb(0xBC9444), row * 0.8f);
-  });
+  Img im(64, 64, rgb(0xD8B058), true);
+  for (int y = 0; y < 64; ++y) {
+    float row = std::cos((y + 0.5f) * 6.2831853f / 32.0f);
+    int k = row > 0.45f ? -3 : (row > -0.2f ? -1 : 0);
+    for (int x = 0; x < 64; ++x) stepTexel(im, x, y, k);
+  }
   for (int i = 0; i < 150; ++i) {
     float x = hash01(i, 1, 63) * 64, y = hash01(i, 2, 63) * 64;
     float len = 2.5f + 2.5f * hash01(i, 3, 63), lean = (hash01(i, 4, 63) - 0.5f) * 1.6f;
-    Col c = hash01(i, 5, 63) < 0.55f ? rgb(0xF2DA8C) : rgb(0x9A7432);
-    for (int ox = -64; ox <= 64; ox += 64)
-      for (int oy = -64; oy <= 64; oy += 64) line(im, x + ox, y + oy, x + ox + lean, y + oy + len, 0.9f, c);
+    int k = hash01(i, 5, 63) < 0.55f ? 4 : -4;
+    // One texel a row down the stalk; stepTexel wraps, so no seam.
+    for (int t = 0; t < int(len); ++t) stepTexel(im, int(std::floor(x + lean * t / len)), int(y) + t, k);
   }
   return im;
 }
@@ -590,21 +597,27 @@ Img paintHedge64() {
   return im;
 }
 
-// 65: deep teal sea: broad swells with soft crests and a few glints
-// (tiles; scrolled in play).
+// 65: deep teal sea: broad swells and soft crests in whole neutral 5-bit
+// steps on one teal, a step or two deep, and a few glints (tiles; scrolled
+// in play).
 Img paintSea65() {
-  Img im(128, 128, rgb(pal::teal), true);
-  eachTexel(im, [](float x, float y, Col& c) {
-    float n = fbm(x / 32.0f, y / 32.0f, 4, 3, 65);
-    // Wave crests: a warped stripe pattern that tiles across the image.
-    float warp = fbm(x / 64.0f, y / 32.0f, 2, 2, 67) * 2.0f;
-    float crest = std::sin((y / 128.0f * 6.0f + warp) * 6.2831853f);
-    crest = smooth01(0.55f, 0.95f, crest) * (0.5f + 0.5f * fbm(x / 16.0f, y / 16.0f, 8, 2, 68));
-    c = mix(rgb(0x155866), rgb(0x23808A), n);
-    c = mix(c, rgb(0x5AAEB2), crest * 0.3f);
-    float glint = hash01(int(x), int(y), 69);
-    if (glint > 0.996f && crest > 0.3f) c = mix(c, rgb(0xE8F4F0), 0.6f);
-  });
+  Img im(128, 128, rgb(0x1C6C78), true);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      float fx = x + 0.5f, fy = y + 0.5f;
+      float n = fbm(fx / 32.0f, fy / 32.0f, 4, 3, 65);
+      // Wave crests: a warped stripe pattern that tiles across the image.
+      float warp = fbm(fx / 64.0f, fy / 32.0f, 2, 2, 67) * 2.0f;
+      float crest = std::sin((fy / 128.0f * 6.0f + warp) * 6.2831853f);
+      crest = smooth01(0.55f, 0.95f, crest) * (0.5f + 0.5f * fbm(fx / 16.0f, fy / 16.0f, 8, 2, 68));
+      // Single steps: the picture is drawn magnified (a texel is over half a
+      // unit), so deeper steps show their texel staircase up close.
+      int k = n < 0.4f ? -1 : (n > 0.6f ? 1 : 0);
+      if (crest > 0.45f) k = 2;
+      else if (crest > 0.2f) k = 1;
+      if (hash01(x, y, 69) > 0.996f && crest > 0.3f) k = 8;
+      stepTexel(im, x, y, k);
+    }
   return im;
 }
 
@@ -630,16 +643,16 @@ Img paintMedian69() {
   return im;
 }
 
-// 80: pier wall: stone blocks above a dark wet band with weed.
+// 80: pier wall: stone blocks above a dark wet band with weed. The wet and
+// weed bands are whole 5-bit steps with ragged tops, not gradients.
 Img paintPier80() {
   Img im(64, 64, rgb(0x9C968A), true);
   runningBond(im, 0, 56, 32, 14, 2, rgb(0xA8A294), 0.18f, 80);
-  mottle(im, 4, 3, 0.10f, 81);
-  eachTexel(im, [](float, float y, Col& c) {
-    float wet = smooth01(36, 50, y);
-    c = mix(c, shade(c, 0.5f), wet);
-    c = mix(c, rgb(0x3C5A34), smooth01(50, 60, y) * 0.8f);
-  });
+  for (int x = 0; x < 64; ++x) {
+    int wet = 38 + int(hash01(x / 3, 0, 80) * 4), weed = 51 + int(hash01(x / 2, 1, 80) * 5);
+    for (int y = wet; y < 64; ++y) stepTexel(im, x, y, y < wet + 6 ? -3 : -6);
+    for (int y = weed; y < 64; ++y) im.at(x, y) = y < weed + 2 ? rgb(0x4C6A3C) : rgb(0x34482C);
+  }
   fillRect(im, 0, 0, 64, 3, rgb(0xC8C2B4), Blend::Set);
   return im;
 }
@@ -657,7 +670,7 @@ Img paintConcrete86() {
   // Pours a step lighter or darker than their neighbours, then the wear.
   for (int y = 0; y < 128; y += 64)
     for (int x = 0; x < 128; x += 64) {
-      int k = int(hash01(x / 64, y / 64, 86) * 3) - 1;
+      int k = hash01(x / 64, y / 64, 86) < 0.5f ? -1 : 1;
       for (int yy = y; yy < y + 64; ++yy)
         for (int xx = x; xx < x + 64; ++xx) stepTexel(im, xx, yy, k);
     }
@@ -672,8 +685,19 @@ Img paintConcrete86() {
 // 87: warm brick pavers in a running bond.
 Img paintPavers87() {
   Img im(128, 128, rgb(0x8E6A58), true);
-  runningBond(im, 0, 128, 16, 8, 1, rgb(0xAA8064), 0.2f, 87);
-  mottle(im, 4, 3, 0.06f, 88);
+  // Each brick a whole neutral 5-bit step or two off the next, in a running
+  // bond of 16 x 8 texels with one-texel joints.
+  for (int row = 0; row < 16; ++row)
+    for (int col = -1; col < 8; ++col) {
+      int x0 = col * 16 + (row & 1) * 8, y0 = row * 8;
+      int k = int(hash01(col + 7, row, 87) * 5) - 2;
+      for (int y = y0 + 1; y < y0 + 8; ++y)
+        for (int x = x0 + 1; x < x0 + 16; ++x) {
+          Col& c = im.at(((x % 128) + 128) % 128, y);
+          c = rgb(0xAA8064);
+          stepTexel(im, x, y, k);
+        }
+    }
   return im;
 }
 
@@ -682,8 +706,14 @@ namespace {
 // Roof rim, in the models' layout: rows 0-32 the parapet's outer face (top
 // edge at row 0; also the walls of chimneys and stair housings), 32-48 the
 // coping on top, 48-64 the inner face, 64-128 the roof beside the rim (row
-// 64 at the parapet, row 128 ten units in).
-Img rim(unsigned face, unsigned coping, unsigned roof, int seed) {
+// 64 at the parapet, row 128 ten units in, at the cell edge where the flat
+// roof takes over).
+//
+// The roof rows are the rim's own roof picture resampled: those 64 rows span
+// 9.4 units, against 10 units over 128 texels on the flat roof, so each row
+// averages the roof texels it covers. Joints, pours and pavers then meet the
+// flat roof at the same size and phase, and the two read as one surface.
+Img rim(unsigned face, unsigned coping, const Img& roof) {
   Img im(128, 128, rgb(face), true);
   fillRect(im, 0, 0, 128, 32, rgb(face), Blend::Set);
   fillRect(im, 0, 0, 128, 3, shade(rgb(face), 1.12f), Blend::Set);   // drip edge under the coping
@@ -692,15 +722,20 @@ Img rim(unsigned face, unsigned coping, unsigned roof, int seed) {
   fillRect(im, 0, 32, 128, 48, rgb(coping), Blend::Set);
   for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 32, x + 1.0f, 48, shade(rgb(coping), 0.78f), Blend::Set);
   fillRect(im, 0, 48, 128, 64, shade(rgb(face), 0.82f), Blend::Set);
-  // Roof beside the parapet: a shadowed gutter, then the membrane.
-  eachTexel(im, [&](float x, float y, Col& c) {
-    if (y < 64) return;
-    float t = (y - 64) / 64.0f;
-    c = shade(rgb(roof), 0.72f + 0.28f * smooth01(0.0f, 0.25f, t));
-    (void)x;
-  });
-  fillRect(im, 0, 64, 128, 67, shade(rgb(roof), 0.55f), Blend::Set);
-  mottle(im, 4, 3, 0.06f, seed);
+  const float roofRowsPerRow = 9.4f / 64.0f * 12.8f;
+  for (int y = 64; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      Col sum{0, 0, 0, 0};
+      const int n = 4;
+      for (int k = 0; k < n; ++k) {
+        float fromEdge = (128.0f - (y + (k + 0.5f) / n)) * roofRowsPerRow;
+        Col c = roof.sample(x + 0.5f, 128.0f - fromEdge);
+        sum = Col{sum.r + c.r / n, sum.g + c.g / n, sum.b + c.b / n, 1.0f};
+      }
+      // The parapet's shadow: a dark gutter line, then a short soft fall-off.
+      float t = (y + 0.5f - 64.0f) / 64.0f;
+      im.at(x, y) = shade(sum, y < 66 ? 0.6f : 0.8f + 0.2f * smooth01(0.0f, 0.12f, t));
+    }
   return im;
 }
 
@@ -713,24 +748,26 @@ void softFarRows(Img& im) {
 
 }  // namespace
 
-// 88: white rendered parapet with pale stone coping on a pale roof.
+// 88: white rendered parapet with pale stone coping on the pale paving.
 Img paintRim88() {
-  Img im = rim(0xE6E0D4, 0xF2EEE6, 0xBEB8AC, 88);
+  Img im = rim(0xE6E0D4, 0xF2EEE6, paintPavingPale85());
   softFarRows(im);
   return im;
 }
 
-// 89: terracotta brick parapet (also chimney stacks and roof housings).
+// 89: terracotta brick parapet (also chimney stacks and roof housings) on
+// the grey concrete.
 Img paintRim89() {
-  Img im = rim(0xB06446, 0xD8CCB8, 0x9E988E, 89);
+  Img im = rim(0xB06446, 0xD8CCB8, paintConcrete86());
   runningBond(im, 5, 28, 16, 3, 0.9f, rgb(0xBA6C4C), 0.22f, 89);
   softFarRows(im);
   return im;
 }
 
-// 90: steel railing: open between the bars on both faces.
+// 90: steel railing on the brick pavers: open between the bars on both
+// faces.
 Img paintRim90() {
-  Img im = rim(0x6E7478, 0x9CA2A6, 0x8C8A84, 90);
+  Img im = rim(0x6E7478, 0x9CA2A6, paintPavers87());
   const Col hole = Col{0.4f, 0.42f, 0.44f, 0.0f}, bar = rgb(0x7E8488), rail = rgb(0x9CA2A6);
   for (int band : {0, 48}) {
     int h = band == 0 ? 28 : 16;
@@ -743,34 +780,53 @@ Img paintRim90() {
   return im;
 }
 
-// 91: saturated grass with gentle mottling.
+// 91: saturated grass: broad mowing stripes a step apart (two per tile) and
+// scattered tufts and clover patches, all in whole neutral 5-bit steps of one
+// green, so storage at 5 bits keeps them as shapes instead of hue blotches.
 Img paintGrass91() {
-  Img im(128, 128, rgb(pal::grass), true);
-  eachTexel(im, [](float x, float y, Col& c) {
-    float n = fbm(x / 32.0f, y / 32.0f, 4, 4, 91);
-    c = mix(rgb(0x4C9232), rgb(0x78B84C), n);
-    // Broad, soft mowing stripes (two per tile) make lawns read as lawns.
-    c = shade(c, 1.0f + 0.05f * std::sin(x * 6.2831853f / 64.0f));
-  });
+  Img im(128, 128, rgb(0x5CA43C), true);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) stepTexel(im, x, y, (x / 64) ? -1 : 0);
+  for (int i = 0; i < 46; ++i) {
+    float cx = hash01(i, 1, 91) * 128, cy = hash01(i, 2, 91) * 128, r = 2.0f + 4.0f * hash01(i, 3, 91);
+    int k = hash01(i, 4, 91) < 0.6f ? -2 : 2;
+    // Three overlapping lobes make a ragged patch.
+    float lx[3], ly[3], lr[3];
+    for (int j = 0; j < 3; ++j) {
+      float a = hash01(i, 5 + j, 91) * 6.2831853f;
+      lx[j] = cx + std::cos(a) * r * 0.7f;
+      ly[j] = cy + std::sin(a) * r * 0.7f;
+      lr[j] = r * (0.5f + 0.4f * hash01(i, 8 + j, 91));
+    }
+    for (int y = int(cy - 2 * r); y <= int(cy + 2 * r); ++y)
+      for (int x = int(cx - 2 * r); x <= int(cx + 2 * r); ++x) {
+        bool in = false;
+        for (int j = 0; j < 3; ++j) in = in || sdCircle(x + 0.5f, y + 0.5f, lx[j], ly[j], lr[j]) < 0.0f;
+        if (in) stepTexel(im, x, y, k);
+      }
+  }
   return im;
 }
 
-// 92: ploughed earth: four furrows a tile, each a lit ridge and a shadowed
-// trough, with scattered clods (lit above, shadowed below); drawn wrapped.
+// 92: ploughed earth: four furrows a tile, each a lit ridge, a flank and a
+// shadowed trough in whole neutral 5-bit steps, the rows wandering a little
+// so they don't read as corduroy; a scatter of small clods, each a lit top
+// over a shadow, kept small and flat so fields stay calm from above.
 Img paintEarth92() {
-  Img im(128, 128, rgb(0x7E5A3A), true);
-  eachTexel(im, [](float, float y, Col& c) {
-    float t = std::fmod(y, 32.0f) / 32.0f;  // 0 at a crest, trough at 0.6
-    float k = t < 0.6f ? 1.0f - t / 0.6f : (t - 0.6f) / 0.4f;
-    c = mix(rgb(0x5A3E26), rgb(0x9C7450), k);
-  });
-  for (int i = 0; i < 90; ++i) {
-    float x = hash01(i, 1, 92) * 128, y = hash01(i, 2, 92) * 128, r = 1.5f + 2.0f * hash01(i, 3, 92);
-    for (int ox = -128; ox <= 128; ox += 128)
-      for (int oy = -128; oy <= 128; oy += 128) {
-        fillCircle(im, x + ox + 0.6f, y + oy + 0.8f, r, rgb(0x4A3220));
-        fillCircle(im, x + ox, y + oy, r * 0.85f, rgb(0xA88058));
-      }
+  Img im(128, 128, rgb(0x7C5838), true);
+  for (int x = 0; x < 128; ++x) {
+    float wobble = 1.5f * std::sin((x + 0.5f) * 6.2831853f / 128.0f) + 1.0f * std::sin((x + 0.5f) * 6.2831853f * 3 / 128.0f + 1.3f);
+    for (int y = 0; y < 128; ++y) {
+      float t = std::fmod(y + 0.5f + wobble + 128.0f, 32.0f);
+      int k = t < 7 ? 3 : (t < 15 ? 1 : (t < 24 ? -1 : -3));
+      stepTexel(im, x, y, k);
+    }
+  }
+  for (int i = 0; i < 70; ++i) {
+    int cx = int(hash01(i, 1, 92) * 128), cy = int(hash01(i, 2, 92) * 128);
+    int w = 2 + int(hash01(i, 3, 92) * 3), h = 2 + int(hash01(i, 4, 92) * 2);
+    for (int y = 0; y <= h; ++y)
+      for (int x = 0; x < w; ++x) stepTexel(im, cx + x + (y == h ? 1 : 0), cy + y, y == h ? -3 : 3);
   }
   return im;
 }

@@ -227,8 +227,10 @@ static Model rimStrip(f32 xa, f32 xb) {
   rimUv(chamfer, 0.25f, 0.3f, -5, -4.8f, 2);
   Model top = quad(v3(xa, 2, -4.4f), v3(xb, 2, -4.4f), v3(xb, 2, -4.8f), v3(xa, 2, -4.8f));
   rimUv(top, 0.375f, 0.3f, -4.4f, -4.8f, 2);
+  // The inner face stops half a texel above the roof rows, so the railing's
+  // open band is not filtered into a line of roof along its foot.
   Model inner = quad(v3(xa, 0, -4.4f), v3(xb, 0, -4.4f), v3(xb, 2, -4.4f), v3(xa, 2, -4.4f));
-  rimUv(inner, 0.5f, 0.375f, 0, 2, 1);
+  rimUv(inner, 0.5f - 0.5f / 128, 0.375f, 0, 2, 1);
   return m.add(outer).add(chamfer).add(top).add(inner);
 }
 
@@ -314,7 +316,7 @@ Model mTreeCrown() {
 Model mSignpostModel() {
   Model m = cylinder(0.12f, 0, 5.9f, 6, true, false, false).chip(prop(PropChip::LightGrey));
   Model board = box(v3(-1.6f, 5.7f, -0.08f), v3(1.6f, 7.5f, 0.08f));
-  projectPlanar(board, 2, v3(-1.6f, 5.7f, -0.08f), v3(1.6f, 7.5f, 0.08f), inset(prop(PropChip::Blue), 0.12f));
+  projectPlanar(board, 2, v3(-1.6f, 5.7f, -0.08f), v3(1.6f, 7.5f, 0.08f), inset(prop(PropChip::Blue), 0.125f));
   m.add(board);
   m.add(box(v3(-1.5f, 5.8f, -0.12f), v3(1.5f, 6.0f, -0.08f)).chip(prop(PropChip::White)));
   return m;

@@ -54,12 +54,21 @@ Model mGasGrenade() {
   return m.add(alongZ(cylinder(0.04f, 0.4f, 0.45f, 6, true, false)).chip(prop(PropChip::DarkGrey)));
 }
 
+// Oil can: a drum of its own drawn from the crate picture it shares. The
+// side wraps a plain strip of olive boards between two dark plank lines
+// (rows 12 and 24, its hoops); each end is a brass cartridge head (radius
+// 3.5 texels at (14, 12)), so from above it reads as a lid on a drum.
 Model mOilCan() {
   Model m = cylinder(0.25f, -0.25f, 0.25f, 10, true, true);
   for (int i = 0; i < m.vertexCount(); i++) {
     V3 p = m.pos[i];
-    m.uv[2 * i] = 0.5f + p.x;
-    m.uv[2 * i + 1] = 0.5f - p.y;
+    if (std::fabs(m.nrm[i].y) > 0.5f) {
+      m.uv[2 * i] = (14.0f + 12.0f * p.x) / 64;
+      m.uv[2 * i + 1] = (12.0f + 12.0f * p.z) / 64;
+    } else {
+      m.uv[2 * i] = (6.0f + 3.0f * (std::atan2(p.z, p.x) / kPi + 1) * 0.5f) / 64;
+      m.uv[2 * i + 1] = (11.5f + 13.0f * (0.25f - p.y) / 0.5f) / 64;
+    }
   }
   return m;
 }
@@ -384,7 +393,7 @@ Model mRoadEdge() {
 // Hull pieces: 8 wide, 10 long, deck at y 3.113; the bow toward +z.
 static const f32 kDeck = 3.113f;
 
-static Model hullSection(const std::vector<P2>& plan) {
+static Model hullSection(const std::vector<P2>& plan, bool hatch = false) {
   // Plan outline (a = x, b = z) at deck level; the boot band below y 1.
   Model m = extrudeY(plan, 1.0f, kDeck, false, false).chip(ship(ShipChip::Hull));
   std::vector<P2> low;
@@ -393,9 +402,22 @@ static Model hullSection(const std::vector<P2>& plan) {
   // Deck: planks running along the hull at one density however long the
   // piece, inside a light edge band that outlines the ship from above.
   std::vector<P2> inner = insetOutline(plan, 0.35f);
-  std::vector<V3> ring;
-  for (P2 p : inner) ring.push_back(v3(p.a, kDeck, p.b));
-  m.add(tiledFace(ring, v3(0, 1, 0), v3(0, 0, 1), 2.5f, 2.0f, inset(ship(ShipChip::Deck))));
+  const UvRect planks = inset(ship(ShipChip::Deck));
+  if (hatch) {
+    // A cargo hatch cover flush in the deck (a raised one would pass the
+    // deck height the containers stand on): the panel-lined chip over the
+    // middle, planks in four strips round it, so no two faces overlap.
+    const f32 hx = 2.4f, hz = 3.9f, ox = inner[1].a, oz = inner[2].b;  // inner: +-3.65, +-4.65
+    const f32 strips[4][4] = {{-ox, -oz, -hx, oz}, {hx, -oz, ox, oz}, {-hx, -oz, hx, -hz}, {-hx, hz, hx, oz}};
+    for (const auto& r : strips)
+      m.add(tiledFace({v3(r[0], kDeck, r[1]), v3(r[2], kDeck, r[1]), v3(r[2], kDeck, r[3]), v3(r[0], kDeck, r[3])},
+                      v3(0, 1, 0), v3(0, 0, 1), 2.5f, 2.0f, planks));
+    m.add(flatQuad(-hx, -hz, hx, hz, kDeck, inset(ship(ShipChip::Camo3), 0.125f)));
+  } else {
+    std::vector<V3> ring;
+    for (P2 p : inner) ring.push_back(v3(p.a, kDeck, p.b));
+    m.add(tiledFace(ring, v3(0, 1, 0), v3(0, 0, 1), 2.5f, 2.0f, planks));
+  }
   UvRect edge = inset(ship(ShipChip::LightGrey));
   for (size_t i = 0; i < plan.size(); i++) {
     size_t j = (i + 1) % plan.size();
@@ -407,7 +429,7 @@ static Model hullSection(const std::vector<P2>& plan) {
   return m.add(boot);
 }
 
-Model mHullMid() { return hullSection({{-4, -5}, {4, -5}, {4, 5}, {-4, 5}}); }
+Model mHullMid() { return hullSection({{-4, -5}, {4, -5}, {4, 5}, {-4, 5}}, true); }
 Model mHullBow() { return hullSection({{-4, -5}, {4, -5}, {3.6f, 1}, {2.2f, 3.8f}, {0, 5}, {-2.2f, 3.8f}, {-3.6f, 1}}); }
 Model mHullStern() { return hullSection({{-3.4f, -5}, {-2.2f, -5}, {2.2f, -5}, {3.4f, -5}, {4, -2}, {4, 5}, {-4, 5}, {-4, -2}}); }
 
@@ -416,7 +438,7 @@ Model mHullStern() { return hullSection({{-3.4f, -5}, {-2.2f, -5}, {2.2f, -5}, {
 // it ends before the funnels at z 2.0 of the piece.
 // A deck house: walls carry the window band, the roof is grey metal.
 static Model deckHouse(V3 mn, V3 mx) {
-  Model m = box(mn, mx, ALL & ~NY & ~PY).map(inset(ship(ShipChip::Windows), 0.1f));
+  Model m = box(mn, mx, ALL & ~NY & ~PY).map(inset(ship(ShipChip::Windows), 0.125f));
   return m.add(box(mn, mx, PY).chip(ship(ShipChip::LightGrey)));
 }
 

@@ -358,7 +358,10 @@ Model mJetCanopy() {
 }
 
 // Apache: box (-2.21,-1.64,-4.17)..(2.27,2.67,8.81); texture 1 is a window
-// layer, so every face samples its opaque frame corner.
+// layer, so every face samples its solid spandrel band: the upward faces an
+// olive panel (the camera looks down on it), the rest the dark sill below
+// it. The two sit in one texel column, so faces blending between them never
+// cross glass.
 Model mApacheBody() {
   Model m = lathe({{0, -4.17f}, {0.5f, -3.8f}, {0.85f, -2.5f}, {0.95f, 0.5f}, {0.7f, 2.5f}, {0.3f, 4.0f}, {0.25f, 8.0f}, {0, 8.4f}}, 8);
   m.transform(rotX(90) * rotY(180));
@@ -369,7 +372,10 @@ Model mApacheBody() {
   m.add(extrudeX({{7.4f, 0}, {8.6f, 0.1f}, {8.81f, 2.0f}, {8.2f, 2.0f}}, -0.06f, 0.06f));
   m.add(box(v3(-0.08f, -1.64f, -3.4f), v3(0.08f, -0.9f, -3.0f)));
   m.add(cylinder(0.06f, 0, 2.6f, 5, true, false, false).transform(move(0, -1.3f, -3.2f) * rotX(-90)));
-  for (size_t i = 0; i < m.uv.size(); i += 2) { m.uv[i] = 0.02f + 0.03f * m.uv[i]; m.uv[i + 1] = 0.02f + 0.03f * m.uv[i + 1]; }
+  for (int i = 0; i < m.vertexCount(); i++) {
+    m.uv[2 * i] = 0.12f;
+    m.uv[2 * i + 1] = m.nrm[i].y > 0.35f ? 0.8f : 0.985f;
+  }
   return fit(m, v3(-2.21f, -1.64f, -4.17f), v3(2.27f, 2.67f, 8.81f));
 }
 

@@ -455,3 +455,29 @@ TEST(AssetsMeshes, SolidModelsSampleOnlyKeptTexels) {
     EXPECT_EQ(holes, 0) << "triangles over cut-out texels";
   }
 }
+
+// Models on the 64-texel chip atlases (the props atlas and the three ship
+// liveries, 4 x 4 chips of 16 texels) keep every triangle's texture
+// rectangle inside one chip with two texels to spare, so filtering and the
+// smaller mipmap levels never pull in a neighbouring chip's colour.
+TEST(AssetsMeshes, AtlasModelsKeepAGutterInsideTheirChips) {
+  const int ids[] = {9,  10, 12, 13, 14, 16, 26, 35, 37, 50, 51, 54, 57, 58, 59, 67, 68, 70,
+                     74, 75, 76, 77, 80, 81, 82, 83, 88, 104, 108, 109, 110, 112, 117};
+  for (int id : ids) {
+    SCOPED_TRACE("mesh " + std::to_string(id));
+    const Mesh* m = meshById(static_cast<MeshId>(id));
+    int outside = 0;
+    for (int k = 0; k < m->indexCount; k += 3) {
+      f64 u0 = 1e9, v0 = 1e9, u1 = -1e9, v1 = -1e9;
+      for (int j = 0; j < 3; j++) {
+        int i = m->indices[k + j];
+        u0 = std::min(u0, 64.0 * m->texCoords[2 * i]), u1 = std::max(u1, 64.0 * m->texCoords[2 * i]);
+        v0 = std::min(v0, 64.0 * m->texCoords[2 * i + 1]), v1 = std::max(v1, 64.0 * m->texCoords[2 * i + 1]);
+      }
+      const f64 cu = 16.0 * std::floor((u0 + u1) / 32.0), cv = 16.0 * std::floor((v0 + v1) / 32.0);
+      const f64 slack = 1e-3;
+      if (u0 < cu + 2 - slack || u1 > cu + 14 + slack || v0 < cv + 2 - slack || v1 > cv + 14 + slack) ++outside;
+    }
+    EXPECT_EQ(outside, 0) << "of " << m->indexCount / 3 << " triangles";
+  }
+}

@@ -3,6 +3,8 @@
 // that drawing code addresses; and the loader's translucency scan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -206,6 +208,72 @@ TEST(AssetTextures, CutOutTexturesHaveHolesAndSolidParts) {
   for (int y = 40; y < 64; ++y)
     for (int x = 0; x < 64; ++x) minA = std::min(minA, int(w1.at(x, y)[3]));
   EXPECT_EQ(minA, 255);
+}
+
+// Opaque ground pictures are uploaded at 5 bits a channel (each byte's top
+// five bits). Fine colour noise only a step deep comes out as blotches of
+// hue where red, green and blue step at different places; the wide ground
+// pictures carry their detail in neutral steps instead. Count the
+// neighbouring texel pairs whose 5-bit colours differ by at most one step
+// in each channel but not by the same step in all three.
+TEST(AssetTextures, GroundPicturesSurviveFiveBitStorage) {
+  for (int id : {40, 41, 63, 65, 80, 85, 86, 87, 91, 92}) {
+    SCOPED_TRACE(id);
+    View v(id);
+    const int n = v.info.width;
+    int hueSteps = 0, pairs = 0;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        for (const u8* q : {v.at((x + 1) % n, y), v.at(x, (y + 1) % n)}) {
+          const u8* p = v.at(x, y);
+          int d[3], most = 0;
+          for (int k = 0; k < 3; ++k) {
+            d[k] = int(q[k] >> 3) - int(p[k] >> 3);
+            most = std::max(most, std::abs(d[k]));
+          }
+          ++pairs;
+          if (most == 1 && !(d[0] == d[1] && d[1] == d[2])) ++hueSteps;
+        }
+    EXPECT_LT(hueSteps, pairs / 50) << hueSteps << " of " << pairs;
+  }
+}
+
+// A roof rim's floor (rows 64-128 over the 9.4 units from the parapet to the
+// cell edge) is its flat roof's picture at the flat roof's scale: rim row y
+// covers the roof rows 128 - 12.8 s for s from (128 - y - 1) to (128 - y)
+// times 9.4 / 64 units in from the cell edge. Row by row, away from the
+// parapet's shadow, the rim's mean colour follows the roof's over those rows:
+// the same shade, and the same joints, pours and brick courses in step.
+TEST(AssetTextures, RoofRimFloorsContinueTheirRoofs) {
+  auto rowMean = [](const View& v, int y) {
+    double m = 0.0;
+    for (int x = 0; x < 128; ++x)
+      for (int k = 0; k < 3; ++k) m += v.at(x, y)[k];
+    return m / 384.0;
+  };
+  for (int variant = 0; variant < 3; ++variant) {
+    SCOPED_TRACE(variant);
+    View rim(88 + variant), roof(85 + variant);
+    std::vector<double> a, b;
+    for (int y = 76; y < 128; ++y) {
+      const double near = 128.0 - 12.8 * (128 - y) * 9.4 / 64.0, far = 128.0 - 12.8 * (127 - y) * 9.4 / 64.0;
+      double sum = 0.0;
+      int n = 0;
+      for (int r = int(std::floor(near)); r < int(std::ceil(far)); ++r, ++n) sum += rowMean(roof, (r % 128 + 128) % 128);
+      a.push_back(rowMean(rim, y));
+      b.push_back(sum / n);
+    }
+    double ma = 0.0, mb = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) ma += a[i] / a.size(), mb += b[i] / b.size();
+    double sab = 0.0, saa = 0.0, sbb = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      sab += (a[i] - ma) * (b[i] - mb);
+      saa += (a[i] - ma) * (a[i] - ma);
+      sbb += (b[i] - mb) * (b[i] - mb);
+    }
+    EXPECT_LT(std::fabs(ma - mb), 8.0) << "the rim's floor is another shade";
+    EXPECT_GT(sab / std::sqrt(saa * sbb + 1e-9), 0.6) << "the rim's floor pattern is out of step with the roof's";
+  }
 }
 
 // The loader decides translucency from the alpha bytes alone.
