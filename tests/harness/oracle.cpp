@@ -1,11 +1,15 @@
 #include "tests/harness/oracle.h"
 
+#include "city/helipad.h"
+#include "effects/power_up.h"
 #include "engine/globals.h"
 #include "engine/marker.h"
 #include "engine/message.h"
 #include "engine/node.h"
 #include "forces/bogey.h"
 #include "forces/cannon.h"
+#include "forces/container.h"
+#include "forces/mesh_target.h"
 #include "forces/people.h"
 #include "forces/vehicle.h"
 #include "player/chopper.h"
@@ -21,6 +25,8 @@ bool hasTag(Node* n) {
   if (auto* c = dynamic_cast<CarState*>(n)) return c->missionTag != 0;
   if (auto* c = dynamic_cast<CannonState*>(n)) return c->missionTag != 0;
   if (auto* b = dynamic_cast<Bogey*>(n)) return b->missionTag >= 0 && b->missionTag != 0;
+  if (auto* k = dynamic_cast<ContainerState*>(n)) return k->missionTag != 0;
+  if (auto* g = dynamic_cast<GenMeshShadowTargetState*>(n)) return g->missionTag != 0;
   return false;
 }
 
@@ -91,8 +97,11 @@ void OracleDriver::step(OracleResult* r) {
     return;
   }
 
-  // The nearest marker of the kinds the oracle acts on: power-ups first,
-  // then pads to land on, then targets to fly near.
+  // The nearest marker of the kinds the oracle acts on: power-ups the
+  // mission watches first, then pads to land on, then targets to fly near,
+  // and other power-ups only when nothing else shows (a mission's own ones
+  // come back after each pickup and would hold the oracle for ever; but they
+  // lie where the mission happens, and the city builds round them).
   const Vec3 here = {c->placement.x, c->placement.y, c->placement.z};
   Marker* best = nullptr;
   int bestRank = 99;
@@ -100,10 +109,16 @@ void OracleDriver::step(OracleResult* r) {
   Vec3 bestAt = {};
   for (Marker* m = GameGlobals::markers; m; m = m->next) {
     int rank;
-    if (m->kind == MarkerKind::Ammo || m->kind == MarkerKind::Fuel) rank = 0;
-    else if (m->kind == MarkerKind::LandingPad) rank = 1;
-    else if (m->kind == MarkerKind::Target) rank = 2;
-    else continue;
+    if (m->kind == MarkerKind::Ammo || m->kind == MarkerKind::Fuel) {
+      PowerUp* up = dynamic_cast<PowerUp*>(m);
+      rank = up && !up->notifyMission ? 3 : 0;
+    } else if (m->kind == MarkerKind::LandingPad) {
+      rank = 1;
+    } else if (m->kind == MarkerKind::Target) {
+      rank = 2;
+    } else {
+      continue;
+    }
     Vec3 at;
     m->getPosition(&at);
     const f32 d = distanceXZ(at, here);
@@ -125,6 +140,18 @@ void OracleDriver::step(OracleResult* r) {
     c->previous.y = bestAt.y + 6.0f;
     ++r->landings;
     r->ticks += h_.ticks(2);
+    // A pad the quick set-down did not reach (the epilogue's pad lies at
+    // street level): come down onto it a tenth of a unit per tick.
+    Helipad* pad = dynamic_cast<Helipad*>(best);
+    if (pad && pad->mustLand && !decided() && GameGlobals::player == c) {
+      ++r->slowLandings;
+      for (int i = 0; i < 60 && pad->mustLand && !c->landed && GameGlobals::player == c; ++i) {
+        const f32 y = bestAt.y + 3.0f - 0.1f * (f32)i;
+        placePlayer({bestAt.x, y, bestAt.z});
+        c->previous.y = y + 0.1f;
+        r->ticks += h_.ticks(1);
+      }
+    }
     return;
   }
   if (bestRank == 0) {

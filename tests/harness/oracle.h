@@ -18,6 +18,7 @@ struct OracleResult {
   u32 blasts = 0;      // tagged objects blasted
   u32 pickups = 0;     // drops through a power-up
   u32 landings = 0;    // set-downs on a marked pad
+  u32 slowLandings = 0; // set-downs that missed the pad and came down onto it slowly
 };
 
 class OracleDriver {
