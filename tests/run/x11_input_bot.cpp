@@ -214,9 +214,12 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   // Logo -> title -> main page -> GAME -> EASY -> the book.
+  // The advertising page after the logo plays to its end (a tap there
+  // would only open its link).
   pumpTicks(10);
   click(450, 300);
-  ok = waitFor<MainMenu>(400);
+  ok = waitFor<MainMenu>(900);
+  if (!ok) std::puts("the title never came");
   pumpTicks(30);
   click(450, 300);
   pumpTicks(30);
