@@ -136,14 +136,19 @@ void InputBot::step() {
   bool hostile = false;
   bool haveTarget = nearestMarker(pos, MarkerKind::Target, MarkerKind::Hostile, &t, &hostile);
   const bool airborne = haveTarget && (hostile || t.y > 14.0f);
-  // Out of rounds for what the target needs: fetch ammunition first.
+  // Badly hit, or out of rounds for what the target needs: fetch the
+  // power-up first.
   bool fetching = false;
-  if (haveTarget && !hasRounds(c, airborne)) {
+  u32 wanted = MarkerKind::None;
+  if (c->health < 0.35f) wanted = MarkerKind::Repair;
+  else if (c->fuel < 0.2f) wanted = MarkerKind::Fuel;
+  else if (haveTarget && !hasRounds(c, airborne)) wanted = MarkerKind::Ammo;
+  if (wanted != MarkerKind::None) {
     bool dummy;
     Vec3 a;
-    if (nearestMarker(pos, MarkerKind::Ammo, MarkerKind::Ammo, &a, &dummy)) {
+    if (nearestMarker(pos, wanted, wanted, &a, &dummy)) {
       t = a;
-      fetching = true;
+      fetching = haveTarget = true;
     }
   }
   const f32 tx = t.x - pos.x, tz = t.z - pos.z;

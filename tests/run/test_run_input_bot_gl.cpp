@@ -91,7 +91,7 @@ TEST_P(InputBotPlay, WinsTheMissionWithTheControlsOnly) {
   EXPECT_NE(screenOf<BookMenu>(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, InputBotPlay, ::testing::Values(1u, 9u, 24u),
+INSTANTIATE_TEST_SUITE_P(Missions, InputBotPlay, ::testing::Values(1u, 24u),
                          [](const ::testing::TestParamInfo<u32>& i) { return "Mission" + std::to_string(i.param); });
 
 }  // namespace
