@@ -70,7 +70,8 @@ TEST_P(InputBotPlay, WinsTheMissionWithTheControlsOnly) {
   ASSERT_NE(g, nullptr);
   ASSERT_NE(GameGlobals::player, nullptr);
   const u32 progressBit = missionProgressBit(0, mission);
-  ASSERT_FALSE(GameGlobals::config.bit(progressBit));
+  // A settings file left by an earlier run may hold the win already.
+  GameGlobals::config.setBit(progressBit, false);
 
   HarnessControls controls(h);
   InputBot bot(controls);
