@@ -139,13 +139,20 @@ void OracleDriver::step(OracleResult* r) {
     placePlayer({bestAt.x, bestAt.y + 0.3f, bestAt.z});
     c->previous.y = bestAt.y + 6.0f;
     ++r->landings;
+    // Looked at before the ticks: a landing may release the pad.
+    Helipad* pad = dynamic_cast<Helipad*>(best);
     r->ticks += h_.ticks(2);
+    // Still on the radar, so not released (the pointer is only compared).
+    auto padAlive = [&] {
+      for (Marker* m = GameGlobals::markers; m; m = m->next)
+        if (m == best) return !decided();
+      return false;
+    };
     // A pad the quick set-down did not reach (the epilogue's pad lies at
     // street level): come down onto it a tenth of a unit per tick.
-    Helipad* pad = dynamic_cast<Helipad*>(best);
-    if (pad && pad->mustLand && !decided() && GameGlobals::player == c) {
+    if (pad && padAlive() && GameGlobals::player == c && pad->mustLand) {
       ++r->slowLandings;
-      for (int i = 0; i < 60 && pad->mustLand && !c->landed && GameGlobals::player == c; ++i) {
+      for (int i = 0; i < 60 && GameGlobals::player == c && padAlive() && pad->mustLand && !c->landed; ++i) {
         const f32 y = bestAt.y + 3.0f - 0.1f * (f32)i;
         placePlayer({bestAt.x, y, bestAt.z});
         c->previous.y = y + 0.1f;
