@@ -113,9 +113,8 @@ void CarWreck::draw() {
 }
 
 void CarWreck::collide(CollisionQuery* query) {
-  if (!mesh || (query->mask & kWreckKinds) == 0) return;
-  queryToLocal(query, &inverseWorld);
+  if (!mesh) return;
   Box local;
   meshBounds(&local, mesh);
-  collideQueryBox(query, &world, this, &local, kWreckKinds);
+  collideLocalBox(query, this, &local, kWreckKinds);
 }

@@ -85,11 +85,9 @@ void Container::onTransformed() {
 }
 
 void Container::collide(CollisionQuery* query) {
-  if (!(query->mask & kContainerKinds)) return;
-  queryToLocal(query, &inverseWorld);
   Box local;
   meshBounds(&local, containerMesh());
-  collideQueryBox(query, &world, this, &local, kContainerKinds);
+  collideLocalBox(query, this, &local, kContainerKinds);
 }
 
 void Container::draw() {
@@ -223,44 +221,7 @@ void Container::explode(Container* c) {
   explodeDestroyable(&b);
 }
 
-void Container::release() {
-  if (persistent && parent) {
-    EggContainer* egg = poolNew<EggContainer>(&placement);
-    getPosition(&egg->position);
-    egg->state = *static_cast<const ContainerState*>(this);
-    egg->keptKind = kind;
-    egg->childId = childId;
-    egg->nextEgg = parent->eggs;
-    parent->eggs = egg;
-    // A sleeping target stays on the radar where it was.
-    Marker::setKind(egg, kind);
-  }
-  if (kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
-  Node::release();
-}
-
-EggContainer::EggContainer(const Placement* p) {
-  nextEgg = nullptr;
-  position = Vec3{p->x, p->y, p->z};
-  childId = 0;
-  kind = MarkerKind::None;
-  state.seed.seed = 0;
-  pitch = p->pitch;
-  yaw = p->yaw;
-  roll = p->roll;
-}
-
-void EggContainer::hatch(Node* parent, int id) {
-  Container* c = poolNew<Container>(&state);
-  Vec3 local;
-  transformPoint(&local, &parent->inverseWorld, &position);
-  c->placement = Placement{local.x, local.y, local.z, pitch, yaw, roll};
-  Node::addChild(parent, c, true, id, true);
-  const u32 kept = keptKind;
-  if (kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
-  if (kept != MarkerKind::None) Marker::setKind(c, kept);
-  poolFree(this);
-}
+void Container::release() { releaseDestroyable<EggContainer>(this); }
 
 void placeContainerStep(Node* parent, RandomState seed, const Placement* placement, i32 colour) {
   Egg* modifier = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/marker.h"
 #include "engine/node.h"
 #include "engine/pool.h"
+#include "forces/destroyable_egg.h"
 
 class Message;
 
@@ -65,17 +66,9 @@ struct DestroyableBurst {
 };
 void explodeDestroyable(const DestroyableBurst* burst);
 
-class EggContainer : public Egg, public Marker {
+class EggContainer : public DestroyableEgg<Container, ContainerState> {
  public:
-  ContainerState state;
-  f32 pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
-  u32 keptKind = 0;
-
-  explicit EggContainer(const Placement* placement);
-
-  void hatch(Node* parent, int childId) override;
-  void release() override { releaseMarkedEgg(this); }
-  void getPosition(Vec3* out) override { *out = position; }
+  using DestroyableEgg::DestroyableEgg;
 };
 QD_POOLED(EggContainer);
 

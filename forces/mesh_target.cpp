@@ -56,11 +56,9 @@ void GenMeshShadowTarget::onTransformed() {
 }
 
 void GenMeshShadowTarget::collide(CollisionQuery* query) {
-  if (!(query->mask & collisionKinds)) return;
-  queryToLocal(query, &inverseWorld);
   Box local;
   meshBounds(&local, mesh);
-  collideQueryBox(query, &world, this, &local, collisionKinds);
+  collideLocalBox(query, this, &local, collisionKinds);
 }
 
 void GenMeshShadowTarget::draw() {
@@ -113,40 +111,4 @@ void GenMeshShadowTarget::explode(GenMeshShadowTarget* t) {
   explodeDestroyable(&b);
 }
 
-void GenMeshShadowTarget::release() {
-  if (persistent && parent) {
-    EggGenMeshShadowTarget* egg = poolNew<EggGenMeshShadowTarget>(&placement);
-    getPosition(&egg->position);
-    egg->state = *static_cast<const GenMeshShadowTargetState*>(this);
-    egg->keptKind = kind;
-    egg->childId = childId;
-    egg->nextEgg = parent->eggs;
-    parent->eggs = egg;
-    Marker::setKind(egg, kind);
-  }
-  if (kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
-  Node::release();
-}
-
-EggGenMeshShadowTarget::EggGenMeshShadowTarget(const Placement* p) {
-  nextEgg = nullptr;
-  position = Vec3{p->x, p->y, p->z};
-  childId = 0;
-  kind = MarkerKind::None;
-  state.seed.seed = 0;
-  pitch = p->pitch;
-  yaw = p->yaw;
-  roll = p->roll;
-}
-
-void EggGenMeshShadowTarget::hatch(Node* parent, int id) {
-  GenMeshShadowTarget* t = poolNew<GenMeshShadowTarget>(&state);
-  Vec3 local;
-  transformPoint(&local, &parent->inverseWorld, &position);
-  t->placement = Placement{local.x, local.y, local.z, pitch, yaw, roll};
-  Node::addChild(parent, t, true, id, true);
-  const u32 kept = keptKind;
-  if (kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
-  if (kept != MarkerKind::None) Marker::setKind(t, kept);
-  poolFree(this);
-}
+void GenMeshShadowTarget::release() { releaseDestroyable<EggGenMeshShadowTarget>(this); }

@@ -8,6 +8,7 @@
 #include "engine/marker.h"
 #include "engine/node.h"
 #include "engine/pool.h"
+#include "forces/destroyable_egg.h"
 
 struct Mesh;
 class Message;
@@ -53,16 +54,8 @@ class GenMeshShadowTarget : public Node, public GenMeshShadowTargetState, public
 };
 QD_POOLED(GenMeshShadowTarget);
 
-class EggGenMeshShadowTarget : public Egg, public Marker {
+class EggGenMeshShadowTarget : public DestroyableEgg<GenMeshShadowTarget, GenMeshShadowTargetState> {
  public:
-  GenMeshShadowTargetState state;
-  f32 pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
-  u32 keptKind = 0;
-
-  explicit EggGenMeshShadowTarget(const Placement* placement);
-
-  void hatch(Node* parent, int childId) override;
-  void release() override { releaseMarkedEgg(this); }
-  void getPosition(Vec3* out) override { *out = position; }
+  using DestroyableEgg::DestroyableEgg;
 };
 QD_POOLED(EggGenMeshShadowTarget);

@@ -48,20 +48,21 @@ void shotPlacement(Placement* out, const Vec3* from, const Vec3* dir) {
   out->roll = 0.0f;
 }
 
-// Additive, unlit, no depth writes: the police and brake lights.
+// Additive, unlit, no depth writes: the police and brake lights. They draw in
+// the translucent pass, after the opaque queue: drawn among the opaque nodes
+// they would go out before the queued bodies and streets, which overwrite
+// them since the lights leave no depth behind.
 void beginLight() {
   gRenderer->bindTexture(TextureId(26), true);
   glDisable(GL_LIGHTING);
-  glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  glDepthMask(GL_FALSE);
 }
 
+// Back to the translucent pass's own state (blending on, no depth writes).
 void endLight() {
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   glEnable(GL_LIGHTING);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace
@@ -518,36 +519,16 @@ void MovingCar::draw() {
   noteDrawn();
   if (!gRenderer) return;
   Car::draw();
+  // The lights are chosen with the body (the police light's seed draw) and
+  // drawn in this frame's translucent pass.
+  lightsPending = 0;
   if (isPolice(vehicleType)) {
-    const u32 rv = randNext(&this->CarState::seed);
-    const f32 x = ((f32)(rv & 7u) - 3.5f) * 0.25f;
-    const f32 s = (rv & 8u) ? 0.5f : 0.8f;
-    beginLight();
-    if (rv & 4u)
-      glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
-    else
-      glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
-    glPushMatrix();
-    glMultMatrixf(world.m);
-    glTranslatef(x, 2.0f, -0.5f);
-    glScalef(s, s, s);
-    meshDraw(meshById(MeshId::SmallQuad));
-    glPopMatrix();
-    endLight();
+    policeDraw = randNext(&this->CarState::seed);
+    lightsPending |= 1;
   }
   if (brakeLights > 0 && far == 0 && seen) {
     brakeLights--;
-    beginLight();
-    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
-    glPushMatrix();
-    glMultMatrixf(world.m);
-    glTranslatef(0.8f, 0.75f, 2.1f);
-    glScalef(0.5f, 1.0f, 0.5f);
-    meshDraw(meshById(MeshId::SmallQuad));
-    glTranslatef(-3.2f, 0.0f, 0.0f);
-    meshDraw(meshById(MeshId::SmallQuad));
-    glPopMatrix();
-    endLight();
+    lightsPending |= 2;
   }
   if (occupantLook >= 0) {
     gRenderer->bindTextureClamped(TextureId(74));
@@ -563,6 +544,39 @@ void MovingCar::draw() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
   }
+}
+
+void MovingCar::drawTranslucent() {
+  if (!lightsPending || !gRenderer) return;
+  beginLight();
+  if (lightsPending & 1) {
+    const u32 rv = policeDraw;
+    const f32 x = ((f32)(rv & 7u) - 3.5f) * 0.25f;
+    const f32 s = (rv & 8u) ? 0.5f : 0.8f;
+    if (rv & 4u)
+      glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
+    else
+      glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    glPushMatrix();
+    glMultMatrixf(world.m);
+    glTranslatef(x, 2.0f, -0.5f);
+    glScalef(s, s, s);
+    meshDraw(meshById(MeshId::SmallQuad));
+    glPopMatrix();
+  }
+  if (lightsPending & 2) {
+    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    glPushMatrix();
+    glMultMatrixf(world.m);
+    glTranslatef(0.8f, 0.75f, 2.1f);
+    glScalef(0.5f, 1.0f, 0.5f);
+    meshDraw(meshById(MeshId::SmallQuad));
+    glTranslatef(-3.2f, 0.0f, 0.0f);
+    meshDraw(meshById(MeshId::SmallQuad));
+    glPopMatrix();
+  }
+  endLight();
+  lightsPending = 0;
 }
 
 void MovingCar::collide(CollisionQuery* query) {

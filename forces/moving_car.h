@@ -31,6 +31,9 @@ public:
   u32 seenFrame = 0;
   SmokeEmitter* smoke = nullptr;
   u8 hitPending = 0;
+  // Set by draw for this frame's translucent pass: 1 police light, 2 brake lights.
+  u8 lightsPending = 0;
+  u32 policeDraw = 0;  // the police light's seed draw of this frame
   CollisionHit hit{};
 
   // Only the subclasses build these; the most-derived one links the actor.
@@ -42,6 +45,7 @@ public:
   // Stops the engine loop, leaves the radar and the actor list; no egg.
   void release() override;
   void draw() override;
+  void drawTranslucent() override;
   void collide(CollisionQuery* query) override;
 
   // The path, supplied by the subclass: the current path point in world

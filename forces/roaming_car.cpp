@@ -14,6 +14,7 @@
 #include "engine/sound/sound.h"
 #include "forces/car_wreck.h"
 #include "forces/truck.h"
+#include "forces/vehicle.h"
 #include "rules/spawn_table.h"
 
 static_assert(sizeof(RoamingCar) <= 2048, "RoamingCar must fit the largest pool class");
@@ -238,21 +239,7 @@ void SpeedBoat::draw() {
   meshDrawAt(&world, mesh);
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kHalfGrey);
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kWhite);
-  // The glassy sheen.
-  glDisable(GL_LIGHTING);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  glDepthFunc(GL_LEQUAL);
-  gRenderer->bindTextureClamped(TextureId(17));
-  glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  gRenderer->drawMeshReflective(this, meshById(MeshId::SpeedboatOverlay));
-  glPopMatrix();
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  glDisable(GL_BLEND);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_LIGHTING);
+  drawSheen(this, meshById(MeshId::SpeedboatOverlay), 0.5f);
   if (occupantLook >= 0) {
     // The gunner at the gun's end, turned with the turret.
     gRenderer->bindTextureClamped(TextureId(74));

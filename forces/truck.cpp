@@ -10,6 +10,7 @@
 #include "engine/mesh_data.h"
 #include "engine/sound/sound.h"
 #include "forces/car_wreck.h"
+#include "forces/vehicle.h"
 #include "forces/people.h"
 #include "rules/governor.h"
 
@@ -24,24 +25,6 @@ const f32 kHalfGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 void restoreMaterial() {
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kHalfGrey);
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kWhite);
-}
-
-// The additive sheen over a vehicle body.
-void drawSheen(Node* n, const Mesh* mesh, f32 alpha) {
-  glDisable(GL_LIGHTING);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  glDepthFunc(GL_LEQUAL);
-  gRenderer->bindTextureClamped(TextureId(17));
-  glColor4f(1.0f, 1.0f, 1.0f, alpha);
-  glPushMatrix();
-  glMultMatrixf(n->world.m);
-  gRenderer->drawMeshReflective(n, mesh);
-  glPopMatrix();
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  glDisable(GL_BLEND);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_LIGHTING);
 }
 
 }  // namespace

@@ -262,16 +262,19 @@ void Car::drawBody() {
   meshDraw(mesh);
   restoreMaterial();
   glPopMatrix();
-  // The glassy sheen over the body.
+  drawSheen(this, mesh, 0.5f);
+}
+
+void drawSheen(Node* n, const Mesh* mesh, f32 alpha) {
   glDisable(GL_LIGHTING);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glDepthFunc(GL_LEQUAL);
   gRenderer->bindTextureClamped(TextureId(17));
-  glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+  glColor4f(1.0f, 1.0f, 1.0f, alpha);
   glPushMatrix();
-  glMultMatrixf(world.m);
-  gRenderer->drawMeshReflective(this, mesh);
+  glMultMatrixf(n->world.m);
+  gRenderer->drawMeshReflective(n, mesh);
   glPopMatrix();
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   glDisable(GL_BLEND);
@@ -289,11 +292,9 @@ void Car::drawShadow() {
 }
 
 void Car::collide(CollisionQuery* query) {
-  if (!(query->mask & collisionKinds)) return;
-  queryToLocal(query, &inverseWorld);
   Box b;
   meshBounds(&b, mesh);
-  collideQueryBox(query, &world, this, &b, collisionKinds);
+  collideLocalBox(query, this, &b, collisionKinds);
 }
 
 void Car::release() {

@@ -114,5 +114,9 @@ public:
 };
 QD_POOLED(EggCar);
 
+// The additive glassy sheen over a vehicle body, drawn at the node's world
+// matrix with the given alpha.
+void drawSheen(Node* node, const Mesh* mesh, f32 alpha);
+
 // Fills the spawn table's parked-car entry with the real class.
 void registerVehicles();

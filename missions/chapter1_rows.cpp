@@ -61,6 +61,7 @@ const Row kStampede[] = {
 
 template <int N>
 constexpr u8 countOf(const Row (&)[N]) {
+  static_assert(N <= kMaxRows, "a set-up is planned in one go");
   return N;
 }
 

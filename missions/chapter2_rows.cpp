@@ -92,6 +92,7 @@ const Row kDirty[] = {
 
 template <int N>
 constexpr u8 countOf(const Row (&)[N]) {
+  static_assert(N <= kMaxRows, "a set-up is planned in one go");
   return N;
 }
 

@@ -106,6 +106,7 @@ const Row kHeist[] = {
 
 template <int N>
 constexpr u8 countOf(const Row (&)[N]) {
+  static_assert(N <= kMaxRows, "a set-up is planned in one go");
   return N;
 }
 

@@ -6,8 +6,7 @@
 
 #include <functional>
 
-#include "../city/recording_mission.h"
-#include "../effects/effects_fixture.h"
+#include "enemy_fixture.h"
 #include "engine/gfx/mesh.h"
 #include "engine/mesh_data.h"
 #include "forces/aircraft.h"
@@ -31,19 +30,14 @@ int occurrences(const Actor* a) {
   return n;
 }
 
-class ActorLinkTest : public EffectsTest {
+class ActorLinkTest : public EnemyTest {
  protected:
-  RecordingMission mission;
   void SetUp() override {
-    EffectsTest::SetUp();
-    GameGlobals::mission = &mission;
-    GameGlobals::skillFactor = 1.0f;
+    EnemyTest::SetUp();
     makePlayer({0.0f, 40.0f, -60.0f});
   }
   void TearDown() override {
-    while (GameGlobals::unitsLayer->firstChild) GameGlobals::unitsLayer->firstChild->release();
-    for (int i = 0; i < 300; ++i) tick();
-    GameGlobals::mission = nullptr;
+    drainUnits({GameGlobals::unitsLayer}, 300);
     GameGlobals::markers = nullptr;
     EffectsTest::TearDown();
   }

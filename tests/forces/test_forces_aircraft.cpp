@@ -3,28 +3,20 @@
 // missiles only when badly hit, and an act that ends at its own crash.
 #include <gtest/gtest.h>
 
-#include "../city/recording_mission.h"
-#include "../effects/effects_fixture.h"
+#include "enemy_fixture.h"
 #include "forces/aircraft.h"
 #include "weapons/weapons.h"
 
 namespace {
 
-class AircraftTest : public EffectsTest {
+class AircraftTest : public EnemyTest {
  protected:
-  RecordingMission mission;
-
   void SetUp() override {
-    EffectsTest::SetUp();
-    GameGlobals::mission = &mission;
-    GameGlobals::skillFactor = 1.0f;
+    EnemyTest::SetUp();
     makePlayer({0.0f, 80.0f, -30.0f});
   }
   void TearDown() override {
-    for (Node* layer : {GameGlobals::unitsLayer, GameGlobals::debrisLayer})
-      while (layer->firstChild) layer->firstChild->release();
-    for (int i = 0; i < 600; ++i) tick();
-    GameGlobals::mission = nullptr;
+    drainUnits({GameGlobals::unitsLayer, GameGlobals::debrisLayer}, 600);
     EffectsTest::TearDown();
   }
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "../city/recording_mission.h"
+#include "enemy_fixture.h"
 #include "../weapons/weapons_fixture.h"
 #include "forces/bogey.h"
 
@@ -24,21 +24,14 @@ class TestPlane : public Bogey {
   int flownTicks = 0;
 };
 
-class BogeyTest : public EffectsTest {
+class BogeyTest : public EnemyTest {
  protected:
-  RecordingMission mission;
-
   void SetUp() override {
-    EffectsTest::SetUp();
-    GameGlobals::mission = &mission;
-    GameGlobals::skillFactor = 1.0f;
+    EnemyTest::SetUp();
     makePlayer({0.0f, 100.0f, 0.0f});
   }
   void TearDown() override {
-    for (Node* layer : {GameGlobals::unitsLayer, GameGlobals::debrisLayer})
-      while (layer->firstChild) layer->firstChild->release();
-    for (int i = 0; i < 600; ++i) tick();
-    GameGlobals::mission = nullptr;
+    drainUnits({GameGlobals::unitsLayer, GameGlobals::debrisLayer}, 600);
     EffectsTest::TearDown();
   }
 

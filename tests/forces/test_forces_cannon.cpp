@@ -303,4 +303,38 @@ TEST_F(CannonTest, RebuiltEmplacementSmokesAtOnceEvenFromBelowZero) {
   }
 }
 
+// A rebuilt emplacement gets its smoke before it has a place in the world;
+// once attached, the smoke must stand where a freshly damaged one's does, on
+// the emplacement's back, under a turned and moved parent.
+TEST_F(CannonTest, RebuiltEmplacementSmokesFromTheSameSpotAsAFreshOne) {
+  Node* yard = poolNew<Node>(120.0f, 6.0f, -45.0f, 0.0f, 35.0f, 0.0f);
+  Node::addChild(GameGlobals::unitsLayer, yard, false, -1, true);
+  Placement p;
+  placementAt(&p, 8.0f, 0.0f, -3.0f);
+  p.yaw = 70.0f;
+
+  Cannon* fresh = poolNew<Cannon>(RandomState{99}, &p);
+  Node::addChild(yard, fresh, false, -1, true);
+  const Vec3 at{fresh->world.m[12], fresh->world.m[13], fresh->world.m[14]};
+  MessageBlast m(&at, 10.0f, 0.0f, 20.0f);  // 20 of 40: half left
+  fresh->receive(&m);
+  ASSERT_NE(fresh->smoke, nullptr);
+
+  CannonState saved = *static_cast<CannonState*>(fresh);
+  Cannon* rebuilt = poolNew<Cannon>(&saved, &p);
+  Node::addChild(yard, rebuilt, true, -1, true);
+  ASSERT_NE(rebuilt->smoke, nullptr);
+
+  const Vec3 back{0.0f, 1.2f, -2.0f};
+  Vec3 want;
+  transformPoint(&want, &fresh->world, &back);
+  for (Cannon* c : {fresh, rebuilt}) {
+    SCOPED_TRACE(c == fresh ? "fresh" : "rebuilt");
+    EXPECT_EQ(c->smoke->parent, c);
+    EXPECT_NEAR(c->smoke->world.m[12], want.x, 1e-3f);
+    EXPECT_NEAR(c->smoke->world.m[13], want.y, 1e-3f);
+    EXPECT_NEAR(c->smoke->world.m[14], want.z, 1e-3f);
+  }
+}
+
 }  // namespace

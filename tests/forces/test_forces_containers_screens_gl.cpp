@@ -1,9 +1,8 @@
 // A quay of containers in all eight paints, one shot until it bursts into
 // its crushed wreck, for a look by eye, with a coarse check that the burst
 // container changed the picture where it stood.
-#include "../gfx/gfx_scene.h"
+#include "unit_screens.h"
 
-#include "../city/recording_mission.h"
 #include "effects/effects.h"
 #include "engine/actor.h"
 #include "engine/gfx/genmesh.h"
@@ -27,30 +26,14 @@ int differing(const Frame& a, const Frame& b) {
 
 }  // namespace
 
-class ContainerScreens : public GlScene {
+class ContainerScreens : public UnitScreens {
  protected:
   BoxMesh ground = groundMesh(300);
-  RecordingMission mission;
 
   void SetUp() override {
-    GlScene::SetUp();
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::effectDensity = 1.0f;
-    GameGlobals::skillFactor = 1.0f;
-    GameGlobals::tick = 0;
-    GameGlobals::mission = &mission;
+    UnitScreens::SetUp();
     const Placement at = {0, 0, 0, 0, 0, 0};
     attach<GenMeshShadow>(GameGlobals::unitsLayer, &at, &ground.mesh, (TextureId)41, 0u);
-  }
-  void TearDown() override {
-    GlScene::TearDown();
-    for (int i = 0; i < 600; ++i) {
-      ++GameGlobals::tick;
-      runActors();
-    }
-    GameGlobals::actors = nullptr;
-    GameGlobals::mission = nullptr;
   }
   static void frames(int n, bool act = false) {
     for (int i = 0; i < n; i++) {

@@ -7,28 +7,21 @@
 #include <cmath>
 #include <vector>
 
-#include "../city/recording_mission.h"
-#include "../effects/effects_fixture.h"
+#include "enemy_fixture.h"
 #include "engine/message.h"
 #include "forces/people.h"
 #include "weapons/weapons.h"
 
 namespace {
 
-class PeopleTest : public EffectsTest {
+class PeopleTest : public EnemyTest {
  protected:
-  RecordingMission mission;
-
   void SetUp() override {
-    EffectsTest::SetUp();
-    GameGlobals::mission = &mission;
-    GameGlobals::skillFactor = 1.0f;
+    EnemyTest::SetUp();
     makePlayer({0.0f, 20.0f, -30.0f});
   }
   void TearDown() override {
-    while (GameGlobals::unitsLayer->firstChild) GameGlobals::unitsLayer->firstChild->release();
-    for (int i = 0; i < 300; ++i) tick();
-    GameGlobals::mission = nullptr;
+    drainUnits({GameGlobals::unitsLayer}, 300);
     EffectsTest::TearDown();
   }
 

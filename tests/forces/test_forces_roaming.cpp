@@ -12,6 +12,7 @@
 #include "forces/car_wreck.h"
 #include "forces/roaming_car.h"
 #include "rules/spawn_table.h"
+#include "car_state_checks.h"
 #include "units3_fixture.h"
 
 namespace {
@@ -29,37 +30,6 @@ class Obstacle : public Node {
   }
 };
 QD_POOLED(Obstacle);
-
-void expectSameState(const CarState& a, const CarState& b) {
-  EXPECT_EQ(a.seed.seed, b.seed.seed);
-  EXPECT_EQ(a.mesh, b.mesh);
-  EXPECT_EQ(a.textureId, b.textureId);
-  EXPECT_EQ(a.collisionKinds, b.collisionKinds);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ((&a.areaMin.x)[i], (&b.areaMin.x)[i]);
-    EXPECT_EQ((&a.areaMax.x)[i], (&b.areaMax.x)[i]);
-    EXPECT_EQ((&a.laneOrigin.x)[i], (&b.laneOrigin.x)[i]);
-  }
-  EXPECT_EQ(a.speedFactor, b.speedFactor);
-  EXPECT_EQ(a.width, b.width);
-  EXPECT_EQ(a.mass, b.mass);
-  EXPECT_EQ(a.maxHitPoints, b.maxHitPoints);
-  EXPECT_EQ(a.hitPoints, b.hitPoints);
-  EXPECT_EQ(a.armour, b.armour);
-  EXPECT_EQ(a.distance, b.distance);
-  EXPECT_EQ(a.lean, b.lean);
-  EXPECT_EQ(a.colour, b.colour);
-  EXPECT_EQ(a.colour2, b.colour2);
-  EXPECT_EQ(a.vehicleType, b.vehicleType);
-  EXPECT_EQ(a.dyingCountdown, b.dyingCountdown);
-  EXPECT_EQ(a.occupantLook, b.occupantLook);
-  EXPECT_EQ(a.powerUpKind, b.powerUpKind);
-  EXPECT_EQ(a.direction, b.direction);
-  EXPECT_EQ(a.missionTag, b.missionTag);
-  EXPECT_EQ(a.riderThrown, b.riderThrown);
-  EXPECT_EQ(a.persistent, b.persistent);
-  EXPECT_EQ(a.oilOnly, b.oilOnly);
-}
 
 class RoamingTest : public UnitsTest {
  protected:
@@ -297,7 +267,8 @@ TEST_F(RoamingTest, SleepsAndWakesAsItsOwnClassEvenWhenRetyped) {
     const CarState now = *static_cast<CarState*>(again);
     CarState expect = saved;
     expect.seed = now.seed;  // the new course takes draws
-    expectSameState(now, expect);
+    expectSameCarState(now, expect);
+    expectSameCarArea(now, expect);
     again->persistent = 0;
     again->release();
     EXPECT_EQ(ground->eggs, nullptr);

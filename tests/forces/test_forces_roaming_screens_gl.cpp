@@ -1,10 +1,9 @@
 // A speedboat throwing spray and a roaming truck with its load, for a look by
 // eye, each with a coarse check that it shows where it should.
-#include "../gfx/gfx_scene.h"
+#include "unit_screens.h"
 
 #include <cmath>
 
-#include "../city/recording_mission.h"
 #include "effects/effects.h"
 #include "engine/actor.h"
 #include "engine/gfx/genmesh.h"
@@ -12,42 +11,8 @@
 
 using namespace gfxtest;
 
-namespace {
-
-bool isDrawn(Rgb c) { return c.r + c.g + c.b > 60; }  // the clear colour is black
-
-int countAround(const Frame& f, bool (*pred)(Rgb), int x, int y, int h) {
-  int n = 0;
-  for (int j = y - h; j <= y + h; j++)
-    for (int i = x - h; i <= x + h; i++)
-      if (i >= 0 && j >= 0 && i < kWidth && j < kHeight && pred(f.at(i, j))) n++;
-  return n;
-}
-
-}  // namespace
-
-class RoamingScreens : public GlScene {
+class RoamingScreens : public UnitScreens {
  protected:
-  RecordingMission mission;
-
-  void SetUp() override {
-    GlScene::SetUp();
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::effectDensity = 1.0f;
-    GameGlobals::skillFactor = 1.0f;
-    GameGlobals::tick = 0;
-    GameGlobals::mission = &mission;
-  }
-  void TearDown() override {
-    GlScene::TearDown();
-    for (int i = 0; i < 600; ++i) {
-      ++GameGlobals::tick;
-      runActors();
-    }
-    GameGlobals::actors = nullptr;
-    GameGlobals::mission = nullptr;
-  }
   static void frames(int n) {
     for (int i = 0; i < n; i++) {
       ++GameGlobals::frame;

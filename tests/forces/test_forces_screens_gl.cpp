@@ -2,9 +2,8 @@
 // at a hovering helicopter, a smoking ruin, three aircraft round the
 // helicopter and one spiralling down in smoke, and a burnt wreck. Each frame
 // also gets a coarse check that the thing shows where it should.
-#include "../gfx/gfx_scene.h"
+#include "unit_screens.h"
 
-#include "../city/recording_mission.h"
 #include "effects/effects.h"
 #include "engine/actor.h"
 #include "engine/gfx/genmesh.h"
@@ -19,46 +18,19 @@ using namespace gfxtest;
 
 namespace {
 
-bool isDrawn(Rgb c) { return c.r + c.g + c.b > 60; }  // the clear colour is black
 bool isDark(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 90; }
-
-int countAround(const Frame& f, bool (*pred)(Rgb), double x, double y, int h) {
-  int n = 0;
-  for (int j = (int)y - h; j <= (int)y + h; j++)
-    for (int i = (int)x - h; i <= (int)x + h; i++)
-      if (i >= 0 && j >= 0 && i < kWidth && j < kHeight && pred(f.at(i, j))) n++;
-  return n;
-}
 
 }  // namespace
 
-class ForceScreens : public GlScene {
+class ForceScreens : public UnitScreens {
  protected:
   BoxMesh ground = groundMesh(400);
-  RecordingMission mission;
   GenMesh* heli = nullptr;
 
   void SetUp() override {
-    GlScene::SetUp();
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::effectDensity = 1.0f;
-    GameGlobals::skillFactor = 1.0f;
-    GameGlobals::tick = 0;
-    GameGlobals::mission = &mission;
+    UnitScreens::SetUp();
     const Placement at = {0, 0, 0, 0, 0, 0};
     attach<GenMeshShadow>(GameGlobals::unitsLayer, &at, &ground.mesh, (TextureId)41, 0u);
-  }
-  void TearDown() override {
-    GlScene::TearDown();
-    GameGlobals::player = nullptr;
-    playerNodeOf = nullptr;
-    for (int i = 0; i < 600; ++i) {
-      ++GameGlobals::tick;
-      runActors();
-    }
-    GameGlobals::actors = nullptr;
-    GameGlobals::mission = nullptr;
   }
   // The helicopter's body, hovering, standing in for the player.
   void hoverAt(Vec3 p, f32 yaw) {

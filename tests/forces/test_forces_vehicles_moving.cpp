@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../effects/effects_fixture.h"
+#include "car_state_checks.h"
 #include "city/road.h"
 #include "city/xing.h"
 #include "effects/decals.h"
@@ -619,32 +620,6 @@ TEST_F(MovingTest, TankBurstsFollowTheVariantsArmament) {
   }
 }
 
-void expectSameState(const CarState& a, const CarState& b) {
-  EXPECT_EQ(a.seed.seed, b.seed.seed);
-  EXPECT_EQ(a.mesh, b.mesh);
-  EXPECT_EQ(a.textureId, b.textureId);
-  EXPECT_EQ(a.collisionKinds, b.collisionKinds);
-  EXPECT_EQ(a.speedFactor, b.speedFactor);
-  EXPECT_EQ(a.width, b.width);
-  EXPECT_EQ(a.mass, b.mass);
-  EXPECT_EQ(a.maxHitPoints, b.maxHitPoints);
-  EXPECT_EQ(a.hitPoints, b.hitPoints);
-  EXPECT_EQ(a.armour, b.armour);
-  EXPECT_EQ(a.distance, b.distance);
-  EXPECT_EQ(a.lean, b.lean);
-  EXPECT_EQ(a.colour, b.colour);
-  EXPECT_EQ(a.colour2, b.colour2);
-  EXPECT_EQ(a.vehicleType, b.vehicleType);
-  EXPECT_EQ(a.dyingCountdown, b.dyingCountdown);
-  EXPECT_EQ(a.occupantLook, b.occupantLook);
-  EXPECT_EQ(a.powerUpKind, b.powerUpKind);
-  EXPECT_EQ(a.direction, b.direction);
-  EXPECT_EQ(a.missionTag, b.missionTag);
-  EXPECT_EQ(a.riderThrown, b.riderThrown);
-  EXPECT_EQ(a.persistent, b.persistent);
-  EXPECT_EQ(a.oilOnly, b.oilOnly);
-}
-
 Egg* takeEgg(Node* holder) {
   Egg* e = holder->eggs;
   if (e) holder->eggs = e->nextEgg;
@@ -703,7 +678,7 @@ TEST_F(MovingTest, DrivingCarsAndTanksSleepAndWakeAsThemselves) {
     EXPECT_EQ(markerCount(), markers);
     EXPECT_EQ(actorCount(), actors);
     EXPECT_EQ(back->childId, 0);
-    expectSameState(before, *back);
+    expectSameCarState(before, *back);
     // The lane is chosen again on the road, with the width the vehicle has now.
     if (!c.tank) {
       EXPECT_EQ(before.laneOffset, back->laneOffset);
@@ -754,7 +729,7 @@ TEST_F(MovingTest, ParkedCarsSleepWithTheirDamageAndWreckedOnesComeBackAsWrecks)
   takeEgg(plot)->hatch(plot, 4);
   Car* back = dynamic_cast<Car*>(plot->firstChild);
   ASSERT_NE(back, nullptr);
-  expectSameState(before, *back);
+  expectSameCarState(before, *back);
   EXPECT_EQ(back->childId, 4);
   EXPECT_FLOAT_EQ(back->placement.yaw, 30.0f);
   EXPECT_NEAR(back->placement.x, 1.0f, 1e-4f);

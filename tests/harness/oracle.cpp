@@ -30,6 +30,14 @@ bool hasTag(Node* n) {
   return false;
 }
 
+// Still on the radar list (a must-land pad leaves it when landed on or
+// released); compares addresses only, so a released one is never touched.
+bool onRadar(const Marker* marker) {
+  for (Marker* m = GameGlobals::markers; m; m = m->next)
+    if (m == marker) return true;
+  return false;
+}
+
 f32 distanceXZ(const Vec3& a, const Vec3& b) {
   const f32 dx = a.x - b.x, dz = a.z - b.z;
   return dx * dx + dz * dz;
@@ -136,23 +144,18 @@ void OracleDriver::step(OracleResult* r) {
 
   if (bestRank == 1) {
     // Set down on the pad: a sweep from just above onto its surface.
+    // Known before the ticks: the marker may be a record that is used up
+    // (or a pad that is streamed out) while they run.
+    Helipad* pad = dynamic_cast<Helipad*>(best);
     placePlayer({bestAt.x, bestAt.y + 0.3f, bestAt.z});
     c->previous.y = bestAt.y + 6.0f;
     ++r->landings;
-    // Looked at before the ticks: a landing may release the pad.
-    Helipad* pad = dynamic_cast<Helipad*>(best);
     r->ticks += h_.ticks(2);
-    // Still on the radar, so not released (the pointer is only compared).
-    auto padAlive = [&] {
-      for (Marker* m = GameGlobals::markers; m; m = m->next)
-        if (m == best) return !decided();
-      return false;
-    };
     // A pad the quick set-down did not reach (the epilogue's pad lies at
     // street level): come down onto it a tenth of a unit per tick.
-    if (pad && padAlive() && GameGlobals::player == c && pad->mustLand) {
+    if (pad && onRadar(pad) && pad->mustLand && !decided() && GameGlobals::player == c) {
       ++r->slowLandings;
-      for (int i = 0; i < 60 && GameGlobals::player == c && padAlive() && pad->mustLand && !c->landed; ++i) {
+      for (int i = 0; i < 60 && onRadar(pad) && !c->landed && GameGlobals::player == c; ++i) {
         const f32 y = bestAt.y + 3.0f - 0.1f * (f32)i;
         placePlayer({bestAt.x, y, bestAt.z});
         c->previous.y = y + 0.1f;

@@ -52,7 +52,7 @@ inline long chapterPoolBlocksInUse() {
 #endif
 }
 
-// What the book says of one mission's set-up: the start, the load-out, the
+// One mission's set-up as designed: the start, the load-out, the
 // opening count, the records (class letter and anchor, in order: C car
 // target, K container, N cannon, M building part, D driving launch, R
 // roaming launch, P crowd), and how many draws the constructor takes.

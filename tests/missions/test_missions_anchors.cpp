@@ -4,14 +4,13 @@
 // is streamed onto each anchor, every lazy builder forced, and the id path
 // walked from the city root as the missions' placement walks it.
 //
-// Each row says how far this build must resolve the path. The area part (the
-// leading 1s and 2s) and street ids always; the objects that the ground,
-// farm, basin and yard builders place directly under areas where a row names
-// them. The roof pads and machinery the missions name are checked on their
-// roof tier at its storey; other rows on roofs (people and cars up there)
-// down to their roof tier; rows that end in the harbour are walked through
-// the quay and its ship lines to the crew, cannon, car, container or hull
-// piece that holds the anchor.
+// Each row says what ends the path. The area part (the leading 1s and 2s)
+// and street ids always; the objects that the ground, farm, basin and yard
+// builders place directly under areas where a row names them. Tower rows
+// end at the tower or go on over its roof tier at its storey to the pad,
+// machinery, car or man there; rows that end in the harbour are walked
+// through the quay and its ship lines to the crew, cannon, container or hull
+// piece the row names, which holds the anchor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +26,7 @@
 #include "city/harbour.h"
 #include "city/helipad.h"
 #include "city/roof_top.h"
+#include "city/ship_line.h"
 #include "engine/gfx/mesh.h"
 #include "forces/cannon.h"
 #include "forces/container.h"
@@ -40,8 +40,7 @@
 namespace {
 
 enum class Stage : u8 {
-  Full,       // the whole path is this build's
-  Towers,     // towers, roofs and their furniture come later: checked to `depth` past the areas
+  Full,       // the path's own street or area objects
   Harbour,    // through a water-side street's quay and ship lines to the object
 };
 
@@ -49,7 +48,6 @@ enum class Stage : u8 {
 enum class Expect : u8 {
   Area,        // the path ends at an area
   Street,      // the path's next id is a street under the last area
-  Prefix,      // only the area part (and a street when one follows) is this build's
   Ground,      // a ground piece (model node without collision)
   Barn,
   Silo,
@@ -61,6 +59,12 @@ enum class Expect : u8 {
   RoofMachine, // a roof machinery box on a tower's roof tier
   RoofCar,     // a car parked on a roof (in its car park strip)
   RoofMan,     // a person on a roof
+  Tower,       // the path ends at the tower itself
+  // The harbour's objects at the end of a quay's path:
+  QuayContainer,  // a container on the quay or a ship
+  QuayCrew,       // a ship's crewman
+  QuayCannon,     // a ship's gun
+  HullPiece,      // a piece of a ship's hull
 };
 
 struct Row {
@@ -77,11 +81,11 @@ const Row kRows[kMissionAnchorCount] = {
     {6, Expect::Area, Stage::Full},         {7, Expect::Street, Stage::Full},
     {8, Expect::Street, Stage::Full},       {9, Expect::Street, Stage::Full},
     {10, Expect::Street, Stage::Full},      {11, Expect::Street, Stage::Full},
-    {12, Expect::Street, Stage::Harbour},   {13, Expect::Street, Stage::Harbour},
-    {14, Expect::Street, Stage::Harbour},   {15, Expect::Street, Stage::Harbour},
-    {16, Expect::Street, Stage::Harbour},   {17, Expect::Street, Stage::Harbour},
-    {18, Expect::Street, Stage::Harbour},   {19, Expect::Area, Stage::Full},
-    {20, Expect::Street, Stage::Full},      {21, Expect::Street, Stage::Harbour},
+    {12, Expect::QuayContainer, Stage::Harbour},   {13, Expect::QuayContainer, Stage::Harbour},
+    {14, Expect::QuayContainer, Stage::Harbour},   {15, Expect::QuayContainer, Stage::Harbour},
+    {16, Expect::QuayContainer, Stage::Harbour},   {17, Expect::QuayContainer, Stage::Harbour},
+    {18, Expect::QuayCrew, Stage::Harbour},   {19, Expect::Area, Stage::Full},
+    {20, Expect::Street, Stage::Full},      {21, Expect::HullPiece, Stage::Harbour},
     {22, Expect::Area, Stage::Full},        {23, Expect::Area, Stage::Full},
     {24, Expect::Street, Stage::Full},      {25, Expect::Street, Stage::Full},
     {26, Expect::Area, Stage::Full},        {27, Expect::Area, Stage::Full},
@@ -92,11 +96,11 @@ const Row kRows[kMissionAnchorCount] = {
     {36, Expect::BasinBoat, Stage::Full},   {37, Expect::BasinBoat, Stage::Full},
     {38, Expect::BasinBoat, Stage::Full},   {39, Expect::BasinBoat, Stage::Full},
     {40, Expect::Area, Stage::Full},        {41, Expect::Area, Stage::Full},
-    {42, Expect::Area, Stage::Full},        {43, Expect::Prefix, Stage::Towers},
+    {42, Expect::Area, Stage::Full},        {43, Expect::Tower, Stage::Full},
     {44, Expect::Barn, Stage::Full},        {45, Expect::Barn, Stage::Full},
     {46, Expect::Street, Stage::Full},      {47, Expect::Area, Stage::Full},
     {48, Expect::Area, Stage::Full},        {49, Expect::Area, Stage::Full},
-    {50, Expect::Street, Stage::Harbour},   {51, Expect::Street, Stage::Harbour},
+    {50, Expect::QuayCannon, Stage::Harbour},   {51, Expect::QuayCannon, Stage::Harbour},
     {52, Expect::Area, Stage::Full},        {53, Expect::Street, Stage::Full},
     {54, Expect::Fence, Stage::Full},       {55, Expect::Area, Stage::Full},
     {56, Expect::Area, Stage::Full},        {57, Expect::Area, Stage::Full},
@@ -106,10 +110,10 @@ const Row kRows[kMissionAnchorCount] = {
     {64, Expect::Silo, Stage::Full},        {65, Expect::Area, Stage::Full},
     {66, Expect::Area, Stage::Full},        {67, Expect::RoofMan, Stage::Full},
     {68, Expect::Area, Stage::Full},        {69, Expect::Area, Stage::Full},
-    {70, Expect::Street, Stage::Harbour},   {71, Expect::Street, Stage::Harbour},
-    {72, Expect::Street, Stage::Harbour},   {73, Expect::Street, Stage::Harbour},
-    {74, Expect::Street, Stage::Harbour},   {75, Expect::Street, Stage::Harbour},
-    {76, Expect::Street, Stage::Harbour},   {77, Expect::Street, Stage::Harbour},
+    {70, Expect::QuayContainer, Stage::Harbour},   {71, Expect::QuayContainer, Stage::Harbour},
+    {72, Expect::QuayContainer, Stage::Harbour},   {73, Expect::QuayContainer, Stage::Harbour},
+    {74, Expect::QuayContainer, Stage::Harbour},   {75, Expect::QuayContainer, Stage::Harbour},
+    {76, Expect::QuayContainer, Stage::Harbour},   {77, Expect::QuayContainer, Stage::Harbour},
     {78, Expect::BasinBoat, Stage::Full},   {79, Expect::BasinBoat, Stage::Full},
     {80, Expect::Street, Stage::Full},      {81, Expect::Street, Stage::Full},
     {82, Expect::Street, Stage::Full},      {83, Expect::Area, Stage::Full},
@@ -123,8 +127,8 @@ const Row kRows[kMissionAnchorCount] = {
     {98, Expect::Area, Stage::Full},        {99, Expect::Area, Stage::Full},
     {100, Expect::Area, Stage::Full},       {101, Expect::Area, Stage::Full},
     {102, Expect::BasinBoat, Stage::Full},  {103, Expect::BasinBoat, Stage::Full},
-    {104, Expect::BasinBoat, Stage::Full},  {105, Expect::Street, Stage::Harbour},
-    {106, Expect::Street, Stage::Harbour},  {107, Expect::Street, Stage::Harbour},
+    {104, Expect::BasinBoat, Stage::Full},  {105, Expect::QuayContainer, Stage::Harbour},
+    {106, Expect::QuayContainer, Stage::Harbour},  {107, Expect::QuayContainer, Stage::Harbour},
     {108, Expect::Area, Stage::Full},       {109, Expect::Street, Stage::Full},
     {110, Expect::Street, Stage::Full},     {111, Expect::RoofPad, Stage::Full},
     {112, Expect::RoofPad, Stage::Full},   {113, Expect::RoofPad, Stage::Full},
@@ -305,17 +309,13 @@ protected:
       if (row.stage == Stage::Harbour && ok) ok = checkQuay(row, childWithId(area, ids[i]), ids + i + 1, len - i - 1, a.position);
       return ok;
     }
-    if (row.expect == Expect::Street) {
+    if (row.expect == Expect::Street || row.stage == Stage::Harbour) {
       fail("row expects a street id after the areas");
       return false;
     }
-    const bool onRoof = row.expect == Expect::RoofPad || row.expect == Expect::RoofMachine ||
-                        row.expect == Expect::RoofCar || row.expect == Expect::RoofMan;
-    if (row.stage == Stage::Towers || onRoof) {
-      ok = checkTower(row, area, ids + i, len - i, a.position) && ok;
-      if (row.expect != Expect::Prefix && row.stage != Stage::Towers) return ok;
-    }
-    if (row.expect == Expect::Prefix) return ok;
+    const bool onTower = row.expect == Expect::RoofPad || row.expect == Expect::RoofMachine ||
+                         row.expect == Expect::RoofCar || row.expect == Expect::RoofMan || row.expect == Expect::Tower;
+    if (onTower) return checkTower(row, area, ids + i, len - i, a.position) && ok;
 
     // An object the ground, farm, basin or yard builders put under the area.
     Node* obj = childWithId(area, ids[i]);
@@ -398,7 +398,15 @@ protected:
           ADD_FAILURE() << "anchor " << row.n << ": position off the tower " << boxText(node->box);
           return false;
         }
-        if (k + 1 == len) return true;
+        if (k + 1 == len) {
+          if (row.expect == Expect::Tower) return true;
+          ADD_FAILURE() << "anchor " << row.n << ": the path ends at the tower, the row expects a roof's object";
+          return false;
+        }
+        if (row.expect == Expect::Tower) {
+          ADD_FAILURE() << "anchor " << row.n << ": the path goes on past the tower";
+          return false;
+        }
         // Roof objects: the next id is the roof tier they stand on, at the
         // storey their height gives.
         RoofTop* tier = dynamic_cast<RoofTop*>(childWithId(node, ids[k + 1]));
@@ -483,16 +491,29 @@ protected:
       ADD_FAILURE() << "anchor " << row.n << ": the street's first step is not its quay" << trail;
       return false;
     }
-    // A unit (crew, cannon, car, container) or a hull piece ends the path.
+    // The row's unit (crew, cannon, container) or a hull piece ends the path.
     Box where = node->box;
-    if (const PlacedUnit u = placedUnit(node); u.found) {
-      if (u.kind == UnitKind::ManRoaming) where = u.where;
-    } else if (!dynamic_cast<GenMesh*>(node)) {
+    const PlacedUnit u = placedUnit(node);
+    bool classOk = false;
+    switch (row.expect) {
+      case Expect::QuayContainer: classOk = u.found && u.kind == UnitKind::Container; break;
+      case Expect::QuayCrew: classOk = u.found && u.kind == UnitKind::ManRoaming; break;
+      case Expect::QuayCannon: classOk = u.found && u.kind == UnitKind::Cannon; break;
+      case Expect::HullPiece:
+        classOk = !u.found && dynamic_cast<GenMesh*>(node) && dynamic_cast<ShipLine*>(node->parent);
+        break;
+      default: break;
+    }
+    if (!classOk) {
       ADD_FAILURE() << "anchor " << row.n << ": path ends at a " << nodeClassName(node) << trail;
       return false;
     }
-    if (!insideXZ(where, p, kTolerance)) {
-      ADD_FAILURE() << "anchor " << row.n << ": position (" << p[0] << ", " << p[2] << ") off the object "
+    if (u.found && u.kind == UnitKind::ManRoaming) where = u.where;
+    // The hull piece's anchor stands above the piece, on the deck line (a
+    // unit and a third over its top): only its plan is held to a unit.
+    const bool inside = row.expect == Expect::HullPiece ? insideXZ(where, p, kTolerance) : insideXYZ(where, p, kTolerance);
+    if (!inside) {
+      ADD_FAILURE() << "anchor " << row.n << ": position (" << p[0] << ", " << p[1] << ", " << p[2] << ") off the object "
                     << boxText(where) << trail;
       return false;
     }
@@ -559,7 +580,7 @@ TEST_F(AnchorTest, EveryAnchorResolvesAsFarAsThisBuildGoes) {
       (row.stage == Stage::Full ? full : partial) += 1;
     }
   }
-  std::printf("anchors: %d of %d pass (%d in full, %d on the harbour or up to the later towers)\n", pass,
+  std::printf("anchors: %d of %d pass (%d on land, %d on the harbour)\n", pass,
               kMissionAnchorCount, full, partial);
   EXPECT_EQ(pass, kMissionAnchorCount);
 }

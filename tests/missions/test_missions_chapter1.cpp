@@ -1,4 +1,4 @@
-// Chapter 1 (missions 1-6): the set-up of each mission as the book gives it,
+// Chapter 1 (missions 1-6): the set-up of each mission as designed,
 // the draws its seed pins down, and the shared win rules it hooks.
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST_F(ChapterWorld, Chapter1SetUps) {
 }
 
 TEST_F(ChapterWorld, Chapter1RecordValues) {
-  // Values the rows carry into the records, as the book lists them.
+  // Values the rows carry into the records.
   start(3);
   std::vector<EggMod*> records = waitingRecords();
   ASSERT_EQ(records.size(), 1u);

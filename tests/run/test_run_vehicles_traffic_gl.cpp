@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -80,6 +81,18 @@ Picture grab() {
 
 bool isLightRed(const u8* c) { return c[0] > 200 && c[1] < 90 && c[2] < 90; }
 
+// Pixels that an added glow of the given channel (0 red, 2 blue) lit up from
+// picture a to picture b.
+int litBy(const Picture& a, const Picture& b, int channel) {
+  int n = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4) {
+    const int d = (int)b.rgba[i + channel] - (int)a.rgba[i + channel];
+    const int other = (int)b.rgba[i + (channel == 0 ? 2 : 0)] - (int)a.rgba[i + (channel == 0 ? 2 : 0)];
+    if (d > 40 && other < 20) n++;
+  }
+  return n;
+}
+
 class TrafficShots : public ::testing::Test {
 protected:
   TrafficMission mission;
@@ -110,6 +123,23 @@ protected:
     Placement p{eye.x, eye.y, eye.z, pitch, yaw, 90.0f};
     gRenderer->setCamera(none, &p);
   }
+  // The same frame drawn again, nothing moved on: the cars' seeds are put back
+  // afterwards, so a police light draws as it did.
+  static Picture still(const std::vector<DrivingCar*>& cars) {
+    std::vector<u32> seeds;
+    for (DrivingCar* c : cars) seeds.push_back(c->CarState::seed.seed);
+    gRenderer->renderFrame();
+    Picture p = grab();
+    for (size_t i = 0; i < cars.size(); i++) cars[i]->CarState::seed.seed = seeds[i];
+    return p;
+  }
+  // A seed whose next police light is red (or blue).
+  static u32 seedForLight(bool blue) {
+    for (u32 s = 1;; ++s) {
+      RandomState r{s};
+      if (((randNext(&r) & 4u) != 0) == blue) return s;
+    }
+  }
   static void frames(int n) {
     for (int i = 0; i < n; i++) {
       ++GameGlobals::tick;
@@ -117,6 +147,14 @@ protected:
       ++GameGlobals::frame;
       gRenderer->renderFrame();
     }
+  }
+  // The city with real parked cars, streamed and fully built round the
+  // downtown window both shots look into.
+  static void openDowntown(CityWorld* city) {
+    registerVehicles();
+    city->create();
+    city->streamTo(-2060.0f, 2510.0f);
+    city->forceLazyBuilds();
   }
   // A street with traffic whose length suits the camera, in world terms.
   static Road* longStreet(Node* root) {
@@ -130,12 +168,8 @@ protected:
 };
 
 TEST_F(TrafficShots, TrafficOnAStreetNearAndFar) {
-  registerVehicles();
   CityWorld city;
-  city.create();
-  const f32 x = -2060.0f, z = 2510.0f;
-  city.streamTo(x, z);
-  city.forceLazyBuilds();
+  openDowntown(&city);
   Road* road = longStreet(city.root);
   ASSERT_NE(road, nullptr);
   Vec3 s;
@@ -165,6 +199,20 @@ TEST_F(TrafficShots, TrafficOnAStreetNearAndFar) {
   near.save("traffic_street_near");
   EXPECT_GT(near.count(isLightRed), 20);  // the rear lights of the car ahead
   EXPECT_EQ(first->far, 0);
+  {
+    // The brake lights' glow must change the picture: the same frame with and
+    // without them.
+    SCOPED_TRACE("brake lights of the car ahead");
+    for (DrivingCar* c : cars) c->brakeLights = 0;
+    const Picture dark = still(cars);
+    first->brakeLights = 5;
+    const Picture braking = still(cars);
+    EXPECT_EQ(first->brakeLights, 4);
+    const int lit = litBy(dark, braking, 0);
+    std::printf("brake glow: %d pixels\n", lit);
+    EXPECT_GT(lit, 150);
+    EXPECT_EQ(litBy(dark, braking, 2), 0);
+  }
   // A police car from above and behind: its flashing light.
   DrivingCar* police = nullptr;
   for (DrivingCar* c : cars)
@@ -182,9 +230,41 @@ TEST_F(TrafficShots, TrafficOnAStreetNearAndFar) {
   frames(16);  // its colour row's level-of-detail frame has come round
   EXPECT_EQ(police->far, 0);
   grab().save("traffic_police");
+  {
+    // Its light in either colour, against the street beyond.
+    SCOPED_TRACE("police light");
+    for (DrivingCar* c : cars) c->brakeLights = 0;
+    police->CarState::seed.seed = seedForLight(false);
+    const Picture red = still(cars);
+    police->CarState::seed.seed = seedForLight(true);
+    const Picture blue = still(cars);
+    const int redLit = litBy(blue, red, 0), blueLit = litBy(red, blue, 2);
+    std::printf("police light: %d red, %d blue pixels\n", redLit, blueLit);
+    EXPECT_GT(redLit, 15);
+    EXPECT_GT(blueLit, 15);
+    // Its brake lights too, seen from behind.
+    const Picture dark = still(cars);
+    police->brakeLights = 5;
+    const Picture braking = still(cars);
+    const int brake = litBy(dark, braking, 0);
+    std::printf("police brake glow: %d pixels\n", brake);
+    EXPECT_GT(brake, 4);  // two small quads some twenty units off
+  }
   police->brakeLights = 200;
   frames(1);
   grab().save("traffic_police_braking");
+  // Close by, for its lettering: from above behind and from its side (where
+  // it stands now that it is seen).
+  pp = Vec3{police->world.m[12], police->world.m[13], police->world.m[14]};
+  look(Vec3{pp.x - 1.0f * d.x, pp.y + 4.0f, pp.z - 1.0f * d.z}, -70.0f, yaw);
+  frames(1);
+  grab().save("traffic_police_above");
+  look(Vec3{pp.x - 4.0f * d.z, pp.y + 1.5f, pp.z + 4.0f * d.x}, -8.0f, yaw + 90.0f);
+  frames(1);
+  grab().save("traffic_police_side");
+  look(Vec3{pp.x + 4.0f * d.z, pp.y + 1.5f, pp.z - 4.0f * d.x}, -8.0f, yaw - 90.0f);
+  frames(1);
+  grab().save("traffic_police_other_side");
   // From high above every car is a roof quad.
   look(Vec3{s.x - 60.0f, 120.0f, s.z}, -55.0f, -90.0f);
   frames(17);
@@ -202,12 +282,8 @@ TEST_F(TrafficShots, TrafficOnAStreetNearAndFar) {
 }
 
 TEST_F(TrafficShots, ATankTurnsItsTurretAndABurningWreck) {
-  registerVehicles();
   CityWorld city;
-  city.create();
-  const f32 x = -2060.0f, z = 2510.0f;
-  city.streamTo(x, z);
-  city.forceLazyBuilds();
+  openDowntown(&city);
   Road* road = longStreet(city.root);
   ASSERT_NE(road, nullptr);
   // Clear the street, then a tank and one car on it.
