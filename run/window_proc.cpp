@@ -47,6 +47,14 @@ void syncMouseCapture() {
   if (want != ShellState::captureApplied) {
     platformSetMouseCapture(want);
     ShellState::captureApplied = want;
+    // A captured cursor stands at the centre. Without this the position of
+    // the last free move (a menu click in the top right corner, say) stays
+    // until the mouse moves, and a press there would land on the pause
+    // corner.
+    if (want) {
+      Platform::pointerX = Platform::centreX;
+      Platform::pointerY = Platform::centreY;
+    }
   }
 }
 

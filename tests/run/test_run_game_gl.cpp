@@ -371,6 +371,35 @@ TEST_F(GameScreen, PauseResumeAndAbortByInput) {
   expectWorldTornDown();
 }
 
+// The story is skipped by clicks in the top right corner, where the pause
+// corner of the game screen also lies. Once the mission holds the mouse the
+// cursor stands at the centre, so a click that comes without a move in
+// between (the pointer still where the last free move left it) fires
+// instead of pausing.
+TEST_F(GameScreen, AClickAfterTheCaptureWithoutAMoveLandsAtTheCentre) {
+  h.mouseMove(h.width() - 20, 20);
+  GameMenu* g = startGame(0, 0);
+  ASSERT_NE(g, nullptr);
+  h.ticks(5);
+  ASSERT_EQ(Platform::mouseCaptured, 1);
+  const u32 before = GameGlobals::tick;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    h.leftDown();
+    h.leftUp();
+    h.ticks(1);
+    EXPECT_EQ(gInput->taps[1], 1);
+    EXPECT_EQ(gInput->pressPosition[0], h.width() / 2);
+    EXPECT_EQ(gInput->pressPosition[1], h.height() / 2);
+    h.ticks(2);
+    EXPECT_EQ(gApp->paused, 0);
+    EXPECT_EQ(Platform::mouseCaptured, 1);
+  }
+  EXPECT_GT(GameGlobals::tick, before + 8);
+  EXPECT_TRUE(g->fail());
+  finishToBook(h);
+}
+
 // Pulling the mouse back lifts the helicopter off: the second message shows
 // and the police around the start wake.
 TEST_F(GameScreen, TakeOffByInputShowsTheHintAndAlertsThePolice) {

@@ -1,0 +1,237 @@
+#include "tests/harness/input_bot.h"
+
+#include <cmath>
+
+#include "engine/globals.h"
+#include "engine/gfx/renderer.h"
+#include "engine/input.h"
+#include "engine/marker.h"
+#include "player/chopper.h"
+#include "rules/governor.h"
+
+namespace {
+
+constexpr u32 kW = 87, kS = 83, kD = 68;
+constexpr f32 kPi = 3.14159265f;
+
+f32 clampTo(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+f32 wrapAngle(f32 a) {
+  while (a > kPi) a -= 2 * kPi;
+  while (a < -kPi) a += 2 * kPi;
+  return a;
+}
+
+// Rounds left for a target on the ground or in the air.
+bool hasRounds(const Chopper* c, bool airborne) {
+  const u8 direct[3] = {WeaponSlot::Rifle, WeaponSlot::MachineGun, WeaponSlot::Rocket};
+  for (u8 w : direct)
+    if (c->ammo[w] > 0) return true;
+  return airborne && c->ammo[WeaponSlot::HomingMissile] > 0;
+}
+
+// The nearest radar marker of either kind (xz distance).
+bool nearestMarker(const Vec3& from, u32 kind1, u32 kind2, Vec3* out, bool* second) {
+  bool found = false;
+  f32 best = 0;
+  for (Marker* m = GameGlobals::markers; m; m = m->next) {
+    if (m->kind != kind1 && m->kind != kind2) continue;
+    Vec3 at;
+    m->getPosition(&at);
+    const f32 dx = at.x - from.x, dz = at.z - from.z;
+    const f32 d = dx * dx + dz * dz;
+    if (!found || d < best) {
+      found = true;
+      best = d;
+      *out = at;
+      *second = m->kind == kind2;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void InputBot::hold(u32 key, bool down) {
+  bool* state = key == kW ? &w_ : key == kS ? &s_ : &d_;
+  if (*state == down) return;
+  *state = down;
+  c_.key(key, down);
+}
+
+void InputBot::releaseAll() {
+  hold(kW, false);
+  hold(kS, false);
+  hold(kD, false);
+  if (left_) c_.leftButton(false);
+  if (right_) c_.rightButton(false);
+  left_ = right_ = false;
+}
+
+void InputBot::chooseWeapon(bool airborne) {
+  Chopper* c = GameGlobals::player;
+  const u32 tick = GameGlobals::tick;
+  u8 want = c->weapon;
+  if (airborne && c->ammo[WeaponSlot::HomingMissile] > 0) {
+    want = WeaponSlot::HomingMissile;
+  } else {
+    // The strongest direct-fire weapon with rounds left.
+    const u8 order[3] = {WeaponSlot::Rocket, WeaponSlot::MachineGun, WeaponSlot::Rifle};
+    for (u8 w : order)
+      if (c->ammo[w] > 0) {
+        want = w;
+        break;
+      }
+  }
+  if (want == c->weapon || tick - lastSwitchTick_ < 12) return;
+  // The right button steps to the next weapon: one click, then a look.
+  c_.rightButton(true);
+  right_ = true;
+  lastSwitchTick_ = tick;
+  ++stats_.switches;
+}
+
+void InputBot::step() {
+  ++stats_.steps;
+  // A click's release comes one step after its press, in another tick.
+  if (left_) {
+    c_.leftButton(false);
+    left_ = false;
+  }
+  if (right_) {
+    c_.rightButton(false);
+    right_ = false;
+  }
+  Chopper* c = GameGlobals::player;
+  const Governor* g = GameGlobals::governor;
+  if (!c || !g || g->completed || g->failed || !gInput || !gRenderer || c->frozen) {
+    releaseAll();
+    return;
+  }
+  if (c->landed) {
+    hold(kW, false);
+    hold(kS, false);
+    hold(kD, false);
+    c_.moveBy(0, 12);  // pull back: lift off
+    return;
+  }
+
+  const u32 tick = GameGlobals::tick;
+  const Placement& p = c->placement;
+  const Vec3 pos = {p.x, p.y, p.z};
+  Vec3 f, r;
+  c->headingAxes(&f, &r);
+
+  // Pressed against a wall: climb for a while.
+  const f32 moved = std::sqrt((pos.x - lastPos_.x) * (pos.x - lastPos_.x) + (pos.z - lastPos_.z) * (pos.z - lastPos_.z));
+  if (w_ && moved < 0.2f && tick != lastTick_) {
+    if (++stuckSteps_ > 8) climbUntil_ = tick + 90;
+  } else {
+    stuckSteps_ = 0;
+  }
+  lastPos_ = pos;
+  lastTick_ = tick;
+
+  Vec3 t;
+  bool hostile = false;
+  bool haveTarget = nearestMarker(pos, MarkerKind::Target, MarkerKind::Hostile, &t, &hostile);
+  const bool airborne = haveTarget && (hostile || t.y > 14.0f);
+  // Badly hit, or out of rounds for what the target needs: fetch the
+  // power-up first.
+  bool fetching = false;
+  u32 wanted = MarkerKind::None;
+  if (c->health < 0.35f) wanted = MarkerKind::Repair;
+  else if (c->fuel < 0.2f) wanted = MarkerKind::Fuel;
+  else if (haveTarget && !hasRounds(c, airborne)) wanted = MarkerKind::Ammo;
+  if (wanted != MarkerKind::None) {
+    bool dummy;
+    Vec3 a;
+    if (nearestMarker(pos, wanted, wanted, &a, &dummy)) {
+      t = a;
+      fetching = haveTarget = true;
+    }
+  }
+  const f32 tx = t.x - pos.x, tz = t.z - pos.z;
+  const f32 distance = std::sqrt(tx * tx + tz * tz);
+
+  // Height: high over the roofs on the way, 45 over ground targets, a
+  // little above aircraft, down onto a power-up.
+  f32 wantY = 45.0f;
+  if (haveTarget && distance > 220.0f) wantY = 88.0f;
+  else if (fetching) wantY = distance < 8.0f ? t.y + 0.5f : t.y + 30.0f;
+  else if (airborne) wantY = clampTo(t.y + 18.0f, 35.0f, 105.0f);
+  const bool climbing = (i32)(climbUntil_ - tick) > 0;
+  if (climbing) wantY = p.y + 25.0f;
+  if (wantY > 110.0f) wantY = 110.0f;
+
+  const f32 climbPerTick = clampTo((wantY - p.y) * 0.05f, -0.5f, 0.6f);
+  const f32 stick = clampTo(climbPerTick * 128.0f / 1.5f / 64.0f, -1.0f, 1.0f);
+  i32 climbDy = (i32)clampTo(75.0f * (stick / 0.95f - gInput->sticks[3]), -40.0f, 40.0f);
+
+  i32 turnDx = 0;
+  bool forward = false, back = false, side = false;
+  if (haveTarget) {
+    // Turn to face it.
+    const f32 e = wrapAngle(std::atan2(tz, tx) - std::atan2(f.z, f.x));
+    const f32 eDeg = e * 180.0f / kPi;
+    const f32 ratePerTick = clampTo(eDeg * 0.08f, -3.0f, 3.0f);
+    const f32 s0 = ratePerTick * 24.0f / 64.0f;
+    turnDx = (i32)clampTo(200.0f * (s0 / 0.8f - gInput->sticks[0]), -60.0f, 60.0f);
+
+    // Move along until the reticle's line runs through it: the line
+    // reaches the target's height at a fixed distance ahead of the eye. A
+    // power-up is flown over instead.
+    const Vec3 eye = gRenderer->eyePosition;
+    const Vec3 axis = gRenderer->frustum.cone.axis;
+    const f32 focal = gRenderer->focalLength != 0.0f ? gRenderer->focalLength : 1.0f;
+    const Vec3 dir = {axis.x + f.x * 0.75f / focal, axis.y, axis.z + f.z * 0.75f / focal};
+    const f32 horizontal = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+    const f32 slope = horizontal > 1e-4f ? -dir.y / horizontal : 0.0f;
+    const f32 ex = t.x - eye.x, ez = t.z - eye.z;
+    f32 along = ex * f.x + ez * f.z;
+    f32 across = ex * r.x + ez * r.z;
+    f32 standoff = slope > 0.05f ? (eye.y - t.y) / slope : 40.0f;
+    if (fetching) {
+      along = tx * f.x + tz * f.z;
+      across = tx * r.x + tz * r.z;
+      standoff = 0.0f;
+    }
+    const f32 err = along - standoff;
+    stats_.target = t;
+    stats_.across = across;
+    stats_.along = err;
+    f32 wantSpeed = std::fabs(eDeg) > 40.0f ? 0.0f : clampTo(err * 0.04f, -1.2f, 1.6f);
+    if (climbing) wantSpeed = -0.3f;
+    const f32 speed = c->forwardRate * 1.5f / 64.0f;
+    forward = speed < wantSpeed - 0.08f;
+    back = speed > wantSpeed + 0.08f;
+
+    if (!fetching) {
+      // Close by, it circles slowly while it shoots, so that whatever
+      // stands between it and the target now is passed.
+      const bool near = std::fabs(err) < 20.0f;
+      // The reticle's line ends on something well above the target.
+      const bool blocked = near && !airborne && c->aimPoint.y > t.y + 5.0f;
+      side = near && (tick & 7u) < 2;
+
+      chooseWeapon(airborne);
+      bool fire;
+      if (c->weapon == WeaponSlot::HomingMissile)
+        fire = c->lockCountdown == 0;
+      else
+        // Aircraft: the aim assist takes the bullets the rest of the way.
+        fire = airborne ? std::fabs(across) < 8.0f && std::fabs(err) < 30.0f
+                        : !blocked && std::fabs(across) < 6.0f && std::fabs(err) < 10.0f;
+      if (fire && !right_ && tick - lastShotTick_ >= 4) {
+        c_.leftButton(true);
+        left_ = true;
+        lastShotTick_ = tick;
+        ++stats_.shots;
+      }
+    }
+  }
+  hold(kW, forward);
+  hold(kS, back);
+  hold(kD, side);
+  if (turnDx || climbDy) c_.moveBy(turnDx, climbDy);
+}

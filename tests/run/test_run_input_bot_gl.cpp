@@ -1,0 +1,98 @@
+// The input bot on the scripted platform: the whole program with its fake
+// clock, the game screen started as the story hands over, and the mission
+// flown with mouse motion, keys and buttons only. The same bot flies the
+// real window in x11_input_bot (the smoke_bot test).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/globals.h"
+#include "engine/input.h"
+#include "engine/platform_state.h"
+#include "menus/book_menu.h"
+#include "menus/story_menu.h"
+#include "missions/game_menu.h"
+#include "player/chopper.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/input_bot.h"
+#include "ui/app.h"
+#include "ui/screens.h"
+
+namespace {
+
+class HarnessControls : public BotControls {
+public:
+  explicit HarnessControls(Harness& h) : h_(h) {}
+  void moveBy(i32 dx, i32 dy) override { h_.mouseMoveBy(dx, dy); }
+  void key(u32 k, bool down) override { down ? h_.keyDown(k) : h_.keyUp(k); }
+  void leftButton(bool down) override { down ? h_.leftDown() : h_.leftUp(); }
+  void rightButton(bool down) override { down ? h_.rightDown() : h_.rightUp(); }
+
+private:
+  Harness& h_;
+};
+
+template <class T>
+T* screenOf() {
+  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
+    if (T* s = dynamic_cast<T*>(c)) return s;
+  return nullptr;
+}
+
+HarnessOptions bookFirst() {
+  HarnessOptions o;
+  o.firstPass = false;
+  return o;
+}
+
+class InputBotPlay : public ::testing::TestWithParam<u32> {
+protected:
+  Harness h{bookFirst()};
+  void SetUp() override {
+    ASSERT_TRUE(h.started());
+    ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App* app, i32) -> MenuItem* {
+      return poolNew<BookMenu>(app);
+    });
+    h.pass();
+    ASSERT_NE(screenOf<BookMenu>(), nullptr);
+    h.ticks(2);
+  }
+};
+
+TEST_P(InputBotPlay, WinsTheMissionWithTheControlsOnly) {
+  const u32 mission = GetParam();
+  if (BookMenu* b = screenOf<BookMenu>()) b->release();
+  GameGlobals::missionIndex = mission;
+  GameGlobals::difficulty = 0;
+  switchScreen(ScreenId::Game, gApp, 0);
+  GameMenu* g = screenOf<GameMenu>();
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(GameGlobals::player, nullptr);
+  const u32 progressBit = missionProgressBit(0, mission);
+  // A settings file left by an earlier run may hold the win already.
+  GameGlobals::config.setBit(progressBit, false);
+
+  HarnessControls controls(h);
+  InputBot bot(controls);
+  const u32 limit = 30 * 240;  // four minutes of game time
+  u32 ticks = 0;
+  while (!g->completed && !g->failed && ticks < limit) {
+    bot.step();
+    ticks += h.ticks(1);
+  }
+  bot.releaseAll();
+  std::printf("mission %u: %s after %u ticks, %u shots, %u weapon changes\n", mission,
+              g->completed ? "won" : g->failed ? "lost" : "undecided", ticks, bot.stats().shots,
+              bot.stats().switches);
+  EXPECT_EQ(g->completed, 1);
+  EXPECT_EQ(g->failed, 0);
+  EXPECT_TRUE(GameGlobals::config.bit(progressBit));
+  h.ticks(120);
+  EXPECT_NE(screenOf<BookMenu>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, InputBotPlay, ::testing::Values(1u, 24u),
+                         [](const ::testing::TestParamInfo<u32>& i) { return "Mission" + std::to_string(i.param); });
+
+}  // namespace
