@@ -875,7 +875,7 @@ Signal makeSound(u16 id) {
     case 44: return radioLine(44, "T AA1 R G IH0 T | D IH0 S T R OY2 D", 440);
     case 45: return radioLine(45, "L AE1 N D IH0 NG | K AX N F ER2 M D", 450);
     case 46: return radioLine(46, "W AO2 R N IH0 NG", 460);
-    case 47: return radioLine(47, "T AA1 R G IH0 T | IH0 S K EY1 P IH0 NG | AA1 N | F UH2 T", 470);
+    case 47: return radioLine(47, "T AA1 R G IH0 T | IH0 S K EY1 P IH0 NG | AA0 N | F UH2 T", 470);
   }
   return blank(id);
 }

@@ -215,7 +215,7 @@ struct VoiceStyle {
   f64 shimmer = 0.05;
   f64 wander = 0.02;
   f64 wanderHz = 15;     // how often the slow wander picks a new aim
-  f64 breath = 0.03;
+  f64 breath = 0.02;
   f64 openQuotient = 0.6;
   f64 tiltHz = 5000;
   f64 edge = 0;          // a parallel upper branch (3-6 kHz): a shout's edge

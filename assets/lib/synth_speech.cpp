@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,7 +46,7 @@ const Phone kPhones[] = {
     {"EH", Kind::Vowel, 540, 1800, 2480, 0, 0, 0, 1.0, 0, 0, 0, 0, 0, 0, true, 95},
     {"AE", Kind::Vowel, 680, 1700, 2420, 0, 0, 0, 1.0, 0, 0, 0, 0, 0, 0, true, 140},
     {"AH", Kind::Vowel, 600, 1200, 2400, 0, 0, 0, 1.0, 0, 0, 0, 0, 0, 0, true, 80},
-    {"AX", Kind::Vowel, 500, 1400, 2450, 0, 0, 0, 0.8, 0, 0, 0, 0, 0, 0, true, 45},
+    {"AX", Kind::Vowel, 500, 1400, 2450, 0, 0, 0, 0.9, 0, 0, 0, 0, 0, 0, true, 45},
     {"AA", Kind::Vowel, 730, 1100, 2450, 0, 0, 0, 1.0, 0, 0, 0, 0, 0, 0, true, 130},
     {"AO", Kind::Vowel, 590, 880, 2450, 0, 0, 0, 1.0, 0, 0, 0, 0, 0, 0, true, 125},
     {"UH", Kind::Vowel, 450, 1050, 2250, 0, 0, 0, 1.0, 0, 0, 0, 0, 0, 0, true, 80},
@@ -57,7 +56,7 @@ const Phone kPhones[] = {
     {"AW", Kind::Vowel, 720, 1250, 2500, 420, 950, 2300, 1.0, 0, 0, 0, 0, 0, 0, true, 170},
     {"OY", Kind::Vowel, 560, 880, 2450, 380, 1900, 2550, 1.0, 0, 0, 0, 0, 0, 0, true, 170},
     {"L", Kind::Glide, 340, 1050, 2800, 0, 0, 0, 0.7, 0, 0, 0, 0, 0, 0, true, 55},
-    {"R", Kind::Glide, 330, 1100, 1450, 0, 0, 0, 0.75, 0, 0, 0, 0, 0, 0, true, 55},
+    {"R", Kind::Glide, 330, 1150, 1400, 0, 0, 0, 0.75, 0, 0, 0, 0, 0, 0, true, 65},
     {"W", Kind::Glide, 300, 650, 2200, 0, 0, 0, 0.7, 0, 0, 0, 0, 0, 0, true, 55},
     {"Y", Kind::Glide, 270, 2100, 3000, 0, 0, 0, 0.7, 0, 0, 0, 0, 0, 0, true, 45},
     {"M", Kind::Nasal, 260, 1050, 2200, 0, 0, 0, 0.28, 0, 0, 0, 0, 0, 0, true, 60},
@@ -187,9 +186,9 @@ std::vector<Segment> score(const std::vector<Token>& tokens) {
         break;
       }
       case Kind::Vowel: {
-        if (tk.stress == 0) dur *= 0.6;
+        if (tk.stress == 0) dur *= 0.7;
         if (next && !next->phone->voiced && next->wordEnd) dur *= 0.85;   // clipped before a voiceless stop
-        f64 level = tk.stress == 0 ? 0.8 : 1.0;
+        f64 level = (tk.stress == 0 ? 0.85 : 1.0) * p.voice;
         if (p.e1 > 0) {   // a diphthong: glide from the first to the second target
           Segment a = plain(p, dur * 0.55), b = plain(p, dur * 0.45);
           b.f[0] = p.e1;
@@ -216,8 +215,10 @@ std::vector<Segment> score(const std::vector<Token>& tokens) {
         Segment s = plain(p, dur);
         s.nasal = p.kind == Kind::Nasal ? 1 : 0;
         s.wordStart = tk.wordStart;
-        // Devoiced after a voiceless stop in the same onset ("pl").
-        if (prev && prev->phone->kind == Kind::Stop && !prev->phone->voiced && !tk.wordStart) {
+        // Devoiced after a voiceless stop in the same onset ("pl", "tr"):
+        // the stop's aspiration runs through it.
+        const bool afterS = i >= 2 && std::string(tokens[i - 2].phone->name) == "S";
+        if (prev && prev->phone->kind == Kind::Stop && !prev->phone->voiced && !tk.wordStart && !afterS) {
           Segment d = s;
           d.seconds = 0.035;
           d.voice = 0;
@@ -267,7 +268,7 @@ std::vector<Segment> score(const std::vector<Token>& tokens) {
         if (prev && isSonorant(prev) && !tk.wordStart) cl.seconds *= 0.8;
         if (!prev) cl.seconds = 0.012;
         out.push_back(cl);
-        const bool afterS = prev && prev->phone->name[0] == 'S' && !prev->phone->name[1];
+        const bool afterS = prev && std::string(prev->phone->name) == "S";
         const bool released = next || p.kind == Kind::Affricate;
         Segment burst = cl;
         burst.seconds = released ? 0.012 : 0.008;
@@ -284,17 +285,15 @@ std::vector<Segment> score(const std::vector<Token>& tokens) {
           out.push_back(f);
           break;
         }
-        if (!p.voiced && isSonorant(next) && !afterS) {
+        if (!p.voiced && isVowel(next) && !afterS) {
           // Aspiration: breath through a tract already moving to the vowel.
           Segment asp = cl;
-          asp.seconds = (next && next->stress >= 1 ? 0.05 : 0.03);
+          asp.seconds = next->stress >= 1 ? 0.05 : 0.03;
           asp.asp = 0.9;
           asp.voice = 0;
-          if (vowelNext && next == vowelNext) {
-            asp.f[0] = 0.5 * (cl.f[0] + vowelNext->phone->f1);
-            asp.f[1] = 0.5 * (cl.f[1] + vowelNext->phone->f2);
-            asp.f[2] = 0.5 * (cl.f[2] + vowelNext->phone->f3);
-          }
+          asp.f[0] = 0.5 * (cl.f[0] + next->phone->f1);
+          asp.f[1] = 0.5 * (cl.f[1] + next->phone->f2);
+          asp.f[2] = 0.5 * (cl.f[2] + next->phone->f3);
           out.push_back(asp);
         } else if (!next) {
           Segment rel = cl;   // the final release: a breath of air
@@ -396,7 +395,7 @@ Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, u32 seed)
     if (i % 16 == 0) {
       // Bandwidths widen with the formant, while the glottis is open (breath)
       // and in a nasal murmur.
-      const f64 base[3] = {70, 80, 120}, slope[3] = {0.05, 0.04, 0.04}, open[3] = {180, 80, 80},
+      const f64 base[3] = {50, 60, 90}, slope[3] = {0.04, 0.03, 0.03}, open[3] = {180, 80, 80},
                 nas[3] = {80, 150, 200};
       for (int m = 0; m < 3; ++m) {
         f64 hz = at(tr.f[m]) * style.tract;
@@ -480,13 +479,34 @@ Tracks layOut(const std::vector<Segment>& segs, const VoiceStyle& style) {
   for (size_t j = 0; j < segs.size(); ++j)
     if (segs[j].vowelStart && segs[j].stress >= 1 && (nucleus < 0 || segs[j].stress >= segs[size_t(nucleus)].stress))
       nucleus = i32(j);
+  // The span of the last vowel, which dies away.
+  f64 fadeFrom = total, fadeTo = total;
+  {
+    f64 at = 0;
+    for (const Segment& s : segs) {
+      if (s.vowelStart) fadeFrom = at;
+      if (s.stress >= 0) fadeTo = at + s.seconds;
+      at += s.seconds;
+    }
+  }
+  // Pitch is pushed up by the airflow after a voiceless consonant and held
+  // down in a closure or murmur.
+  std::vector<f64> micro(n, 1.0);
   f64 t = 0;
   i32 accents = 0;
   for (size_t j = 0; j < segs.size(); ++j) {
     const Segment& s = segs[j];
     u32 a = u32(std::lround(t / kFrame)), b = std::min(n, u32(std::lround((t + s.seconds) / kFrame)));
+    const bool vowel = s.stress >= 0;
+    const f64 lift = s.voice == 0 && (s.fric > 0 || s.asp > 0) ? 1.08 : s.nasal > 0 || (!vowel && s.voice < 0.2) ? 0.95 : 1.0;
     for (u32 k = a; k < b; ++k) {
-      tr.voice[k] = s.voice;
+      // A vowel swells and ebbs; the last one dies away.
+      f64 u = b > a + 1 ? f64(k - a) / (b - a - 1) : 0.5;
+      f64 shape = vowel ? 0.88 + 0.12 * std::sin(kPi * u) : 1.0;
+      f64 tk = k * kFrame;
+      if (vowel && tk >= fadeFrom && fadeTo > fadeFrom) shape *= 1.0 - 0.3 * std::min(1.0, (tk - fadeFrom) / (fadeTo - fadeFrom));
+      micro[k] = lift;
+      tr.voice[k] = s.voice * shape;
       tr.asp[k] = s.asp;
       tr.fric[k] = s.fric;
       for (int m = 0; m < 3; ++m) tr.f[m][k] = s.f[m];
@@ -535,6 +555,8 @@ Tracks layOut(const std::vector<Segment>& segs, const VoiceStyle& style) {
   }
   // The tract glides; the sources switch fast; the pitch is smoothest.
   for (auto& v : tr.f) smoothBothWays(v, 11);
+  smoothBothWays(micro, 10);
+  for (u32 k = 0; k < n; ++k) tr.f0[k] *= micro[k];
   smoothBothWays(tr.f0, 12);
   smoothBothWays(tr.voice, 4);
   smoothBothWays(tr.asp, 3);

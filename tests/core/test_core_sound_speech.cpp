@@ -94,10 +94,10 @@ double percentile(std::vector<double> v, double q) {
   return v[size_t(q * (v.size() - 1))];
 }
 
-// Loud stretches (syllables and bursts) separated by dips: counted on a
-// 10 ms RMS envelope, rising above 30% of the loudest after falling below
-// 10% of it.
-int loudStretches(const Sound& s) {
+// Syllable-like swells: peaks of the 10 ms RMS envelope that stand at
+// least 6 dB above the dips on either side (and above a tenth of the
+// loudest). A held buzz has one; a line of words has several.
+int swells(const Sound& s) {
   const size_t n = size_t(0.01 * s.rate);
   std::vector<double> env;
   for (size_t from = 0; from + n <= s.x.size(); from += n) {
@@ -105,25 +105,25 @@ int loudStretches(const Sound& s) {
     for (size_t i = 0; i < n; ++i) e += s.x[from + i] * s.x[from + i];
     env.push_back(std::sqrt(e / n));
   }
-  double top = *std::max_element(env.begin(), env.end());
+  const double top = *std::max_element(env.begin(), env.end());
   int count = 0;
-  bool low = true;
-  for (double e : env) {
-    if (low && e > 0.3 * top) {
-      ++count;
-      low = false;
-    } else if (!low && e < 0.1 * top) {
-      low = true;
-    }
+  for (size_t i = 0; i < env.size(); ++i) {
+    if (env[i] < 0.1 * top) continue;
+    if ((i > 0 && env[i - 1] > env[i]) || (i + 1 < env.size() && env[i + 1] >= env[i])) continue;
+    // The deepest dip on each side before anything louder.
+    double left = env[i], right = env[i];
+    for (size_t j = i; j-- > 0 && env[j] <= env[i];) left = std::min(left, env[j]);
+    for (size_t j = i + 1; j < env.size() && env[j] <= env[i]; ++j) right = std::min(right, env[j]);
+    if (env[i] >= 2 * std::max(left, right)) ++count;
   }
   return count;
 }
 
 struct Line {
   u16 id;
-  int stretches;   // at least this many loud stretches (about one a syllable group)
+  int swells;   // at least this many (about half its syllables)
 };
-const Line kLines[] = {{19, 4}, {40, 2}, {41, 3}, {42, 2}, {43, 3}, {44, 3}, {45, 3}, {46, 1}, {47, 4}};
+const Line kLines[] = {{19, 5}, {40, 2}, {41, 3}, {42, 2}, {43, 3}, {44, 3}, {45, 3}, {46, 2}, {47, 5}};
 
 TEST(SoundSpeech, RadioLinesSitInAGentleRadioBand) {
   for (const Line& line : kLines) {
@@ -146,7 +146,7 @@ TEST(SoundSpeech, RadioLinesHaveSyllablesAndIntonation) {
   for (const Line& line : kLines) {
     SCOPED_TRACE(kSoundBank[line.id].name);
     Sound s = load(line.id);
-    EXPECT_GE(loudStretches(s), line.stretches);
+    EXPECT_GE(swells(s), line.swells);
     std::vector<double> f0 = pitchTrack(s, 70, 320);
     ASSERT_GE(f0.size(), 5u);
     // A man's speaking pitch...
