@@ -3,7 +3,7 @@
 // every 0.1 s), a pitch track (log scale 50-800 Hz, lines at 100, 200 and
 // 400 Hz) and the waveform with full scale marked. Prints the length,
 // peak, RMS, the share of energy below 300 Hz, in 300-3400 Hz and above,
-// and the pitch range of the voiced frames.
+// and the pitch of the voiced frames (10th, 50th and 90th percentile).
 //   spectrogram <id> <out.png>          a sound of the bank
 //   spectrogram <in.wav> <out.png>      any 16-bit PCM file (first channel)
 #include <algorithm>
@@ -90,19 +90,6 @@ double pitchAt(const std::vector<float>& x, u32 rate, size_t centre) {
       bestLag = lag;
     }
   }
-  // Prefer the shortest lag nearly as good (avoids octave errors down).
-  for (size_t lag = lo; lag < bestLag; ++lag) {
-    double sum = 0, e2 = 0;
-    for (size_t i = 0; i < win; ++i) {
-      sum += double(x[from + i]) * x[from + i + lag];
-      e2 += double(x[from + i + lag]) * x[from + i + lag];
-    }
-    double r = sum / std::sqrt(energy * e2 + 1e-12);
-    if (r > 0.9 * best && lag * 2 > bestLag - 2 && lag * 2 < bestLag + 2) {
-      bestLag = lag;
-      break;
-    }
-  }
   return best > 0.5 ? double(rate) / bestLag : 0;
 }
 
@@ -178,7 +165,8 @@ int main(int argc, char** argv) {
   };
   for (double hz : {100.0, 200.0, 400.0})
     for (u32 px = 0; px < w; px += 2) put(px, pitchRow(hz), Rgb{60, 60, 60});
-  double fmin = 1e9, fmax = 0, fsum = 0, fsteps = 0, last = 0;
+  std::vector<double> pitches;
+  double fsteps = 0, last = 0;
   u32 voiced = 0;
   for (u32 col = 0; col < w; col += 2) {
     double f0 = pitchAt(x, rate, size_t(double(col) / pxPerSecond * rate));
@@ -188,11 +176,9 @@ int main(int argc, char** argv) {
     }
     put(col, pitchRow(f0), Rgb{120, 220, 255});
     put(col + 1, pitchRow(f0), Rgb{120, 220, 255});
-    fmin = std::min(fmin, f0);
-    fmax = std::max(fmax, f0);
+    pitches.push_back(f0);
     if (last > 0) fsteps += std::fabs(f0 - last) / last;
     last = f0;
-    fsum += f0;
     ++voiced;
   }
 
@@ -228,9 +214,12 @@ int main(int argc, char** argv) {
   std::printf("%s: %u Hz, %.3f s, peak %.3f, rms %.3f, energy <300 %.1f%% band %.1f%% >3400 %.1f%%",
               argv[1], rate, seconds, peak, std::sqrt(sum / x.size()), 100 * low / total,
               100 * band / total, 100 * high / total);
-  if (voiced)
-    std::printf(", f0 %.0f-%.0f Hz mean %.0f, frame-to-frame %.1f%%, voiced %.2f s", fmin, fmax,
-                fsum / voiced, 100 * fsteps / std::max(1u, voiced - 1), voiced * 2.0 / pxPerSecond);
+  if (voiced) {
+    std::sort(pitches.begin(), pitches.end());
+    auto pct = [&](double q) { return pitches[size_t(q * (pitches.size() - 1))]; };
+    std::printf(", f0 10/50/90%% %.0f/%.0f/%.0f Hz, frame-to-frame %.1f%%, voiced %.2f s", pct(0.1), pct(0.5),
+                pct(0.9), 100 * fsteps / std::max(1u, voiced - 1), voiced * 2.0 / pxPerSecond);
+  }
   std::printf("\n");
   if (!writePngRgba(argv[2], w, h, img.data())) {
     std::fprintf(stderr, "spectrogram: cannot write %s\n", argv[2]);

@@ -227,9 +227,11 @@ struct VoiceStyle {
 };
 
 // Speaks a phonetic spelling: phones separated by spaces, words by '|', a
-// ',' is a short pause. Vowels carry a stress digit (0 unstressed, 1
-// stressed, 2 the phrase's main accent): "T AA1 R | G IH0 T". The pace is
-// fitted toward `seconds` within limits that stay clear.
+// ',' is a short pause. The phones: vowels IY IH EH AE AH AX AA AO UH UW
+// ER EY AW OY, then L R W Y M N NG S SH F P B T D K G CH. Vowels carry a
+// stress digit (0 unstressed, 1 stressed, 2 the phrase's main accent):
+// "T AA1 R G IH0 T | L AA2 K T". The pace is fitted toward `seconds`
+// within limits that stay clear.
 Signal speakPhones(const char* phones, const VoiceStyle& style, u32 rate, f64 seconds, u32 seed);
 
 // A cry: the voice and tract follow the points (linear between them).

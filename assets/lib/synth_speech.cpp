@@ -23,7 +23,7 @@ namespace {
 
 f64 sinc(f64 x) { return x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x); }
 
-enum class Kind : u8 { Vowel, Glide, Nasal, Fricative, Stop, Affricate, Aspirate, Pause };
+enum class Kind : u8 { Vowel, Glide, Nasal, Fricative, Stop, Affricate, Pause };
 
 // One phone: formant targets (a second set for diphthongs), how loud each
 // source is, the frication colour (two bands) and a base duration.
@@ -65,7 +65,6 @@ const Phone kPhones[] = {
     {"S", Kind::Fricative, 320, 1450, 2600, 0, 0, 0, 0, 0.55, 4300, 2200, 2700, 700, 0.25, false, 95},
     {"SH", Kind::Fricative, 300, 1800, 2600, 0, 0, 0, 0, 0.6, 2500, 900, 3600, 1500, 0.5, false, 100},
     {"F", Kind::Fricative, 340, 1100, 2100, 0, 0, 0, 0, 0.22, 1800, 3000, 4500, 3000, 0.6, false, 85},
-    {"H", Kind::Aspirate, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 60},
     {"P", Kind::Stop, 220, 900, 2150, 0, 0, 0, 0, 0.35, 1100, 2500, 0, 0, 0, false, 60},
     {"B", Kind::Stop, 220, 900, 2150, 0, 0, 0, 0, 0.25, 1100, 2500, 0, 0, 0, true, 50},
     {"T", Kind::Stop, 240, 1700, 2650, 0, 0, 0, 0, 0.7, 3600, 1600, 2600, 800, 0.35, false, 55},
@@ -90,7 +89,6 @@ struct Segment {
   f64 fricHz, fricBw, fric2Hz, fric2Bw, fric2Gain;
   f64 nasal;        // 1 in a nasal murmur
   i32 stress;       // -1 consonant, 0 unstressed vowel, 1 stressed, 2 the phrase's nucleus
-  bool wordStart;
   bool vowelStart;  // the first segment of a vowel (a diphthong has two)
   bool fixed;       // keeps its length whatever the pace (bursts)
 };
@@ -196,7 +194,6 @@ std::vector<Segment> score(const std::vector<Token>& tokens) {
           b.f[2] = p.e3;
           a.voice = b.voice = level;
           a.stress = b.stress = tk.stress;
-          a.wordStart = tk.wordStart;
           a.vowelStart = true;
           out.push_back(a);
           out.push_back(b);
@@ -204,7 +201,6 @@ std::vector<Segment> score(const std::vector<Token>& tokens) {
           Segment s = plain(p, dur);
           s.voice = level;
           s.stress = tk.stress;
-          s.wordStart = tk.wordStart;
           s.vowelStart = true;
           out.push_back(s);
         }
@@ -214,7 +210,6 @@ std::vector<Segment> score(const std::vector<Token>& tokens) {
       case Kind::Nasal: {
         Segment s = plain(p, dur);
         s.nasal = p.kind == Kind::Nasal ? 1 : 0;
-        s.wordStart = tk.wordStart;
         // Devoiced after a voiceless stop in the same onset ("pl", "tr"):
         // the stop's aspiration runs through it.
         const bool afterS = i >= 2 && std::string(tokens[i - 2].phone->name) == "S";
@@ -233,21 +228,6 @@ std::vector<Segment> score(const std::vector<Token>& tokens) {
         Segment s = plain(p, dur * (tk.wordStart ? 1.0 : 0.9));
         setFric(s, p, p.fric);
         s.voice = 0;
-        s.wordStart = tk.wordStart;
-        out.push_back(s);
-        break;
-      }
-      case Kind::Aspirate: {
-        Segment s{};
-        s.seconds = dur;
-        s.stress = -1;
-        if (vowelNext) {
-          s.f[0] = vowelNext->phone->f1;
-          s.f[1] = vowelNext->phone->f2;
-          s.f[2] = vowelNext->phone->f3;
-        }
-        s.asp = 0.7;
-        s.wordStart = tk.wordStart;
         out.push_back(s);
         break;
       }
@@ -256,7 +236,6 @@ std::vector<Segment> score(const std::vector<Token>& tokens) {
         // Closure: the tract at the place's locus, silent or a voice bar.
         Segment cl = plain(p, dur * 0.8);
         cl.voice = p.voiced ? 0.12 : 0.0;
-        cl.wordStart = tk.wordStart;
         if (p.name[0] == 'K' || p.name[0] == 'G') {   // velars follow the vowel's front or back
           const Token* v = vowelNext ? vowelNext : prev;
           f64 f2 = v ? v->phone->f2 : 1800;
@@ -603,7 +582,11 @@ Signal speakPhones(const char* phones, const VoiceStyle& style, u32 rate, f64 se
   f64 pace = (seconds - fixedPart - 0.2 * others) / (vowels + 0.8 * others + 1e-9);
   pace = std::min(1.15, std::max(0.55, pace));
   for (Segment& s : segs)
-    if (!s.fixed) s.seconds *= s.stress >= 0 ? pace : 1 - 0.8 * (1 - pace);
+    if (!s.fixed) {
+      // A vowel squeezed below about 40 ms stops being heard as one.
+      if (s.stress >= 0) s.seconds = std::max(std::min(s.seconds, 0.04), s.seconds * pace);
+      else s.seconds *= 1 - 0.8 * (1 - pace);
+    }
   Tracks tr = layOut(segs, style);
   Signal x = resample(synthesize(tr, style, oversampled(rate), seed), rate);
   highpass(x, 70.0);
