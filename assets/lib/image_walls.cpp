@@ -682,21 +682,36 @@ Img paintConcrete86() {
   return im;
 }
 
-// 87: warm brick pavers in a running bond.
+// 87: warm brick tiles, square so that the rims, which lay this picture
+// turned a quarter or a half round along three sides of a roof, meet the
+// flat roof joint for joint. One tile cell is a small planter (coping ring,
+// soil, greenery), which the second median piece samples for its top.
 Img paintPavers87() {
   Img im(128, 128, rgb(0x8E6A58), true);
-  // Each brick a whole neutral 5-bit step or two off the next, in a running
-  // bond of 16 x 8 texels with one-texel joints.
-  for (int row = 0; row < 16; ++row)
-    for (int col = -1; col < 8; ++col) {
-      int x0 = col * 16 + (row & 1) * 8, y0 = row * 8;
+  // Each tile a whole neutral 5-bit step or two off the next; one-texel
+  // joints on the 16-texel grid.
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col) {
       int k = int(hash01(col + 7, row, 87) * 5) - 2;
-      for (int y = y0 + 1; y < y0 + 8; ++y)
-        for (int x = x0 + 1; x < x0 + 16; ++x) {
-          Col& c = im.at(((x % 128) + 128) % 128, y);
-          c = rgb(0xAA8064);
+      for (int y = row * 16 + 1; y < row * 16 + 16; ++y)
+        for (int x = col * 16 + 1; x < col * 16 + 16; ++x) {
+          im.at(x, y) = rgb(0xAA8064);
           stepTexel(im, x, y, k);
         }
+    }
+  // The planter: texels 1-15 of its cell; coping 2 wide, a soil line, then
+  // leaves in neutral steps of one green with a lighter crown in the middle.
+  const int x0 = kPavers87Planter.x0, y0 = kPavers87Planter.y0;
+  for (int y = 1; y < 16; ++y)
+    for (int x = 1; x < 16; ++x) {
+      const int ring = std::min(std::min(x - 1, 15 - x), std::min(y - 1, 15 - y));
+      Col c = ring < 2 ? rgb(0xD8CCB4) : ring < 3 ? rgb(0x4A3A2C) : rgb(0x4C8E34);
+      im.at(x0 + x, y0 + y) = c;
+      if (ring >= 3) {
+        const int crown = ring >= 5 ? 2 : ring >= 4 ? 1 : 0;
+        const int clump = hash01(x, y, 870) < 0.2f ? -1 : 0;
+        stepTexel(im, x0 + x, y0 + y, crown + clump);
+      }
     }
   return im;
 }
@@ -707,11 +722,11 @@ namespace {
 // edge at row 0; also the walls of chimneys and stair housings), 32-48 the
 // coping on top, 48-64 the inner face, 64-128 the roof beside the rim (row
 // 64 at the parapet, row 128 ten units in, at the cell edge where the flat
-// roof takes over).
+// roof takes over; the models stop at the middle of row 127 there).
 //
-// The roof rows are the rim's own roof picture resampled: those 64 rows span
-// 9.4 units, against 10 units over 128 texels on the flat roof, so each row
-// averages the roof texels it covers. Joints, pours and pavers then meet the
+// The roof rows are the rim's own roof picture resampled: rows 64 to 127.5
+// span 9.4 units, against 10 units over 128 texels on the flat roof, so each
+// row averages the roof texels it covers. Joints, pours and pavers then meet the
 // flat roof at the same size and phase, and the two read as one surface.
 Img rim(unsigned face, unsigned coping, const Img& roof) {
   Img im(128, 128, rgb(face), true);
@@ -722,13 +737,13 @@ Img rim(unsigned face, unsigned coping, const Img& roof) {
   fillRect(im, 0, 32, 128, 48, rgb(coping), Blend::Set);
   for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 32, x + 1.0f, 48, shade(rgb(coping), 0.78f), Blend::Set);
   fillRect(im, 0, 48, 128, 64, shade(rgb(face), 0.82f), Blend::Set);
-  const float roofRowsPerRow = 9.4f / 64.0f * 12.8f;
+  const float roofRowsPerRow = 9.4f / 63.5f * 12.8f;
   for (int y = 64; y < 128; ++y)
     for (int x = 0; x < 128; ++x) {
       Col sum{0, 0, 0, 0};
       const int n = 4;
       for (int k = 0; k < n; ++k) {
-        float fromEdge = (128.0f - (y + (k + 0.5f) / n)) * roofRowsPerRow;
+        float fromEdge = (127.5f - (y + (k + 0.5f) / n)) * roofRowsPerRow;
         Col c = roof.sample(x + 0.5f, 128.0f - fromEdge);
         sum = Col{sum.r + c.r / n, sum.g + c.g / n, sum.b + c.b / n, 1.0f};
       }

@@ -238,10 +238,10 @@ TEST(AssetTextures, GroundPicturesSurviveFiveBitStorage) {
   }
 }
 
-// A roof rim's floor (rows 64-128 over the 9.4 units from the parapet to the
-// cell edge) is its flat roof's picture at the flat roof's scale: rim row y
-// covers the roof rows 128 - 12.8 s for s from (128 - y - 1) to (128 - y)
-// times 9.4 / 64 units in from the cell edge. Row by row, away from the
+// A roof rim's floor (rows 64 to the middle of row 127 over the 9.4 units
+// from the parapet to the cell edge) is its flat roof's picture at the flat
+// roof's scale: rim row y covers the roof rows 128 - 12.8 s for s from
+// (127.5 - y - 1) to (127.5 - y) times 9.4 / 63.5 units in from the cell edge. Row by row, away from the
 // parapet's shadow, the rim's mean colour follows the roof's over those rows:
 // the same shade, and the same joints, pours and brick courses in step.
 TEST(AssetTextures, RoofRimFloorsContinueTheirRoofs) {
@@ -256,7 +256,7 @@ TEST(AssetTextures, RoofRimFloorsContinueTheirRoofs) {
     View rim(88 + variant), roof(85 + variant);
     std::vector<double> a, b;
     for (int y = 76; y < 128; ++y) {
-      const double near = 128.0 - 12.8 * (128 - y) * 9.4 / 64.0, far = 128.0 - 12.8 * (127 - y) * 9.4 / 64.0;
+      const double near = 128.0 - 12.8 * (127.5 - y) * 9.4 / 63.5, far = 128.0 - 12.8 * (126.5 - y) * 9.4 / 63.5;
       double sum = 0.0;
       int n = 0;
       for (int r = int(std::floor(near)); r < int(std::ceil(far)); ++r, ++n) sum += rowMean(roof, (r % 128 + 128) % 128);
