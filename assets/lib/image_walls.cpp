@@ -795,16 +795,45 @@ Img paintRim90() {
   return im;
 }
 
-// 91: saturated grass: broad mowing stripes a step apart (two per tile) and
-// scattered tufts and clover patches, all in whole neutral 5-bit steps of one
-// green, so storage at 5 bits keeps them as shapes instead of hue blotches.
+namespace {
+
+// Ground variation that hides the tile's repeat over wide fields: a
+// tileable noise four lattice cells across the tile, cut into whole neutral
+// 5-bit steps (darker and lighter drifts a step off the ground, none larger
+// than a quarter of the tile), so no single patch marks the tile's period.
+void drifts(Img& im, int seed, float dark, float light) {
+  for (int y = 0; y < im.h; ++y)
+    for (int x = 0; x < im.w; ++x) {
+      float n = fbm((x + 0.5f) * 4.0f / im.w, (y + 0.5f) * 4.0f / im.h, 4, 3, seed);
+      if (n < dark) stepTexel(im, x, y, -1);
+      else if (n > light) stepTexel(im, x, y, 1);
+    }
+}
+
+// Jittered grid: one point per cell of an n x n grid over the tile, so small
+// marks spread evenly instead of clumping into a recognisable spot.
+template <typename F>
+void scatter(const Img& im, int n, int seed, F&& f) {
+  const float cell = float(im.w) / n;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int k = j * n + i;
+      f(k, (i + 0.15f + 0.7f * hash01(k, 1, seed)) * cell, (j + 0.15f + 0.7f * hash01(k, 2, seed)) * cell);
+    }
+}
+
+}  // namespace
+
+// 91: saturated grass: soft drifts a step lighter or darker, then many small
+// tufts and clover patches spread evenly, all in whole neutral 5-bit steps of
+// one green, so storage at 5 bits keeps them as shapes instead of hue
+// blotches and wide meadows don't show the tile's 10-unit repeat.
 Img paintGrass91() {
   Img im(128, 128, rgb(0x5CA43C), true);
-  for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 128; ++x) stepTexel(im, x, y, (x / 64) ? -1 : 0);
-  for (int i = 0; i < 46; ++i) {
-    float cx = hash01(i, 1, 91) * 128, cy = hash01(i, 2, 91) * 128, r = 2.0f + 4.0f * hash01(i, 3, 91);
-    int k = hash01(i, 4, 91) < 0.6f ? -2 : 2;
+  drifts(im, 91, 0.38f, 0.62f);
+  scatter(im, 9, 91, [&](int i, float cx, float cy) {
+    const float r = 1.5f + 2.5f * hash01(i, 3, 91);
+    const int k = hash01(i, 4, 91) < 0.6f ? -2 : 2;
     // Three overlapping lobes make a ragged patch.
     float lx[3], ly[3], lr[3];
     for (int j = 0; j < 3; ++j) {
@@ -819,29 +848,37 @@ Img paintGrass91() {
         for (int j = 0; j < 3; ++j) in = in || sdCircle(x + 0.5f, y + 0.5f, lx[j], ly[j], lr[j]) < 0.0f;
         if (in) stepTexel(im, x, y, k);
       }
-  }
+  });
+  // Single blades and shadows between the tufts: close up the lawn keeps a
+  // grain, from above it averages out.
+  scatter(im, 24, 191, [&](int i, float cx, float cy) {
+    const int k = hash01(i, 3, 191) < 0.5f ? -2 : 2;
+    stepTexel(im, int(cx), int(cy), k);
+    stepTexel(im, int(cx), int(cy) + 1, k);
+  });
   return im;
 }
 
 // 92: ploughed earth: four furrows a tile, each a lit ridge, a flank and a
-// shadowed trough in whole neutral 5-bit steps, the rows wandering a little
-// so they don't read as corduroy; a scatter of small clods, each a lit top
-// over a shadow, kept small and flat so fields stay calm from above.
+// shadowed trough in whole neutral 5-bit steps; each furrow wanders on its
+// own (a tileable noise, eight cells across), damp and dry drifts a step off
+// the soil lie across them, and small clods, each a lit top over a shadow,
+// spread evenly: wide fields stay calm from above and don't show the tile.
 Img paintEarth92() {
   Img im(128, 128, rgb(0x7C5838), true);
-  for (int x = 0; x < 128; ++x) {
-    float wobble = 1.5f * std::sin((x + 0.5f) * 6.2831853f / 128.0f) + 1.0f * std::sin((x + 0.5f) * 6.2831853f * 3 / 128.0f + 1.3f);
-    for (int y = 0; y < 128; ++y) {
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      float wobble = 5.0f * (fbm((x + 0.5f) / 16.0f, (y + 0.5f) / 16.0f, 8, 2, 92) - 0.5f);
       float t = std::fmod(y + 0.5f + wobble + 128.0f, 32.0f);
-      int k = t < 7 ? 3 : (t < 15 ? 1 : (t < 24 ? -1 : -3));
+      int k = t < 7 ? 2 : (t < 15 ? 1 : (t < 24 ? -1 : -2));
       stepTexel(im, x, y, k);
     }
-  }
-  for (int i = 0; i < 70; ++i) {
-    int cx = int(hash01(i, 1, 92) * 128), cy = int(hash01(i, 2, 92) * 128);
+  drifts(im, 192, 0.36f, 0.64f);
+  scatter(im, 9, 92, [&](int i, float fx, float fy) {
+    int cx = int(fx), cy = int(fy);
     int w = 2 + int(hash01(i, 3, 92) * 3), h = 2 + int(hash01(i, 4, 92) * 2);
     for (int y = 0; y <= h; ++y)
       for (int x = 0; x < w; ++x) stepTexel(im, cx + x + (y == h ? 1 : 0), cy + y, y == h ? -3 : 3);
-  }
+  });
   return im;
 }
