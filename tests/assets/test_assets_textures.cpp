@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "assets/texture_data.h"
@@ -273,6 +274,46 @@ TEST(AssetTextures, RoofRimFloorsContinueTheirRoofs) {
     }
     EXPECT_LT(std::fabs(ma - mb), 8.0) << "the rim's floor is another shade";
     EXPECT_GT(sab / std::sqrt(saa * sbb + 1e-9), 0.6) << "the rim's floor pattern is out of step with the roof's";
+  }
+}
+
+// Atlas chips (the props atlas and the ship liveries, 4 x 4 chips of 16
+// texels; the vehicle chips, 8 x 32 in rows 96-128 from column 64; the
+// helicopter's four 32-texel chips) carry their own colour out to their
+// edges: the models sample each chip's middle half, and the mipmap texels
+// along a chip's edge average only that margin, so a flat chip that kept a
+// border or a stray neighbour's colour there would tint its smaller levels.
+TEST(AssetTextures, FlatAtlasChipsFillTheirCells) {
+  struct Cells {
+    int id, x0, y0, w, h, nx, ny, minFlat;
+  };
+  const Cells atlases[] = {{25, 0, 0, 16, 16, 4, 4, 10}, {66, 0, 0, 16, 16, 4, 4, 10}, {67, 0, 0, 16, 16, 4, 4, 10},
+                           {68, 0, 0, 16, 16, 4, 4, 10}, {34, 64, 96, 8, 32, 8, 1, 8},  {35, 64, 96, 8, 32, 8, 1, 8},
+                           {36, 64, 96, 8, 32, 8, 1, 8}, {37, 64, 96, 8, 32, 8, 1, 8},  {38, 64, 96, 8, 32, 8, 1, 8},
+                           {13, 64, 64, 32, 32, 2, 2, 4}};
+  for (const Cells& a : atlases) {
+    View v(a.id);
+    int flat = 0;
+    for (int cy = 0; cy < a.ny; ++cy)
+      for (int cx = 0; cx < a.nx; ++cx) {
+        SCOPED_TRACE("texture " + std::to_string(a.id) + " chip " + std::to_string(cy * a.nx + cx));
+        const int x0 = a.x0 + cx * a.w, y0 = a.y0 + cy * a.h;
+        const u8* ref = v.at(x0 + a.w / 2, y0 + a.h / 2);
+        auto same = [&](int x, int y) {
+          const u8* p = v.at(x, y);
+          return p[0] == ref[0] && p[1] == ref[1] && p[2] == ref[2] && p[3] == ref[3];
+        };
+        bool sampledFlat = true;
+        for (int y = y0 + a.h / 4; y < y0 + a.h * 3 / 4; ++y)
+          for (int x = x0 + a.w / 4; x < x0 + a.w * 3 / 4; ++x) sampledFlat = sampledFlat && same(x, y);
+        if (!sampledFlat) continue;  // a patterned chip: its pattern runs to the edge
+        ++flat;
+        int off = 0;
+        for (int y = y0; y < y0 + a.h; ++y)
+          for (int x = x0; x < x0 + a.w; ++x) off += !same(x, y);
+        EXPECT_EQ(off, 0) << "texels of the margin differ from the chip";
+      }
+    EXPECT_GE(flat, a.minFlat) << "texture " << a.id;
   }
 }
 
