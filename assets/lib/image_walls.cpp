@@ -705,7 +705,7 @@ Img paintPavers87() {
   for (int y = 1; y < 16; ++y)
     for (int x = 1; x < 16; ++x) {
       const int ring = std::min(std::min(x - 1, 15 - x), std::min(y - 1, 15 - y));
-      Col c = ring < 2 ? rgb(0xD8CCB4) : ring < 3 ? rgb(0x4A3A2C) : rgb(0x4C8E34);
+      Col c = ring < 2 ? rgb(0xCCA888) : ring < 3 ? rgb(0x4A3A2C) : rgb(0x4C8E34);
       im.at(x0 + x, y0 + y) = c;
       if (ring >= 3) {
         const int crown = ring >= 5 ? 2 : ring >= 4 ? 1 : 0;
