@@ -657,10 +657,26 @@ Img paintPier80() {
   return im;
 }
 
+namespace {
+
+// Roof joints straddle the tile edges: rows and columns `period` k - 1 and
+// `period` k. The rims lay the roof picture mirrored and turned against the
+// flat roof on three sides of a roof, so a joint on one side of the tile edge
+// only would leave those seams without a joint, two differently shaded
+// slabs meeting flush; straddling, every seam shows one whole joint.
+void edgeJoints(Img& im, int period, Col joint) {
+  for (int i = 0; i < im.w; i += period)
+    for (int t = 0; t < im.w; ++t)
+      for (int k : {(i + im.w - 1) % im.w, i}) im.at(k, t) = im.at(t, k) = joint;
+}
+
+}  // namespace
+
 // 85: pale square paving (roof surface variant 0).
 Img paintPavingPale85() {
   Img im(128, 128, rgb(0xE2D8C4), true);
   slabs(im, 32, rgb(0xE2D8C4), 0.07f, 85, rgb(0xBEB29C));
+  edgeJoints(im, 32, rgb(0xC8BCA6));
   return im;
 }
 
@@ -675,10 +691,7 @@ Img paintConcrete86() {
         for (int xx = x; xx < x + 64; ++xx) stepTexel(im, xx, yy, k);
     }
   wear(im, 86, 0, 2, 80);
-  for (int i = 0; i < 128; i += 64) {
-    fillRect(im, float(i), 0, i + 1.0f, 128, rgb(0x7E7C78), Blend::Set);
-    fillRect(im, 0, float(i), 128, i + 1.0f, rgb(0x7E7C78), Blend::Set);
-  }
+  edgeJoints(im, 64, rgb(0x949490));
   return im;
 }
 
@@ -687,24 +700,25 @@ Img paintConcrete86() {
 // flat roof joint for joint. One tile cell is a small planter (coping ring,
 // soil, greenery), which the second median piece samples for its top.
 Img paintPavers87() {
-  Img im(128, 128, rgb(0x8E6A58), true);
-  // Each tile a whole neutral 5-bit step or two off the next; one-texel
-  // joints on the 16-texel grid.
+  Img im(128, 128, rgb(0x9A7054), true);
+  // Each tile a whole neutral 5-bit step off the next or level with it;
+  // joints two steps under the tiles on the 16-texel grid, straddling the
+  // tile edges like the other roofs'.
   for (int row = 0; row < 8; ++row)
     for (int col = 0; col < 8; ++col) {
-      int k = int(hash01(col + 7, row, 87) * 5) - 2;
-      for (int y = row * 16 + 1; y < row * 16 + 16; ++y)
-        for (int x = col * 16 + 1; x < col * 16 + 16; ++x) {
+      int k = int(hash01(col + 7, row, 87) * 3) - 1;
+      for (int y = row * 16 + 1; y < row * 16 + 15; ++y)
+        for (int x = col * 16 + 1; x < col * 16 + 15; ++x) {
           im.at(x, y) = rgb(0xAA8064);
           stepTexel(im, x, y, k);
         }
     }
-  // The planter: texels 1-15 of its cell; coping 2 wide, a soil line, then
+  // The planter: texels 1-14 of its cell; coping 2 wide, a soil line, then
   // leaves in neutral steps of one green with a lighter crown in the middle.
   const int x0 = kPavers87Planter.x0, y0 = kPavers87Planter.y0;
-  for (int y = 1; y < 16; ++y)
-    for (int x = 1; x < 16; ++x) {
-      const int ring = std::min(std::min(x - 1, 15 - x), std::min(y - 1, 15 - y));
+  for (int y = 1; y < 15; ++y)
+    for (int x = 1; x < 15; ++x) {
+      const int ring = std::min(std::min(x - 1, 14 - x), std::min(y - 1, 14 - y));
       Col c = ring < 2 ? rgb(0xCCA888) : ring < 3 ? rgb(0x4A3A2C) : rgb(0x4C8E34);
       im.at(x0 + x, y0 + y) = c;
       if (ring >= 3) {

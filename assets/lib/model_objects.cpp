@@ -544,7 +544,7 @@ Model mRoadMid2() {
   // The sweep closes the ring along the bottom: drop that face.
   Model keep = keepFaces(m, [](V3, V3 n) { return n.y > -0.9f; });
   const TexRect& pl = kPavers87Planter;
-  const f32 mid = pl.x0 + 8.5f, half = 7.0f;
+  const f32 mid = pl.x0 + 8.0f, half = 6.5f;
   for (int i = 0; i < keep.vertexCount(); i++) {
     V3 p = keep.pos[i], n = keep.nrm[i];
     f32 u, v;
@@ -553,7 +553,7 @@ Model mRoadMid2() {
       v = (1 + 12.8f * (1.25f - p.y)) / 128;
     } else if (n.y > 0.3f) {  // planted top: coping at z = +-1, crown at 0
       u = (mid + half * p.z) / 128;
-      v = (pl.y0 + 8.5f) / 128;
+      v = (pl.y0 + 8.0f) / 128;
     } else {  // walls: one tile row, its top just under a joint
       u = 0.5f + 0.1f * p.x;
       v = (1 + 12.8f * (0.9f - p.y)) / 128;

@@ -277,6 +277,40 @@ TEST(AssetTextures, RoofRimFloorsContinueTheirRoofs) {
   }
 }
 
+// The rims lay their roof's picture turned a quarter or a half round (and so
+// mirrored about the tile edge) against the flat roof on three sides of a
+// roof. The joints therefore run on the same lines in rows and columns and
+// straddle the tile edge (a row k has its mirror 127 - k), or those seams
+// show two slabs meeting flush without a joint. A joint line is a row (or
+// column) where three quarters of the texels are darker than the texels two
+// away on both sides.
+TEST(AssetTextures, RoofJointsMeetTheRimsTurnedAnyWay) {
+  for (int id : {85, 86, 87}) {
+    SCOPED_TRACE(id);
+    View v(id);
+    auto lum = [&](int x, int y) {
+      const u8* p = v.at((x + 128) % 128, (y + 128) % 128);
+      return int(p[0]) + p[1] + p[2];
+    };
+    std::vector<int> rows, cols;
+    for (int k = 0; k < 128; ++k) {
+      int r = 0, c = 0;
+      for (int t = 0; t < 128; ++t) {
+        r += lum(t, k) + 12 < std::min(lum(t, k - 2), lum(t, k + 2));
+        c += lum(k, t) + 12 < std::min(lum(k - 2, t), lum(k + 2, t));
+      }
+      if (r >= 96) rows.push_back(k);
+      if (c >= 96) cols.push_back(k);
+    }
+    EXPECT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows, cols) << "joints differ between rows and columns";
+    std::vector<int> mirrored;
+    for (int k : rows) mirrored.push_back(127 - k);
+    std::sort(mirrored.begin(), mirrored.end());
+    EXPECT_EQ(rows, mirrored) << "joints don't straddle the tile edge";
+  }
+}
+
 // Atlas chips (the props atlas and the ship liveries, 4 x 4 chips of 16
 // texels; the vehicle chips, 8 x 32 in rows 96-128 from column 64; the
 // helicopter's four 32-texel chips) carry their own colour out to their
