@@ -813,8 +813,8 @@ namespace {
 
 // Ground variation that hides the tile's repeat over wide fields: a
 // tileable noise four lattice cells across the tile, cut into whole neutral
-// 5-bit steps (darker and lighter drifts a step off the ground, none larger
-// than a quarter of the tile), so no single patch marks the tile's period.
+// 5-bit steps (darker and lighter drifts a step off the ground, most about a
+// quarter of the tile across), so no single patch marks the tile's period.
 void drifts(Img& im, int seed, float dark, float light) {
   for (int y = 0; y < im.h; ++y)
     for (int x = 0; x < im.w; ++x) {
