@@ -740,8 +740,8 @@ namespace {
 //
 // The roof rows are the rim's own roof picture resampled: rows 64 to 127.5
 // span 9.4 units, against 10 units over 128 texels on the flat roof, so each
-// row averages the roof texels it covers. Joints, pours and pavers then meet the
-// flat roof at the same size and phase, and the two read as one surface.
+// row takes the roof texel at its middle. Joints, pours and tiles then meet
+// the flat roof at the same size and phase, and the two read as one surface.
 Img rim(unsigned face, unsigned coping, const Img& roof) {
   Img im(128, 128, rgb(face), true);
   fillRect(im, 0, 0, 128, 32, rgb(face), Blend::Set);
@@ -754,13 +754,13 @@ Img rim(unsigned face, unsigned coping, const Img& roof) {
   const float roofRowsPerRow = 9.4f / 63.5f * 12.8f;
   for (int y = 64; y < 128; ++y)
     for (int x = 0; x < 128; ++x) {
-      Col sum{0, 0, 0, 0};
-      const int n = 4;
-      for (int k = 0; k < n; ++k) {
-        float fromEdge = (127.5f - (y + (k + 0.5f) / n)) * roofRowsPerRow;
-        Col c = roof.sample(x + 0.5f, 128.0f - fromEdge);
-        sum = Col{sum.r + c.r / n, sum.g + c.g / n, sum.b + c.b / n, 1.0f};
-      }
+      // The roof texel under the row's middle: a roof joint is two texels,
+      // about one of these rows, so each joint lands whole on the row
+      // nearest to it and stays as crisp as the flat roof's.
+      const float fromEdge = (127.5f - (y + 0.5f)) * roofRowsPerRow;
+      const int ry = int(std::floor(128.0f - fromEdge));
+      Col sum = roof.at(x, ((ry % 128) + 128) % 128);
+      sum.a = 1.0f;
       // The parapet's shadow: a dark gutter line, then a short soft fall-off.
       float t = (y + 0.5f - 64.0f) / 64.0f;
       im.at(x, y) = shade(sum, y < 66 ? 0.6f : 0.8f + 0.2f * smooth01(0.0f, 0.12f, t));
