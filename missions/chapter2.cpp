@@ -29,11 +29,6 @@ Vec3 helicopterPosition() {
 
 }  // namespace
 
-i32 pickOneInEight(u32* seed, u8 kind) {
-  *seed = lcgStep(*seed);
-  return (lcgOut15(*seed) & 7) == 0 ? kind : -1;
-}
-
 // --- 7: four riders, then the armed car at anchor 11 ---
 
 Mission_the_sicilian_way::Mission_the_sicilian_way() : seed(7) {

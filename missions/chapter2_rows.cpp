@@ -90,17 +90,11 @@ const Row kDirty[] = {
     cayuse(31),
 };
 
-template <int N>
-constexpr u8 countOf(const Row (&)[N]) {
-  static_assert(N <= kMaxRows, "a set-up is planned in one go");
-  return N;
-}
-
 }  // namespace
 
 // Mission 7's second phase: one armed car (look 8-11) at anchor 11.
 const Row kSicilianGetaway =
-    drive(11, kTarget, 1, 1, 7, kKeep, 8, skillPlusOne(0.25f), fixed(6.0f), 1);
+    drive(11, kTarget, 1, 1, 7, kKeep, 8, skillPlusOne(0.25f), fixed(6.0f), kDrawnLook);
 
 // Mission 8's witness phase opens with three more power-ups.
 const Row kTragicWitnessPowerUps[3] = {
