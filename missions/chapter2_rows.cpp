@@ -1,17 +1,11 @@
 // Chapter 2 (missions 7-12): set-up rows in constructor order, and the rows
 // the hooks of 7 and 8 run later from the same seed.
-#include "effects/power_up.h"
-#include "engine/marker.h"
 #include "missions/chapter_rows.h"
 #include "player/chopper.h"
 
 namespace chapter_rows {
 
 namespace {
-
-using K = PowerUpKind;
-constexpr u32 kTarget = MarkerKind::Target;
-constexpr u32 kHostile = MarkerKind::Hostile;
 
 const Row kSicilian[] = {
     drive(9, kTarget, 5, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(2.5f)),

@@ -1,16 +1,10 @@
 // Chapter 3 (missions 13-18): set-up rows in constructor order.
-#include "effects/power_up.h"
-#include "engine/marker.h"
 #include "missions/chapter_rows.h"
 #include "player/chopper.h"
 
 namespace chapter_rows {
 
 namespace {
-
-using K = PowerUpKind;
-constexpr u32 kTarget = MarkerKind::Target;
-constexpr u32 kHostile = MarkerKind::Hostile;
 
 const Row kGrease[] = {
     powerUp(K::Fuel, point(34), kStart),

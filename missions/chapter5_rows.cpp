@@ -1,15 +1,9 @@
 // Chapter 5 (missions 25-30): set-up rows in constructor order.
-#include "effects/power_up.h"
-#include "engine/marker.h"
 #include "missions/chapter_rows.h"
 
 namespace chapter_rows {
 
 namespace {
-
-using K = PowerUpKind;
-constexpr u32 kTarget = MarkerKind::Target;
-constexpr u32 kHostile = MarkerKind::Hostile;
 
 constexpr SpotRef kGuardPost = position(81);
 const Row kNationalGuard[] = {

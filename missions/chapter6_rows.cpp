@@ -1,16 +1,10 @@
 // Chapter 6 (missions 31-36) and the epilogue (37): set-up rows in
 // constructor order.
-#include "effects/power_up.h"
-#include "engine/marker.h"
 #include "missions/chapter_rows.h"
 
 namespace chapter_rows {
 
 namespace {
-
-using K = PowerUpKind;
-constexpr u32 kTarget = MarkerKind::Target;
-constexpr u32 kHostile = MarkerKind::Hostile;
 
 const Row kIrishRegime[] = {
     drive(5, kTarget, 2, 1, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(16.0f)),

@@ -7,6 +7,8 @@
 // without a world.
 #include "base/math.h"
 #include "base/types.h"
+#include "effects/power_up.h"
+#include "engine/marker.h"
 #include "missions/mission_frame.h"
 
 class Bogey;
@@ -71,14 +73,16 @@ enum class AircraftKind : u8 { F35, Apache, Cayuse };
 // maximum kept, set to the new value, or set to the new value / 0.29.
 enum class MaxRule : u8 { Keep, Full, Ratio029 };
 
+// The names the tables are written in.
+using K = PowerUpKind;
+constexpr u32 kTarget = MarkerKind::Target;
+constexpr u32 kHostile = MarkerKind::Hostile;
 constexpr i8 kKeep = -1;
-constexpr u32 kRecordMarker = 4;   // MarkerKind::Target
-constexpr u32 kHostileMarker = 6;  // MarkerKind::Hostile
 
 struct Row {
   RowKind kind = RowKind::PowerUp;
   u8 anchor = 0;     // records, and the fire (its position)
-  u32 marker = kRecordMarker;  // MarkerKind of records and aircraft
+  u32 marker = kTarget;  // MarkerKind of records and aircraft
   i8 vehicleType = kKeep;
   u8 tag = 0;        // an aircraft's is read as i8 (255: none)
   i8 colour = kKeep;
@@ -192,7 +196,7 @@ constexpr Row aircraft(AircraftKind kind, SpotRef at, f32 height, u32 marker, i8
 }
 // The black, hostile, untagged light helicopter over an anchor.
 constexpr Row cayuse(u8 anchor) {
-  return aircraft(AircraftKind::Cayuse, position(anchor), 100.0f, kHostileMarker, -1, 1.0f, MaxRule::Keep, 1.0f, 1);
+  return aircraft(AircraftKind::Cayuse, position(anchor), 100.0f, kHostile, -1, 1.0f, MaxRule::Keep, 1.0f, 1);
 }
 constexpr Row fire(u8 anchor) {
   Row r = record(RowKind::Fire, anchor);
@@ -204,14 +208,14 @@ constexpr Row fire(u8 anchor) {
 // The power-ups the later chapters scatter between two points: the nine of
 // the duels, and eight with the last kind given.
 #define QD_NINE_POWER_UPS(A, B)                                                                                 \
-  powerUp(PowerUpKind::Fuel, A, B), powerUp(PowerUpKind::Fuel, A, B), powerUp(PowerUpKind::Rockets, A, B),      \
-      powerUp(PowerUpKind::Repair, A, B), powerUp(PowerUpKind::Repair, A, B),                                   \
-      powerUp(PowerUpKind::Missiles, A, B), powerUp(PowerUpKind::Missiles, A, B),                               \
-      powerUp(PowerUpKind::MachineGunAmmo, A, B), powerUp(PowerUpKind::Rockets, A, B)
+  powerUp(K::Fuel, A, B), powerUp(K::Fuel, A, B), powerUp(K::Rockets, A, B),      \
+      powerUp(K::Repair, A, B), powerUp(K::Repair, A, B),                                   \
+      powerUp(K::Missiles, A, B), powerUp(K::Missiles, A, B),                               \
+      powerUp(K::MachineGunAmmo, A, B), powerUp(K::Rockets, A, B)
 #define QD_EIGHT_POWER_UPS(A, B, LAST)                                                                          \
-  powerUp(PowerUpKind::Fuel, A, B), powerUp(PowerUpKind::Fuel, A, B), powerUp(PowerUpKind::Rockets, A, B),      \
-      powerUp(PowerUpKind::Repair, A, B), powerUp(PowerUpKind::Repair, A, B),                                   \
-      powerUp(PowerUpKind::Missiles, A, B), powerUp(PowerUpKind::MachineGunAmmo, A, B), powerUp(LAST, A, B)
+  powerUp(K::Fuel, A, B), powerUp(K::Fuel, A, B), powerUp(K::Rockets, A, B),      \
+      powerUp(K::Repair, A, B), powerUp(K::Repair, A, B),                                   \
+      powerUp(K::Missiles, A, B), powerUp(K::MachineGunAmmo, A, B), powerUp(LAST, A, B)
 
 struct Loadout {
   u16 counts[8];  // WeaponSlot order

@@ -41,6 +41,19 @@ std::string nodeLine(Node* n) {
   return s;
 }
 
+// What the street and roaming launches share.
+template <class Launch>
+void vehicleFields(std::string* s, const Launch& e) {
+  num(s, "seed", e.seed);
+  num(s, "type", e.vehicleType);
+  num(s, "look", e.occupantLook);
+  num(s, "colour", e.colour);
+  num(s, "colour2", e.colour2);
+  num(s, "tag", e.missionTag);
+  hex(s, "speed", e.speedFactor);
+  hex(s, "hp", e.hitPointFactor);
+}
+
 std::string markerLine(Marker* m) {
   std::string s;
   num(&s, "kind", m->kind);
@@ -70,25 +83,11 @@ std::string markerLine(Marker* m) {
     hex(&s, "hp", e->hitPoints);
   } else if (auto* e = dynamic_cast<EggLaunchDrivingCar*>(m)) {
     s += " drive";
-    num(&s, "seed", e->seed);
-    num(&s, "type", e->vehicleType);
-    num(&s, "look", e->occupantLook);
-    num(&s, "colour", e->colour);
-    num(&s, "colour2", e->colour2);
-    num(&s, "tag", e->missionTag);
-    hex(&s, "speed", e->speedFactor);
-    hex(&s, "hp", e->hitPointFactor);
+    vehicleFields(&s, *e);
     num(&s, "oil", e->oilOnly);
   } else if (auto* e = dynamic_cast<EggLaunchRoamingCar*>(m)) {
     s += " roam";
-    num(&s, "seed", e->seed);
-    num(&s, "type", e->vehicleType);
-    num(&s, "look", e->occupantLook);
-    num(&s, "colour", e->colour);
-    num(&s, "colour2", e->colour2);
-    num(&s, "tag", e->missionTag);
-    hex(&s, "speed", e->speedFactor);
-    hex(&s, "hp", e->hitPointFactor);
+    vehicleFields(&s, *e);
     hex(&s, "half", e->halfSize);
     vec(&s, "point", e->point);
   } else if (auto* e = dynamic_cast<EggLaunchMob*>(m)) {
