@@ -31,7 +31,7 @@
 #include "run/framestep.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/oracle.h"
-#include "tests/run/playthrough_common.h"
+#include "tests/harness/playthrough.h"
 #include "ui/app.h"
 #include "ui/fader.h"
 #include "ui/screens.h"

@@ -26,7 +26,7 @@
 #include "run/framestep.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/oracle.h"
-#include "tests/run/playthrough_common.h"
+#include "tests/harness/playthrough.h"
 #include "ui/app.h"
 #include "ui/fader.h"
 #include "ui/screens.h"
@@ -42,15 +42,7 @@ using namespace playthrough;
 // last one to the end scene.
 class PreparedRun : public ::testing::TestWithParam<int> {
 protected:
-  Harness h{smallWindow()};
-
-  static HarnessOptions smallWindow() {
-    HarnessOptions o;
-    o.firstPass = false;
-    o.width = 300;  // the rules do not depend on the window
-    o.height = 200;
-    return o;
-  }
+  Harness h{noScreenFirst()};
 
   void SetUp() override {
     ASSERT_TRUE(h.started());
@@ -62,10 +54,7 @@ protected:
 
   void play(u32 mission, u8 difficulty) {
     SCOPED_TRACE(::testing::Message() << "mission " << mission << " difficulty " << int(difficulty));
-    Config prepared = {};
-    for (u32 m = 0; m < mission; ++m) prepared.setBit(missionProgressBit(difficulty, m), true);
-    ASSERT_TRUE(platformWriteSettings(prepared.bits, Config::kBytes));
-    Config::load(&GameGlobals::config);
+    const Config prepared = prepareSettings(mission, difficulty);
 
     GameGlobals::missionIndex = mission;
     GameGlobals::difficulty = difficulty;
@@ -80,20 +69,14 @@ protected:
     const u32 bit = missionProgressBit(difficulty, mission);
     ASSERT_EQ(bit, difficulty * 50u + mission + 3);
     EXPECT_TRUE(GameGlobals::config.bit(bit));
-    for (u32 n = 0; n < 150 && screenOf<GameMenu>(); ++n) h.ticks(1);  // the 3-second fade
-    ASSERT_EQ(screenOf<GameMenu>(), nullptr);
+    ASSERT_TRUE(runUntilGameGone(h, 150));  // the 3-second fade
     if (mission + 1 == kMissionCount) {
       EXPECT_NE(screenOf<EndSceneMenu>(), nullptr);
     } else {
       EXPECT_NE(screenOf<BookMenu>(), nullptr);
     }
     expectWorldTornDown();
-
-    // The file holds what it held, and this mission's bit besides.
-    prepared.setBit(bit, true);
-    u8 stored[Config::kBytes] = {};
-    ASSERT_TRUE(readSettings(stored));
-    for (u32 i = 0; i < Config::kBytes; ++i) EXPECT_EQ(stored[i], prepared.bits[i]) << "byte " << i;
+    expectSettingsWon(prepared, mission, difficulty);
   }
 };
 
