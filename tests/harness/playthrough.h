@@ -28,6 +28,17 @@ T* screenOf() {
   return nullptr;
 }
 
+// Runs until a screen of class T is up, `step` ticks at a time; false when
+// `limit` ticks ran out.
+template <class T>
+bool runUntil(Harness& h, u32 limit, u32 step = 1) {
+  for (u32 n = 0; n <= limit; n += step) {
+    if (screenOf<T>()) return true;
+    h.ticks(step);
+  }
+  return screenOf<T>() != nullptr;
+}
+
 // Ticks until the game screen has handed over; false when the limit ran out.
 inline bool runUntilGameGone(Harness& h, u32 limit) {
   for (u32 n = 0; n <= limit; ++n) {
