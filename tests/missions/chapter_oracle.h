@@ -30,7 +30,8 @@ protected:
     h.ticks(2);
   }
 
-  void play(u32 mission, u8 difficulty, u32 maxTicks) {
+  // fadeTicks: how long the fade back may take.
+  void play(u32 mission, u8 difficulty, u32 maxTicks, u32 fadeTicks = 120) {
     SCOPED_TRACE("mission " + std::to_string(mission) + " difficulty " + std::to_string(difficulty));
     const Config prepared = prepareSettings(mission, difficulty);
 
@@ -44,7 +45,7 @@ protected:
     ASSERT_TRUE(r.completed) << "ticks " << r.ticks << " blasts " << r.blasts << " landings " << r.landings;
     EXPECT_FALSE(r.failed);
     EXPECT_TRUE(GameGlobals::config.bit(missionProgressBit(difficulty, mission)));
-    ASSERT_TRUE(runUntilGameGone(h, 120));  // the 3-second fade
+    ASSERT_TRUE(runUntilGameGone(h, fadeTicks));  // the 3-second fade
     expectWorldTornDown();
     expectSettingsWon(prepared, mission, difficulty);
   }
