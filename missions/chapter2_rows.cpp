@@ -87,8 +87,9 @@ const Row kDirty[] = {
 }  // namespace
 
 // Mission 7's second phase: one armed car (look 8-11) at anchor 11.
-const Row kSicilianGetaway =
-    drive(11, kTarget, 1, 1, 7, kKeep, 8, skillPlusOne(0.25f), fixed(6.0f), kDrawnLook);
+const Row kSicilianGetaway[1] = {
+    drive(11, kTarget, 1, 1, 7, kKeep, 8, skillPlusOne(0.25f), fixed(6.0f), kDrawnLook),
+};
 
 // Mission 8's witness phase opens with three more power-ups.
 const Row kTragicWitnessPowerUps[3] = {

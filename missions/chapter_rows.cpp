@@ -183,31 +183,29 @@ void planRows(const Row* rows, int count, f32 skillFactor, const Vec3& start, Mi
     p = Planned{};
     p.row = &row;
     p.seedBefore = seed->s;
-    p.look = row.look;
     p.speed = row.speed.eval(skillFactor);
     p.hitPoints = row.hitPoints.eval(skillFactor);
     p.point = anchorPosition(row.anchor);
-    if (row.lookRule != LookRule::Fixed) {
-      p.look = drawLook(row, seed);
-      p.draws[p.drawCount++] = lcgOut15(seed->s);
-    }
+    p.look = drawLook(row, seed);
+    if (row.lookRule != LookRule::Fixed) p.draws[p.drawCount++] = lcgOut15(seed->s);
+    auto drawSeed = [&] {
+      p.seed = seed->next15();
+      p.draws[p.drawCount++] = p.seed;
+    };
     switch (row.kind) {
       case RowKind::LaunchDriving:
       case RowKind::LaunchRoaming:
       case RowKind::LaunchMob:
       case RowKind::Fire:
-        p.seed = seed->next15();
-        p.draws[p.drawCount++] = p.seed;
+        drawSeed();
         break;
       case RowKind::Aircraft:
-        p.seed = seed->next15();
-        p.draws[p.drawCount++] = p.seed;
+        drawSeed();
         p.point = resolve(row.a, start);
         p.point.y = row.height;
         break;
       case RowKind::PowerUp:
-        p.seed = seed->next15();
-        p.draws[p.drawCount++] = p.seed;
+        drawSeed();
         p.a = resolve(row.a, start);
         p.b = resolve(row.b, start);
         randomPointBetween(&p.point, &p.a, &p.b, p.seed, kPowerUpSpread);

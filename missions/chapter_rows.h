@@ -11,7 +11,6 @@
 #include "engine/marker.h"
 #include "missions/mission_frame.h"
 
-class Bogey;
 class Chopper;
 
 namespace chapter_rows {
@@ -207,15 +206,14 @@ constexpr Row fire(u8 anchor) {
 
 // The power-ups the later chapters scatter between two points: the nine of
 // the duels, and eight with the last kind given.
-#define QD_NINE_POWER_UPS(A, B)                                                                                 \
-  powerUp(K::Fuel, A, B), powerUp(K::Fuel, A, B), powerUp(K::Rockets, A, B),      \
-      powerUp(K::Repair, A, B), powerUp(K::Repair, A, B),                                   \
-      powerUp(K::Missiles, A, B), powerUp(K::Missiles, A, B),                               \
+#define QD_NINE_POWER_UPS(A, B)                                                                    \
+  powerUp(K::Fuel, A, B), powerUp(K::Fuel, A, B), powerUp(K::Rockets, A, B), powerUp(K::Repair, A, B),     \
+      powerUp(K::Repair, A, B), powerUp(K::Missiles, A, B), powerUp(K::Missiles, A, B),                    \
       powerUp(K::MachineGunAmmo, A, B), powerUp(K::Rockets, A, B)
-#define QD_EIGHT_POWER_UPS(A, B, LAST)                                                                          \
-  powerUp(K::Fuel, A, B), powerUp(K::Fuel, A, B), powerUp(K::Rockets, A, B),      \
-      powerUp(K::Repair, A, B), powerUp(K::Repair, A, B),                                   \
-      powerUp(K::Missiles, A, B), powerUp(K::MachineGunAmmo, A, B), powerUp(LAST, A, B)
+#define QD_EIGHT_POWER_UPS(A, B, LAST)                                                                     \
+  powerUp(K::Fuel, A, B), powerUp(K::Fuel, A, B), powerUp(K::Rockets, A, B), powerUp(K::Repair, A, B),     \
+      powerUp(K::Repair, A, B), powerUp(K::Missiles, A, B), powerUp(K::MachineGunAmmo, A, B),              \
+      powerUp(LAST, A, B)
 
 struct Loadout {
   u16 counts[8];  // WeaponSlot order
@@ -266,7 +264,7 @@ extern const MissionSetup kChapter6Setups[7];
 const MissionSetup& setupFor(i32 missionIndex);
 
 // Rows the hooks of missions 7, 8 and 34 run from the mission's kept seed.
-extern const Row kSicilianGetaway;
+extern const Row kSicilianGetaway[1];
 extern const Row kTragicWitnessPowerUps[3];
 extern const Row kFallFromPowerSecondWave[3];
 
@@ -285,6 +283,7 @@ void buildPlanned(const Planned* plan, int count);
 
 // Plans and builds rows in one go from the running seed.
 void runRows(const Row* rows, int count, const Vec3& start, MissionSeed* seed);
+// The same for a hook's rows, from its mission's start point.
 template <int N>
 void runRows(const Row (&rows)[N], i32 missionIndex, MissionSeed* seed) {
   runRows(rows, N, startPoint(setupFor(missionIndex)), seed);
