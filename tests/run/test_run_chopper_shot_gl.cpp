@@ -26,7 +26,7 @@ CityPicture drawFrame(Chopper* c) {
   gRenderer->renderShadowMap(c);
   gRenderer->renderFrame();
   glDisable(GL_TEXTURE_2D);
-  return grabWindow();
+  return readWindowPicture();
 }
 
 struct Difference {

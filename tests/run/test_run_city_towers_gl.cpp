@@ -21,7 +21,7 @@ CityPicture renderFromEye(const Placement* eye) {
   gRenderer->setCamera(none, eye);
   // Level-of-detail pieces look at the eye on one frame in eight.
   for (int i = 0; i < 8; ++i) gRenderer->renderFrame();
-  return grabWindow();
+  return readWindowPicture();
 }
 
 // Pixels of a pure glow colour: one channel bright, one nearly dark.

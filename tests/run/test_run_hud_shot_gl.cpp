@@ -27,7 +27,7 @@ CityPicture drawFrame(Chopper* c, bool hud) {
   gRenderer->renderFrame();
   if (hud) drawHud(c);
   glDisable(GL_TEXTURE_2D);
-  return grabWindow();
+  return readWindowPicture();
 }
 
 size_t changed(const CityPicture& a, const CityPicture& b) {

@@ -19,7 +19,7 @@ namespace {
 
 CityPicture frame() {
   gRenderer->renderFrame();
-  return grabWindow();
+  return readWindowPicture();
 }
 
 size_t differing(const CityPicture& a, const CityPicture& b) {
