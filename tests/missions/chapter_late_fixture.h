@@ -90,74 +90,53 @@ inline Rec powerUp(u8 kind, Vec3 a, Vec3 b) {
   r.b = b;
   return r;
 }
-inline Rec carTarget(int anchor, i32 colour, i32 type, i32 look, char lookFrom = 0) {
-  Rec r{Rec::CarTarget};
+// A record at an anchor, with its hit points (or factor) and look.
+inline Rec rec(Rec::What what, int anchor, f32 hp = 0, i32 look = -1, char lookFrom = 0) {
+  Rec r{what};
   r.anchor = anchor;
-  r.colour = colour;
-  r.vehicleType = type;
+  r.hp = hp;
   r.look = look;
   r.lookFrom = lookFrom;
   return r;
 }
-inline Rec containerTarget(int anchor, f32 hp) {
-  Rec r{Rec::ContainerTarget};
-  r.anchor = anchor;
-  r.hp = hp;
+inline Rec carTarget(int anchor, i32 colour, i32 type, i32 look, char lookFrom = 0) {
+  Rec r = rec(Rec::CarTarget, anchor, 0, look, lookFrom);
+  r.colour = colour;
+  r.vehicleType = type;
   return r;
 }
-inline Rec manTarget(int anchor, f32 hp) {
-  Rec r{Rec::ManTarget};
-  r.anchor = anchor;
-  r.hp = hp;
-  return r;
-}
-inline Rec meshTarget(int anchor, f32 hp) {
-  Rec r{Rec::MeshTarget};
-  r.anchor = anchor;
-  r.hp = hp;
+inline Rec containerTarget(int anchor, f32 hp) { return rec(Rec::ContainerTarget, anchor, hp); }
+inline Rec manTarget(int anchor, f32 hp) { return rec(Rec::ManTarget, anchor, hp); }
+inline Rec meshTarget(int anchor, f32 hp) { return rec(Rec::MeshTarget, anchor, hp); }
+// A launch record: its marker, tag, speed and the rest as a record's.
+inline Rec launch(Rec::What what, int anchor, u32 marker, i32 tag, i32 look, f32 speed, f32 hp, char lookFrom) {
+  Rec r = rec(what, anchor, hp, look, lookFrom);
+  r.marker = marker;
+  r.tag = tag;
+  r.speed = speed;
   return r;
 }
 inline Rec launchCar(int anchor, u32 marker, i32 type, i32 tag, i32 colour, i32 colour2, i32 look, f32 speed, f32 hp,
                      char lookFrom = 0) {
-  Rec r{Rec::LaunchCar};
-  r.anchor = anchor;
-  r.marker = marker;
+  Rec r = launch(Rec::LaunchCar, anchor, marker, tag, look, speed, hp, lookFrom);
   r.vehicleType = type;
-  r.tag = tag;
   r.colour = colour;
   r.colour2 = colour2;
-  r.look = look;
-  r.speed = speed;
-  r.hp = hp;
-  r.lookFrom = lookFrom;
   return r;
 }
 inline Rec launchRoaming(int anchor, u32 marker, i32 type, i32 tag, i32 look, f32 speed, f32 hp, f32 halfSize) {
-  Rec r{Rec::LaunchRoaming};
-  r.anchor = anchor;
-  r.marker = marker;
+  Rec r = launch(Rec::LaunchRoaming, anchor, marker, tag, look, speed, hp, 0);
   r.vehicleType = type;
-  r.tag = tag;
-  r.look = look;
-  r.speed = speed;
-  r.hp = hp;
   r.halfSize = halfSize;
   return r;
 }
 inline Rec mob(int anchor, u32 marker, i32 count, i32 look, i32 tag, i32 alarmed, f32 spread, f32 ring, f32 speed,
                f32 hp, char lookFrom = 0) {
-  Rec r{Rec::LaunchMob};
-  r.anchor = anchor;
-  r.marker = marker;
+  Rec r = launch(Rec::LaunchMob, anchor, marker, tag, look, speed, hp, lookFrom);
   r.count = count;
-  r.look = look;
-  r.tag = tag;
   r.alarmed = alarmed;
   r.spread = spread;
   r.ring = ring;
-  r.speed = speed;
-  r.hp = hp;
-  r.lookFrom = lookFrom;
   return r;
 }
 inline Rec aircraft(char craft, Vec3 at, u32 marker, i32 tag, f32 hpMul = 1, char maxRule = 'k', f32 speedMul = 1,
