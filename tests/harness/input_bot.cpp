@@ -30,12 +30,12 @@ bool hasRounds(const Chopper* c, bool airborne) {
   return airborne && c->ammo[WeaponSlot::HomingMissile] > 0;
 }
 
-// The nearest radar marker of either kind (xz distance).
-bool nearestMarker(const Vec3& from, u32 kind1, u32 kind2, Vec3* out, bool* second) {
+// The nearest radar marker of a kind (xz distance).
+bool nearestMarker(const Vec3& from, u32 kind, Vec3* out) {
   bool found = false;
   f32 best = 0;
   for (Marker* m = GameGlobals::markers; m; m = m->next) {
-    if (m->kind != kind1 && m->kind != kind2) continue;
+    if (m->kind != kind) continue;
     Vec3 at;
     m->getPosition(&at);
     const f32 dx = at.x - from.x, dz = at.z - from.z;
@@ -44,7 +44,6 @@ bool nearestMarker(const Vec3& from, u32 kind1, u32 kind2, Vec3* out, bool* seco
       found = true;
       best = d;
       *out = at;
-      *second = m->kind == kind2;
     }
   }
   return found;
@@ -134,7 +133,10 @@ void InputBot::step() {
 
   Vec3 t;
   bool hostile = false;
-  bool haveTarget = nearestMarker(pos, MarkerKind::Target, MarkerKind::Hostile, &t, &hostile);
+  // Mission targets first: hostile units (armed crowds, escorts) are
+  // fought only when nothing else is left.
+  bool haveTarget = nearestMarker(pos, MarkerKind::Target, &t);
+  if (!haveTarget) haveTarget = hostile = nearestMarker(pos, MarkerKind::Hostile, &t);
   const bool airborne = haveTarget && (hostile || t.y > 14.0f);
   // Badly hit, or out of rounds for what the target needs: fetch the
   // power-up first.
@@ -144,9 +146,8 @@ void InputBot::step() {
   else if (c->fuel < 0.2f) wanted = MarkerKind::Fuel;
   else if (haveTarget && !hasRounds(c, airborne)) wanted = MarkerKind::Ammo;
   if (wanted != MarkerKind::None) {
-    bool dummy;
     Vec3 a;
-    if (nearestMarker(pos, wanted, wanted, &a, &dummy)) {
+    if (nearestMarker(pos, wanted, &a)) {
       t = a;
       fetching = haveTarget = true;
     }
