@@ -16,6 +16,14 @@ constexpr f32 kPi = 3.14159265f;
 
 f32 clampTo(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// The mean of k^1 .. k^n: how much of a stick set now is left on average
+// over the n ticks before the next look (the sticks ease back each tick).
+f32 meanDecay(f32 k, u32 n) {
+  f32 sum = 0, v = 1;
+  for (u32 i = 0; i < n; ++i) sum += (v *= k);
+  return sum / (f32)n;
+}
+
 f32 wrapAngle(f32 a) {
   while (a > kPi) a -= 2 * kPi;
   while (a < -kPi) a += 2 * kPi;
@@ -116,6 +124,17 @@ void InputBot::step() {
   }
 
   const u32 tick = GameGlobals::tick;
+  // Ticks between looks: one on the scripted platform, several per drawn
+  // frame in a slow window. The stick answers below are sized for the
+  // expected interval, so the helicopter flies the same at any frame rate.
+  const u32 elapsed = tick - lastStepTick_;
+  lastStepTick_ = tick;
+  if (elapsed > 0 && elapsed < 30) ticksPerStep_ += ((f32)elapsed - ticksPerStep_) * 0.1f;
+  stats_.ticksPerStep = ticksPerStep_;
+  u32 interval = (u32)(ticksPerStep_ + 0.5f);
+  interval = interval < 1 ? 1 : interval > 8 ? 8 : interval;
+  const f32 turnKeep = meanDecay(0.8f, interval), climbKeep = meanDecay(0.95f, interval);
+
   const Placement& p = c->placement;
   const Vec3 pos = {p.x, p.y, p.z};
   Vec3 f, r;
@@ -167,7 +186,8 @@ void InputBot::step() {
 
   const f32 climbPerTick = clampTo((wantY - p.y) * 0.05f, -0.5f, 0.6f);
   const f32 stick = clampTo(climbPerTick * 128.0f / 1.5f / 64.0f, -1.0f, 1.0f);
-  i32 climbDy = (i32)clampTo(75.0f * (stick / 0.95f - gInput->sticks[3]), -40.0f, 40.0f);
+  const f32 climbLimit = 40.0f * 0.95f / climbKeep;
+  i32 climbDy = (i32)clampTo(75.0f * (stick / climbKeep - gInput->sticks[3]), -climbLimit, climbLimit);
 
   i32 turnDx = 0;
   bool forward = false, back = false, side = false;
@@ -175,9 +195,16 @@ void InputBot::step() {
     // Turn to face it.
     const f32 e = wrapAngle(std::atan2(tz, tx) - std::atan2(f.z, f.x));
     const f32 eDeg = e * 180.0f / kPi;
-    const f32 ratePerTick = clampTo(eDeg * 0.08f, -3.0f, 3.0f);
+    // Circling a ground target the bearing drifts steadily; the summed
+    // error turns against the drift so that the line stays on it.
+    if (aiming_)
+      aimBias_ = clampTo(aimBias_ + eDeg * 0.015f * (f32)(elapsed < 8 ? elapsed : 8), -12.0f, 12.0f);
+    else
+      aimBias_ = 0;
+    const f32 ratePerTick = clampTo((eDeg + aimBias_) * 0.08f, -3.0f, 3.0f);
     const f32 s0 = ratePerTick * 24.0f / 64.0f;
-    turnDx = (i32)clampTo(200.0f * (s0 / 0.8f - gInput->sticks[0]), -60.0f, 60.0f);
+    const f32 turnLimit = 60.0f * 0.8f / turnKeep;
+    turnDx = (i32)clampTo(200.0f * (s0 / turnKeep - gInput->sticks[0]), -turnLimit, turnLimit);
 
     // Move along until the reticle's line runs through it: the line
     // reaches the target's height at a fixed distance ahead of the eye. A
@@ -208,12 +235,15 @@ void InputBot::step() {
     back = speed > wantSpeed + 0.08f;
 
     if (!fetching) {
+      const bool near = std::fabs(err) < 20.0f;
+      // The reticle's line ends on something well above the target (a
+      // crane's boom, a roof edge): it slides sideways until the line is
+      // clear, and holds its fire meanwhile.
+      const bool blocked = near && !airborne && c->aimPoint.y > t.y + 5.0f;
       // Close by, it circles slowly while it shoots, so that whatever
       // stands between it and the target now is passed.
-      const bool near = std::fabs(err) < 20.0f;
-      // The reticle's line ends on something well above the target.
-      const bool blocked = near && !airborne && c->aimPoint.y > t.y + 5.0f;
-      side = near && (tick & 7u) < 2;
+      side = blocked || (near && (tick & 7u) < 2);
+      aiming_ = near && !airborne;
 
       chooseWeapon(airborne);
       bool fire;
@@ -231,6 +261,7 @@ void InputBot::step() {
       }
     }
   }
+  if (!haveTarget || fetching) aiming_ = false;
   hold(kW, forward);
   hold(kS, back);
   hold(kD, side);
