@@ -134,6 +134,9 @@ void InputBot::step() {
   u32 interval = (u32)(ticksPerStep_ + 0.5f);
   interval = interval < 1 ? 1 : interval > 8 ? 8 : interval;
   const f32 turnKeep = meanDecay(0.8f, interval), climbKeep = meanDecay(0.95f, interval);
+  // Each answer lands a look late and lasts a look: with longer looks the
+  // loops ask for less per tick, or they would overshoot and swing.
+  const f32 gentle = interval <= 1 ? 1.0f : 3.0f / (f32)(interval + 2);
 
   const Placement& p = c->placement;
   const Vec3 pos = {p.x, p.y, p.z};
@@ -184,7 +187,7 @@ void InputBot::step() {
   if (climbing) wantY = p.y + 25.0f;
   if (wantY > 110.0f) wantY = 110.0f;
 
-  const f32 climbPerTick = clampTo((wantY - p.y) * 0.05f, -0.5f, 0.6f);
+  const f32 climbPerTick = clampTo((wantY - p.y) * 0.05f * gentle, -0.5f, 0.6f);
   const f32 stick = clampTo(climbPerTick * 128.0f / 1.5f / 64.0f, -1.0f, 1.0f);
   const f32 climbLimit = 40.0f * 0.95f / climbKeep;
   i32 climbDy = (i32)clampTo(75.0f * (stick / climbKeep - gInput->sticks[3]), -climbLimit, climbLimit);
@@ -201,7 +204,7 @@ void InputBot::step() {
       aimBias_ = clampTo(aimBias_ + eDeg * 0.015f * (f32)(elapsed < 8 ? elapsed : 8), -12.0f, 12.0f);
     else
       aimBias_ = 0;
-    const f32 ratePerTick = clampTo((eDeg + aimBias_) * 0.08f, -3.0f, 3.0f);
+    const f32 ratePerTick = clampTo((eDeg + aimBias_) * 0.08f * (airborne ? 1.0f : gentle), -3.0f, 3.0f);
     const f32 s0 = ratePerTick * 24.0f / 64.0f;
     const f32 turnLimit = 60.0f * 0.8f / turnKeep;
     turnDx = (i32)clampTo(200.0f * (s0 / turnKeep - gInput->sticks[0]), -turnLimit, turnLimit);
@@ -228,11 +231,15 @@ void InputBot::step() {
     stats_.target = t;
     stats_.across = across;
     stats_.along = err;
-    f32 wantSpeed = std::fabs(eDeg) > 40.0f ? 0.0f : clampTo(err * 0.04f, -1.2f, 1.6f);
+    f32 wantSpeed = std::fabs(eDeg) > 40.0f ? 0.0f : clampTo(err * 0.04f * gentle, -1.2f, 1.6f);
     if (climbing) wantSpeed = -0.3f;
-    const f32 speed = c->forwardRate * 1.5f / 64.0f;
-    forward = speed < wantSpeed - 0.08f;
-    back = speed > wantSpeed + 0.08f;
+    // The speed follows the forward stick (2.25 units a tick at full
+    // stick) through the rotor's lag: keys keep the stick, as drawn on the
+    // screen, near the one that gives the wanted speed.
+    const f32 wantStick = wantSpeed / 2.25f;
+    const f32 band = 0.02f + 0.01f * (f32)interval;
+    forward = gInput->sticks[1] < wantStick - band;
+    back = gInput->sticks[1] > wantStick + band;
 
     if (!fetching) {
       const bool near = std::fabs(err) < 20.0f;
