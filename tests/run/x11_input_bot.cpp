@@ -14,7 +14,10 @@
 #include <cstring>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/config_store.h"
+#include "engine/png.h"
 #include "engine/globals.h"
 #include "engine/input.h"
 #include "engine/platform_state.h"
@@ -23,6 +26,7 @@
 #include "menus/main_menu.h"
 #include "menus/story_menu.h"
 #include "missions/game_menu.h"
+#include "player/chopper.h"
 #include "platform/platform.h"
 #include "run/program.h"
 #include "tests/harness/input_bot.h"
@@ -30,6 +34,7 @@
 // After the game's headers: Xlib defines None, Bool and friends as macros.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <X11/Xutil.h>
 
 // libXtst, declared here: its headers are not installed everywhere.
 extern "C" {
@@ -77,6 +82,26 @@ void pumpTicks(u32 n) {
 }
 
 void flush() { XFlush(gDisplay); }
+
+// What the window shows on the X server, as a capture would take it.
+void screenshot(const char* path) {
+  XWindowAttributes wa;
+  if (!XGetWindowAttributes(gDisplay, gWindow, &wa)) return;
+  XImage* image = XGetImage(gDisplay, gWindow, 0, 0, (unsigned)wa.width, (unsigned)wa.height, AllPlanes, ZPixmap);
+  if (!image) return;
+  std::vector<u8> rgba((size_t)wa.width * wa.height * 4);
+  for (int y = 0; y < wa.height; ++y)
+    for (int x = 0; x < wa.width; ++x) {
+      const unsigned long px = XGetPixel(image, x, y);
+      u8* o = &rgba[((size_t)y * wa.width + x) * 4];
+      o[0] = (u8)((px & image->red_mask) >> 16);
+      o[1] = (u8)((px & image->green_mask) >> 8);
+      o[2] = (u8)(px & image->blue_mask);
+      o[3] = 255;
+    }
+  XDestroyImage(image);
+  if (!writePngRgba(path, (u32)wa.width, (u32)wa.height, rgba.data())) std::printf("screenshot %s not written\n", path);
+}
 
 void moveTo(i32 x, i32 y) {
   int rx = 0, ry = 0;
@@ -166,23 +191,54 @@ bool playMission(u32 m, f64* seconds) {
   GameMenu* g = screenOf<GameMenu>();
   if (!g) return false;
   const auto start = std::chrono::steady_clock::now();
+  const char* shots = std::getenv("QD_BOT_SHOTS");  // folder for screenshots
+  const bool trace = std::getenv("QD_BOT_TRACE") != nullptr;
   XControls controls;
   InputBot bot(controls);
-  u32 lastTick = GameGlobals::tick;
+  u32 lastTick = GameGlobals::tick, nextShot = GameGlobals::tick + 300, nextTrace = GameGlobals::tick;
+  u32 passes = 0, looks = 0, waited = 0;
+  const u32 startTick = GameGlobals::tick;
   while (!gQuit && !g->completed && !g->failed) {
+    // The program takes one event per pass. The bot looks again only once
+    // the server has delivered what it sent and the program has taken all
+    // of it and run a tick since: otherwise, at a low frame rate, its
+    // answers would queue up and come ever later.
     pass();
+    ++passes;
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && ++waited < 16) continue;
     if (GameGlobals::tick == lastTick) continue;
+    waited = 0;
     lastTick = GameGlobals::tick;
+    if (shots && (i32)(GameGlobals::tick - nextShot) >= 0) {
+      nextShot = GameGlobals::tick + 300;
+      char path[512];
+      std::snprintf(path, sizeof path, "%s/mission%u_t%05u.png", shots, m, GameGlobals::tick);
+      screenshot(path);
+    }
     bot.step();
-    flush();
+    ++looks;
+    XSync(gDisplay, False);
+    if (trace && (i32)(GameGlobals::tick - nextTrace) >= 0) {
+      nextTrace = GameGlobals::tick + 60;
+      const BotStats& st = bot.stats();
+      const Chopper* c = GameGlobals::player;
+      std::printf("  t%u %.1f ticks/look pos (%.0f %.0f %.0f) target (%.0f %.0f %.0f) across %.1f along %.1f "
+                  "health %.2f weapon %u ammo %u/%u/%u/%u shots %u\n",
+                  GameGlobals::tick, st.ticksPerStep, c->placement.x, c->placement.y, c->placement.z, st.target.x,
+                  st.target.y, st.target.z, st.across, st.along, c->health, c->weapon, c->ammo[0], c->ammo[1],
+                  c->ammo[2], c->ammo[4], st.shots);
+      std::fflush(stdout);
+    }
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(300)) break;
   }
   bot.releaseAll();
   flush();
   *seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
   const bool won = g->completed != 0;
-  std::printf("mission %u: %s in %.0f s, %u shots, %u weapon changes\n", m,
-              won ? "won" : g->failed ? "lost" : "undecided", *seconds, bot.stats().shots, bot.stats().switches);
+  std::printf("mission %u: %s in %.0f s, %u shots, %u weapon changes, %.1f ticks per look, %u passes\n", m,
+              won ? "won" : g->failed ? "lost" : "undecided", *seconds, bot.stats().shots, bot.stats().switches,
+              looks ? (f64)(GameGlobals::tick - startTick) / looks : 0.0, passes);
   // Back to the book after the fade.
   return waitFor<BookMenu>(200) && won;
 }
