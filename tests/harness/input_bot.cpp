@@ -198,8 +198,9 @@ void InputBot::step() {
     // Turn to face it.
     const f32 e = wrapAngle(std::atan2(tz, tx) - std::atan2(f.z, f.x));
     const f32 eDeg = e * 180.0f / kPi;
-    // Circling a ground target the bearing drifts steadily; the summed
-    // error turns against the drift so that the line stays on it.
+    // Sliding past an obstacle beside a ground target the bearing drifts
+    // steadily; the summed error turns against the drift so that the line
+    // stays on it.
     if (aiming_)
       aimBias_ = clampTo(aimBias_ + eDeg * 0.015f * (f32)(elapsed < 8 ? elapsed : 8), -12.0f, 12.0f);
     else
@@ -247,9 +248,7 @@ void InputBot::step() {
       // crane's boom, a roof edge): it slides sideways until the line is
       // clear, and holds its fire meanwhile.
       const bool blocked = near && !airborne && c->aimPoint.y > t.y + 5.0f;
-      // Close by, it circles slowly while it shoots, so that whatever
-      // stands between it and the target now is passed.
-      side = blocked || (near && (tick & 7u) < 2);
+      side = blocked;
       aiming_ = near && !airborne;
 
       chooseWeapon(airborne);

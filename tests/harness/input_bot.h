@@ -58,6 +58,6 @@ private:
   u32 climbUntil_ = 0;
   u32 lastStepTick_ = 0;
   f32 ticksPerStep_ = 1;
-  bool aiming_ = false;  // circling a ground target
+  bool aiming_ = false;  // close to a ground target
   f32 aimBias_ = 0;      // degrees
 };

@@ -5,8 +5,9 @@
 // story from its corner, and then the bot flies the mission. The settings
 // start with the earlier missions won, so the row is open; the won
 // mission's progress bit must then be in memory and in the settings file.
-//   x11_input_bot [mission ...]      (default 1; 24 is won on the scripted
-//   platform but not yet reliably at the real window's frame rate)
+//   x11_input_bot [mission ...]      (default 1; the smoke test flies 1 9 24)
+// QD_BOT_TRACE=1 prints what the bot sees every two seconds, and
+// QD_BOT_SHOTS=<folder> writes a capture of the window every ten seconds.
 // Exit code 0 when every mission was won.
 #include <chrono>
 #include <cstdio>
@@ -178,7 +179,9 @@ bool openMission(u32 m) {
     return false;
   }
   click(450, 90 * v + 45 + (i32)book->offset);
-  return waitFor<StoryMenu>(60);
+  if (waitFor<StoryMenu>(60)) return true;
+  std::printf("mission %u: the story did not open (row %d, top row %d)\n", m, row, book->topRow);
+  return false;
 }
 
 bool playMission(u32 m, f64* seconds) {
@@ -189,7 +192,10 @@ bool playMission(u32 m, f64* seconds) {
     pumpTicks(2);
   }
   GameMenu* g = screenOf<GameMenu>();
-  if (!g) return false;
+  if (!g) {
+    std::printf("mission %u: the story never handed over to the game\n", m);
+    return false;
+  }
   const auto start = std::chrono::steady_clock::now();
   const char* shots = std::getenv("QD_BOT_SHOTS");  // folder for screenshots
   const bool trace = std::getenv("QD_BOT_TRACE") != nullptr;
