@@ -229,10 +229,21 @@ void InputBot::step() {
       standoff = 0.0f;
     }
     const f32 err = along - standoff;
+    // An aircraft moves: its drift on the radar since the last look, per
+    // tick, is matched along the heading so that the line keeps up with it.
+    f32 targetAlong = 0;
+    if (airborne && !fetching && elapsed > 0 && elapsed < 30 && haveLastTarget_) {
+      const f32 vx = (t.x - lastTarget_.x) / (f32)elapsed, vz = (t.z - lastTarget_.z) / (f32)elapsed;
+      if (vx * vx + vz * vz < 4.0f) targetAlong = vx * f.x + vz * f.z;
+    }
+    lastTarget_ = t;
+    haveLastTarget_ = airborne && !fetching;
     stats_.target = t;
     stats_.across = across;
     stats_.along = err;
-    f32 wantSpeed = std::fabs(eDeg) > 40.0f ? 0.0f : clampTo(err * 0.04f * gentle, -1.2f, 1.6f);
+    f32 wantSpeed = std::fabs(eDeg) > 40.0f ? 0.0f
+                    : airborne && !fetching ? clampTo(targetAlong + err * 0.05f, -1.2f, 1.6f)
+                                            : clampTo(err * 0.04f * gentle, -1.2f, 1.6f);
     if (climbing) wantSpeed = -0.3f;
     // The speed follows the forward stick (2.25 units a tick at full
     // stick) through the rotor's lag: keys keep the stick, as drawn on the

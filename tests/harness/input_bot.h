@@ -60,4 +60,6 @@ private:
   f32 ticksPerStep_ = 1;
   bool aiming_ = false;  // close to a ground target
   f32 aimBias_ = 0;      // degrees
+  Vec3 lastTarget_ = {};  // an aircraft's place at the last look
+  bool haveLastTarget_ = false;
 };

@@ -9,6 +9,7 @@
 // QD_BOT_TRACE=1 prints what the bot sees every two seconds, and
 // QD_BOT_SHOTS=<folder> writes a capture of the window every ten seconds.
 // Exit code 0 when every mission was won.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -262,10 +263,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   loadStartupConfig();
-  // Every earlier mission won on EASY, so the book opens each row asked for.
-  u32 last = 0;
-  for (u32 m : missions) last = m > last ? m : last;
-  for (u32 i = 0; i < last; ++i) GameGlobals::config.setBit(missionProgressBit(0, i), true);
+  // Every earlier mission won on EASY but the ones to fly, so that each
+  // win is the bot's own; flown in order, each opens the next one's row.
+  std::sort(missions.begin(), missions.end());
+  missions.erase(std::unique(missions.begin(), missions.end()), missions.end());
+  for (u32 i = 0; i < missions.back(); ++i)
+    GameGlobals::config.setBit(missionProgressBit(0, i),
+                               !std::binary_search(missions.begin(), missions.end(), i));
+  for (u32 m : missions) GameGlobals::config.setBit(missionProgressBit(0, m), false);
   if (!createGLWindow()) return 2;
   gWindow = findWindow(DefaultRootWindow(gDisplay), "Quorvel Dantz");
   if (!gWindow) {
