@@ -16,7 +16,6 @@
 #include <cstring>
 #include <vector>
 
-#include <SDL.h>
 
 #include "engine/config_store.h"
 #include "engine/png.h"
@@ -146,13 +145,24 @@ bool waitFor(u32 ticks) {
 
 class XControls : public BotControls {
 public:
-  void moveBy(i32 dx, i32 dy) override { XTestFakeRelativeMotionEvent(gDisplay, dx, dy, 0); }
+  u32 sent = 0;  // events since the count was last cleared
+  void moveBy(i32 dx, i32 dy) override {
+    XTestFakeRelativeMotionEvent(gDisplay, dx, dy, 0);
+    ++sent;
+  }
   void key(u32 vk, bool down) override {
     const KeySym sym = vk == 87 ? XK_w : vk == 83 ? XK_s : vk == 68 ? XK_d : vk == 65 ? XK_a : XK_Escape;
     XTestFakeKeyEvent(gDisplay, XKeysymToKeycode(gDisplay, sym), down ? True : False, 0);
+    ++sent;
   }
-  void leftButton(bool down) override { XTestFakeButtonEvent(gDisplay, 1, down ? True : False, 0); }
-  void rightButton(bool down) override { XTestFakeButtonEvent(gDisplay, 3, down ? True : False, 0); }
+  void leftButton(bool down) override {
+    XTestFakeButtonEvent(gDisplay, 1, down ? True : False, 0);
+    ++sent;
+  }
+  void rightButton(bool down) override {
+    XTestFakeButtonEvent(gDisplay, 3, down ? True : False, 0);
+    ++sent;
+  }
 };
 
 // The book row of a mission, and where its visible row lies.
@@ -203,19 +213,20 @@ bool playMission(u32 m, f64* seconds) {
   XControls controls;
   InputBot bot(controls);
   u32 lastTick = GameGlobals::tick, nextShot = GameGlobals::tick + 300, nextTrace = GameGlobals::tick;
-  u32 passes = 0, looks = 0, waited = 0;
+  u32 passes = 0, looks = 0, owed = 0, drainedAt = GameGlobals::tick;
   const u32 startTick = GameGlobals::tick;
   while (!gQuit && !g->completed && !g->failed) {
-    // The program takes one event per pass. The bot looks again only once
-    // the server has delivered what it sent and the program has taken all
-    // of it and run a tick since: otherwise, at a low frame rate, its
-    // answers would queue up and come ever later.
+    // The program takes at most one event per pass. The bot looks again
+    // only after as many passes as it sent events (the server has them all:
+    // each look ends in a round trip) and a tick since: otherwise, at a low
+    // frame rate, its answers would queue up and come ever later.
     pass();
     ++passes;
-    SDL_PumpEvents();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && ++waited < 16) continue;
-    if (GameGlobals::tick == lastTick) continue;
-    waited = 0;
+    if (owed > 0) {
+      if (--owed == 0) drainedAt = GameGlobals::tick;
+      continue;
+    }
+    if (GameGlobals::tick == lastTick || GameGlobals::tick == drainedAt) continue;
     lastTick = GameGlobals::tick;
     if (shots && (i32)(GameGlobals::tick - nextShot) >= 0) {
       nextShot = GameGlobals::tick + 300;
@@ -223,9 +234,12 @@ bool playMission(u32 m, f64* seconds) {
       std::snprintf(path, sizeof path, "%s/mission%u_t%05u.png", shots, m, GameGlobals::tick);
       screenshot(path);
     }
+    controls.sent = 0;
     bot.step();
     ++looks;
     XSync(gDisplay, False);
+    owed = controls.sent;
+    drainedAt = owed ? GameGlobals::tick : drainedAt - 1;
     if (trace && (i32)(GameGlobals::tick - nextTrace) >= 0) {
       nextTrace = GameGlobals::tick + 60;
       const BotStats& st = bot.stats();
