@@ -251,7 +251,10 @@ bool playMission(u32 m, f64* seconds) {
                   c->ammo[2], c->ammo[4], st.shots);
       std::fflush(stdout);
     }
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(300)) break;
+    // Four minutes of game time; a loaded machine may run the game slower
+    // than the clock, so the wall time has a looser bound.
+    if (GameGlobals::tick - startTick > 30 * 240) break;
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(420)) break;
   }
   bot.releaseAll();
   flush();
