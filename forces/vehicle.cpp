@@ -150,6 +150,9 @@ void Car::onMessage(Message* msg) {
   placement.y += 0.25f * local.y;
   placement.z += 0.25f * local.z;
   updateTransform(true);
+  // A car pushed off its bay stays within its holder's box, where shots
+  // and blasts look for it.
+  if (parent) Node::growBounds(parent, &box);
 
   if (!(before > 0.0f && hitPoints <= 0.0f)) return;
   clearPassFlags(PassFlag::Shadow | PassFlag::Draw | PassFlag::Translucent | PassFlag::Collide);
@@ -233,9 +236,17 @@ void Car::explode(Car* v) {
   }
 }
 
-void Car::onTransformed() { sphere.centre[0] = world.m[12];
-    sphere.centre[1] = world.m[13];
-    sphere.centre[2] = world.m[14]; }
+void Car::onTransformed() {
+  sphere.centre[0] = world.m[12];
+  sphere.centre[1] = world.m[13];
+  sphere.centre[2] = world.m[14];
+  // A world box, so that the holder grows around the car: the flat box of a
+  // car-park strip alone would let shots from above pass through its cars.
+  if (!mesh) return;
+  Box local;
+  meshBounds(&local, mesh);
+  boxTransform(&local, &box, &world);
+}
 
 void Car::getPosition(Vec3* out) { *out = Vec3{world.m[12], world.m[13], world.m[14]}; }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "../effects/effects_fixture.h"
+#include "engine/collision.h"
+#include "engine/gfx/mesh.h"
 #include "engine/message.h"
 #include "engine/mesh_data.h"
 #include "forces/vehicle.h"
@@ -124,6 +126,51 @@ TEST_F(VehicleTest, ImpactsPushAndCostDamageLessArmour) {
     EXPECT_NEAR(car->world.m[12], 100.0f + c.dx, 1e-4f);  // transform refreshed
     car->release();
   }
+}
+
+// What a projectile's sweep finds: the last provider reported, each hit
+// clipping the segment, so the nearest one.
+struct SweepProbe : ColCallback {
+  Node* node = nullptr;
+  void onHit(const CollisionHit* h) override { node = h->node; }
+};
+
+Node* firstSolidOn(Vec3 from, Vec3 to) {
+  SweepProbe probe;
+  CollisionQuery q;
+  makeSweepQuery(&q, from, to, {0, 0, 0}, &probe, CollisionKind::Solid);
+  GameGlobals::worldRoot->collideTree(&q);
+  return probe.node;
+}
+
+// A car-park strip holds its cars under a flat box (its painted bays). A
+// short shot segment that crosses a car's roof without reaching the ground,
+// as a bullet's step does, must still find the car, also after hits pushed
+// the car off its bay and out of the strip's own box.
+TEST_F(VehicleTest, ShotsFromAboveFindACarOnAFlatHolder) {
+  Node* strip = poolNew<Node>();
+  strip->box = Box{{97.5f, 0.0f, 35.0f}, {102.5f, 0.0f, 65.0f}, 1};
+  strip->passFlags |= PassFlag::Collide;  // the holder's own answer is empty
+  Node::addChild(plot->parent, strip, false, -1, false);
+  Placement p{100.0f, 0.0f, 50.0f, 0.0f, 0.0f, 0.0f};
+  Car* car = poolNew<Car>((VehicleType)0, RandomState{1234}, &p);
+  Node::addChild(strip, car, true, -1, true);  // as the strip's filling attaches
+  Box local;
+  meshBounds(&local, car->mesh);
+  const f32 roof = local.max[1];
+  ASSERT_GT(roof, 0.5f);
+  struct Case {
+    const char* name;
+    f32 pushX;  // impacts along +x first
+  } cases[] = {{"on its bay", 0.0f}, {"pushed off the strip", 6.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (car->placement.x < 100.0f + c.pushX) hit(car, 0.0f, 2000.0f, {1, 0, 0});
+    const f32 x = car->world.m[12], z = car->world.m[14];
+    // Steep, from above the roof to just under it: the ground is not reached.
+    EXPECT_EQ(firstSolidOn({x - 1.0f, roof + 2.0f, z}, {x, roof - 0.3f, z}), car);
+  }
+  strip->release();
 }
 
 TEST_F(VehicleTest, BlastsFallOffWithDistanceAndStopAtTheRadius) {

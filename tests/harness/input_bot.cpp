@@ -16,6 +16,14 @@ constexpr f32 kPi = 3.14159265f;
 
 f32 clampTo(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// The mean of k^1 .. k^n: how much of a stick set now is left on average
+// over the n ticks before the next look (the sticks ease back each tick).
+f32 meanDecay(f32 k, u32 n) {
+  f32 sum = 0, v = 1;
+  for (u32 i = 0; i < n; ++i) sum += (v *= k);
+  return sum / (f32)n;
+}
+
 f32 wrapAngle(f32 a) {
   while (a > kPi) a -= 2 * kPi;
   while (a < -kPi) a += 2 * kPi;
@@ -30,12 +38,12 @@ bool hasRounds(const Chopper* c, bool airborne) {
   return airborne && c->ammo[WeaponSlot::HomingMissile] > 0;
 }
 
-// The nearest radar marker of either kind (xz distance).
-bool nearestMarker(const Vec3& from, u32 kind1, u32 kind2, Vec3* out, bool* second) {
+// The nearest radar marker of a kind (xz distance).
+bool nearestMarker(const Vec3& from, u32 kind, Vec3* out) {
   bool found = false;
   f32 best = 0;
   for (Marker* m = GameGlobals::markers; m; m = m->next) {
-    if (m->kind != kind1 && m->kind != kind2) continue;
+    if (m->kind != kind) continue;
     Vec3 at;
     m->getPosition(&at);
     const f32 dx = at.x - from.x, dz = at.z - from.z;
@@ -44,7 +52,6 @@ bool nearestMarker(const Vec3& from, u32 kind1, u32 kind2, Vec3* out, bool* seco
       found = true;
       best = d;
       *out = at;
-      *second = m->kind == kind2;
     }
   }
   return found;
@@ -117,6 +124,20 @@ void InputBot::step() {
   }
 
   const u32 tick = GameGlobals::tick;
+  // Ticks between looks: one on the scripted platform, several per drawn
+  // frame in a slow window. The stick answers below are sized for the
+  // expected interval, so the helicopter flies the same at any frame rate.
+  const u32 elapsed = tick - lastStepTick_;
+  lastStepTick_ = tick;
+  if (elapsed > 0 && elapsed < 30) ticksPerStep_ += ((f32)elapsed - ticksPerStep_) * 0.1f;
+  stats_.ticksPerStep = ticksPerStep_;
+  u32 interval = (u32)(ticksPerStep_ + 0.5f);
+  interval = interval < 1 ? 1 : interval > 8 ? 8 : interval;
+  const f32 turnKeep = meanDecay(0.8f, interval), climbKeep = meanDecay(0.95f, interval);
+  // Each answer lands a look late and lasts a look: with longer looks the
+  // loops ask for less per tick, or they would overshoot and swing.
+  const f32 gentle = interval <= 1 ? 1.0f : 3.0f / (f32)(interval + 2);
+
   const Placement& p = c->placement;
   const Vec3 pos = {p.x, p.y, p.z};
   Vec3 f, r;
@@ -134,7 +155,10 @@ void InputBot::step() {
 
   Vec3 t;
   bool hostile = false;
-  bool haveTarget = nearestMarker(pos, MarkerKind::Target, MarkerKind::Hostile, &t, &hostile);
+  // Mission targets first: hostile units (armed crowds, escorts) are
+  // fought only when nothing else is left.
+  bool haveTarget = nearestMarker(pos, MarkerKind::Target, &t);
+  if (!haveTarget) haveTarget = hostile = nearestMarker(pos, MarkerKind::Hostile, &t);
   const bool airborne = haveTarget && (hostile || t.y > 14.0f);
   // Badly hit, or out of rounds for what the target needs: fetch the
   // power-up first.
@@ -144,9 +168,8 @@ void InputBot::step() {
   else if (c->fuel < 0.2f) wanted = MarkerKind::Fuel;
   else if (haveTarget && !hasRounds(c, airborne)) wanted = MarkerKind::Ammo;
   if (wanted != MarkerKind::None) {
-    bool dummy;
     Vec3 a;
-    if (nearestMarker(pos, wanted, wanted, &a, &dummy)) {
+    if (nearestMarker(pos, wanted, &a)) {
       t = a;
       fetching = haveTarget = true;
     }
@@ -164,9 +187,10 @@ void InputBot::step() {
   if (climbing) wantY = p.y + 25.0f;
   if (wantY > 110.0f) wantY = 110.0f;
 
-  const f32 climbPerTick = clampTo((wantY - p.y) * 0.05f, -0.5f, 0.6f);
+  const f32 climbPerTick = clampTo((wantY - p.y) * 0.05f * gentle, -0.5f, 0.6f);
   const f32 stick = clampTo(climbPerTick * 128.0f / 1.5f / 64.0f, -1.0f, 1.0f);
-  i32 climbDy = (i32)clampTo(75.0f * (stick / 0.95f - gInput->sticks[3]), -40.0f, 40.0f);
+  const f32 climbLimit = 40.0f * 0.95f / climbKeep;
+  i32 climbDy = (i32)clampTo(75.0f * (stick / climbKeep - gInput->sticks[3]), -climbLimit, climbLimit);
 
   i32 turnDx = 0;
   bool forward = false, back = false, side = false;
@@ -174,9 +198,17 @@ void InputBot::step() {
     // Turn to face it.
     const f32 e = wrapAngle(std::atan2(tz, tx) - std::atan2(f.z, f.x));
     const f32 eDeg = e * 180.0f / kPi;
-    const f32 ratePerTick = clampTo(eDeg * 0.08f, -3.0f, 3.0f);
+    // Sliding past an obstacle beside a ground target the bearing drifts
+    // steadily; the summed error turns against the drift so that the line
+    // stays on it.
+    if (aiming_)
+      aimBias_ = clampTo(aimBias_ + eDeg * 0.015f * (f32)(elapsed < 8 ? elapsed : 8), -12.0f, 12.0f);
+    else
+      aimBias_ = 0;
+    const f32 ratePerTick = clampTo((eDeg + aimBias_) * 0.08f * (airborne ? 1.0f : gentle), -3.0f, 3.0f);
     const f32 s0 = ratePerTick * 24.0f / 64.0f;
-    turnDx = (i32)clampTo(200.0f * (s0 / 0.8f - gInput->sticks[0]), -60.0f, 60.0f);
+    const f32 turnLimit = 60.0f * 0.8f / turnKeep;
+    turnDx = (i32)clampTo(200.0f * (s0 / turnKeep - gInput->sticks[0]), -turnLimit, turnLimit);
 
     // Move along until the reticle's line runs through it: the line
     // reaches the target's height at a fixed distance ahead of the eye. A
@@ -197,22 +229,38 @@ void InputBot::step() {
       standoff = 0.0f;
     }
     const f32 err = along - standoff;
+    // An aircraft moves: its drift on the radar since the last look, per
+    // tick, is matched along the heading so that the line keeps up with it.
+    f32 targetAlong = 0;
+    if (airborne && !fetching && elapsed > 0 && elapsed < 30 && haveLastTarget_) {
+      const f32 vx = (t.x - lastTarget_.x) / (f32)elapsed, vz = (t.z - lastTarget_.z) / (f32)elapsed;
+      if (vx * vx + vz * vz < 4.0f) targetAlong = vx * f.x + vz * f.z;
+    }
+    lastTarget_ = t;
+    haveLastTarget_ = airborne && !fetching;
     stats_.target = t;
     stats_.across = across;
     stats_.along = err;
-    f32 wantSpeed = std::fabs(eDeg) > 40.0f ? 0.0f : clampTo(err * 0.04f, -1.2f, 1.6f);
+    f32 wantSpeed = std::fabs(eDeg) > 40.0f ? 0.0f
+                    : airborne && !fetching ? clampTo(targetAlong + err * 0.05f, -1.2f, 1.6f)
+                                            : clampTo(err * 0.04f * gentle, -1.2f, 1.6f);
     if (climbing) wantSpeed = -0.3f;
-    const f32 speed = c->forwardRate * 1.5f / 64.0f;
-    forward = speed < wantSpeed - 0.08f;
-    back = speed > wantSpeed + 0.08f;
+    // The speed follows the forward stick (2.25 units a tick at full
+    // stick) through the rotor's lag: keys keep the stick, as drawn on the
+    // screen, near the one that gives the wanted speed.
+    const f32 wantStick = wantSpeed / 2.25f;
+    const f32 band = 0.02f + 0.01f * (f32)interval;
+    forward = gInput->sticks[1] < wantStick - band;
+    back = gInput->sticks[1] > wantStick + band;
 
     if (!fetching) {
-      // Close by, it circles slowly while it shoots, so that whatever
-      // stands between it and the target now is passed.
       const bool near = std::fabs(err) < 20.0f;
-      // The reticle's line ends on something well above the target.
+      // The reticle's line ends on something well above the target (a
+      // crane's boom, a roof edge): it slides sideways until the line is
+      // clear, and holds its fire meanwhile.
       const bool blocked = near && !airborne && c->aimPoint.y > t.y + 5.0f;
-      side = near && (tick & 7u) < 2;
+      side = blocked;
+      aiming_ = near && !airborne;
 
       chooseWeapon(airborne);
       bool fire;
@@ -230,6 +278,7 @@ void InputBot::step() {
       }
     }
   }
+  if (!haveTarget || fetching) aiming_ = false;
   hold(kW, forward);
   hold(kS, back);
   hold(kD, side);

@@ -26,6 +26,7 @@ struct BotStats {
   Vec3 target = {};   // the last target looked at
   f32 across = 0;     // its distance beside and along the reticle's line
   f32 along = 0;
+  f32 ticksPerStep = 1;  // game ticks between looks, smoothed
 };
 
 class InputBot {
@@ -55,4 +56,10 @@ private:
   u32 lastTick_ = 0;
   u32 stuckSteps_ = 0;
   u32 climbUntil_ = 0;
+  u32 lastStepTick_ = 0;
+  f32 ticksPerStep_ = 1;
+  bool aiming_ = false;  // close to a ground target
+  f32 aimBias_ = 0;      // degrees
+  Vec3 lastTarget_ = {};  // an aircraft's place at the last look
+  bool haveLastTarget_ = false;
 };

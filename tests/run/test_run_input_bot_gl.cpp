@@ -46,7 +46,12 @@ HarnessOptions bookFirst() {
   return o;
 }
 
-class InputBotPlay : public ::testing::TestWithParam<u32> {
+struct BotCase {
+  u32 mission;
+  u32 ticksPerLook;  // game ticks in each drawn frame, the bot looking once per frame
+};
+
+class InputBotPlay : public ::testing::TestWithParam<BotCase> {
 protected:
   Harness h{bookFirst()};
   void SetUp() override {
@@ -60,8 +65,11 @@ protected:
   }
 };
 
+// The same missions at one look per tick and at the few looks per second of
+// a slow software-rendered window, where each answer lasts several ticks.
 TEST_P(InputBotPlay, WinsTheMissionWithTheControlsOnly) {
-  const u32 mission = GetParam();
+  const u32 mission = GetParam().mission;
+  const u32 perLook = GetParam().ticksPerLook;
   if (BookMenu* b = screenOf<BookMenu>()) b->release();
   GameGlobals::missionIndex = mission;
   GameGlobals::difficulty = 0;
@@ -75,24 +83,32 @@ TEST_P(InputBotPlay, WinsTheMissionWithTheControlsOnly) {
 
   HarnessControls controls(h);
   InputBot bot(controls);
-  const u32 limit = 30 * 240;  // four minutes of game time
+  h.setTicksPerPass(perLook);
+  const u32 limit = 30 * 150;  // two and a half minutes of game time
   u32 ticks = 0;
   while (!g->completed && !g->failed && ticks < limit) {
     bot.step();
-    ticks += h.ticks(1);
+    ticks += h.ticks(perLook);
   }
   bot.releaseAll();
-  std::printf("mission %u: %s after %u ticks, %u shots, %u weapon changes\n", mission,
+  h.setTicksPerPass(1);
+  std::printf("mission %u at %u ticks per look: %s after %u ticks, %u shots, %u weapon changes\n", mission, perLook,
               g->completed ? "won" : g->failed ? "lost" : "undecided", ticks, bot.stats().shots,
               bot.stats().switches);
   EXPECT_EQ(g->completed, 1);
   EXPECT_EQ(g->failed, 0);
+  EXPECT_NEAR(bot.stats().ticksPerStep, (f32)perLook, 0.5f);
   EXPECT_TRUE(GameGlobals::config.bit(progressBit));
   h.ticks(120);
   EXPECT_NE(screenOf<BookMenu>(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, InputBotPlay, ::testing::Values(1u, 24u),
-                         [](const ::testing::TestParamInfo<u32>& i) { return "Mission" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Missions, InputBotPlay,
+                         ::testing::Values(BotCase{1, 1}, BotCase{9, 1}, BotCase{24, 1}, BotCase{1, 4}, BotCase{9, 4},
+                                           BotCase{24, 4}),
+                         [](const ::testing::TestParamInfo<BotCase>& i) {
+                           return "Mission" + std::to_string(i.param.mission) + "At" +
+                                  std::to_string(i.param.ticksPerLook) + "TicksPerLook";
+                         });
 
 }  // namespace

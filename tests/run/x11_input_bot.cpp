@@ -5,16 +5,20 @@
 // story from its corner, and then the bot flies the mission. The settings
 // start with the earlier missions won, so the row is open; the won
 // mission's progress bit must then be in memory and in the settings file.
-//   x11_input_bot [mission ...]      (default 1; 24 is won on the scripted
-//   platform but not yet reliably at the real window's frame rate)
+//   x11_input_bot [mission ...]      (default 1; the smoke test flies 1 9 24)
+// QD_BOT_TRACE=1 prints what the bot sees every two seconds, and
+// QD_BOT_SHOTS=<folder> writes a capture of the window every ten seconds.
 // Exit code 0 when every mission was won.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+
 #include "engine/config_store.h"
+#include "engine/png.h"
 #include "engine/globals.h"
 #include "engine/input.h"
 #include "engine/platform_state.h"
@@ -23,6 +27,7 @@
 #include "menus/main_menu.h"
 #include "menus/story_menu.h"
 #include "missions/game_menu.h"
+#include "player/chopper.h"
 #include "platform/platform.h"
 #include "run/program.h"
 #include "tests/harness/input_bot.h"
@@ -30,6 +35,7 @@
 // After the game's headers: Xlib defines None, Bool and friends as macros.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <X11/Xutil.h>
 
 // libXtst, declared here: its headers are not installed everywhere.
 extern "C" {
@@ -78,6 +84,26 @@ void pumpTicks(u32 n) {
 
 void flush() { XFlush(gDisplay); }
 
+// What the window shows on the X server, as a capture would take it.
+void screenshot(const char* path) {
+  XWindowAttributes wa;
+  if (!XGetWindowAttributes(gDisplay, gWindow, &wa)) return;
+  XImage* image = XGetImage(gDisplay, gWindow, 0, 0, (unsigned)wa.width, (unsigned)wa.height, AllPlanes, ZPixmap);
+  if (!image) return;
+  std::vector<u8> rgba((size_t)wa.width * wa.height * 4);
+  for (int y = 0; y < wa.height; ++y)
+    for (int x = 0; x < wa.width; ++x) {
+      const unsigned long px = XGetPixel(image, x, y);
+      u8* o = &rgba[((size_t)y * wa.width + x) * 4];
+      o[0] = (u8)((px & image->red_mask) >> 16);
+      o[1] = (u8)((px & image->green_mask) >> 8);
+      o[2] = (u8)(px & image->blue_mask);
+      o[3] = 255;
+    }
+  XDestroyImage(image);
+  if (!writePngRgba(path, (u32)wa.width, (u32)wa.height, rgba.data())) std::printf("screenshot %s not written\n", path);
+}
+
 void moveTo(i32 x, i32 y) {
   int rx = 0, ry = 0;
   Window child;
@@ -119,13 +145,24 @@ bool waitFor(u32 ticks) {
 
 class XControls : public BotControls {
 public:
-  void moveBy(i32 dx, i32 dy) override { XTestFakeRelativeMotionEvent(gDisplay, dx, dy, 0); }
+  u32 sent = 0;  // events since the count was last cleared
+  void moveBy(i32 dx, i32 dy) override {
+    XTestFakeRelativeMotionEvent(gDisplay, dx, dy, 0);
+    ++sent;
+  }
   void key(u32 vk, bool down) override {
     const KeySym sym = vk == 87 ? XK_w : vk == 83 ? XK_s : vk == 68 ? XK_d : vk == 65 ? XK_a : XK_Escape;
     XTestFakeKeyEvent(gDisplay, XKeysymToKeycode(gDisplay, sym), down ? True : False, 0);
+    ++sent;
   }
-  void leftButton(bool down) override { XTestFakeButtonEvent(gDisplay, 1, down ? True : False, 0); }
-  void rightButton(bool down) override { XTestFakeButtonEvent(gDisplay, 3, down ? True : False, 0); }
+  void leftButton(bool down) override {
+    XTestFakeButtonEvent(gDisplay, 1, down ? True : False, 0);
+    ++sent;
+  }
+  void rightButton(bool down) override {
+    XTestFakeButtonEvent(gDisplay, 3, down ? True : False, 0);
+    ++sent;
+  }
 };
 
 // The book row of a mission, and where its visible row lies.
@@ -153,7 +190,9 @@ bool openMission(u32 m) {
     return false;
   }
   click(450, 90 * v + 45 + (i32)book->offset);
-  return waitFor<StoryMenu>(60);
+  if (waitFor<StoryMenu>(60)) return true;
+  std::printf("mission %u: the story did not open (row %d, top row %d)\n", m, row, book->topRow);
+  return false;
 }
 
 bool playMission(u32 m, f64* seconds) {
@@ -164,25 +203,66 @@ bool playMission(u32 m, f64* seconds) {
     pumpTicks(2);
   }
   GameMenu* g = screenOf<GameMenu>();
-  if (!g) return false;
+  if (!g) {
+    std::printf("mission %u: the story never handed over to the game\n", m);
+    return false;
+  }
   const auto start = std::chrono::steady_clock::now();
+  const char* shots = std::getenv("QD_BOT_SHOTS");  // folder for screenshots
+  const bool trace = std::getenv("QD_BOT_TRACE") != nullptr;
   XControls controls;
   InputBot bot(controls);
-  u32 lastTick = GameGlobals::tick;
+  u32 lastTick = GameGlobals::tick, nextShot = GameGlobals::tick + 300, nextTrace = GameGlobals::tick;
+  u32 passes = 0, looks = 0, owed = 0, drainedAt = GameGlobals::tick;
+  const u32 startTick = GameGlobals::tick;
   while (!gQuit && !g->completed && !g->failed) {
+    // The program takes at most one event per pass. The bot looks again
+    // only after as many passes as it sent events (the server has them all:
+    // each look ends in a round trip) and a tick since: otherwise, at a low
+    // frame rate, its answers would queue up and come ever later.
     pass();
-    if (GameGlobals::tick == lastTick) continue;
+    ++passes;
+    if (owed > 0) {
+      if (--owed == 0) drainedAt = GameGlobals::tick;
+      continue;
+    }
+    if (GameGlobals::tick == lastTick || GameGlobals::tick == drainedAt) continue;
     lastTick = GameGlobals::tick;
+    if (shots && (i32)(GameGlobals::tick - nextShot) >= 0) {
+      nextShot = GameGlobals::tick + 300;
+      char path[512];
+      std::snprintf(path, sizeof path, "%s/mission%u_t%05u.png", shots, m, GameGlobals::tick);
+      screenshot(path);
+    }
+    controls.sent = 0;
     bot.step();
-    flush();
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(300)) break;
+    ++looks;
+    XSync(gDisplay, False);
+    owed = controls.sent;
+    drainedAt = owed ? GameGlobals::tick : drainedAt - 1;
+    if (trace && (i32)(GameGlobals::tick - nextTrace) >= 0) {
+      nextTrace = GameGlobals::tick + 60;
+      const BotStats& st = bot.stats();
+      const Chopper* c = GameGlobals::player;
+      std::printf("  t%u %.1f ticks/look pos (%.0f %.0f %.0f) target (%.0f %.0f %.0f) across %.1f along %.1f "
+                  "health %.2f weapon %u ammo %u/%u/%u/%u shots %u\n",
+                  GameGlobals::tick, st.ticksPerStep, c->placement.x, c->placement.y, c->placement.z, st.target.x,
+                  st.target.y, st.target.z, st.across, st.along, c->health, c->weapon, c->ammo[0], c->ammo[1],
+                  c->ammo[2], c->ammo[4], st.shots);
+      std::fflush(stdout);
+    }
+    // Four minutes of game time; a loaded machine may run the game slower
+    // than the clock, so the wall time has a looser bound.
+    if (GameGlobals::tick - startTick > 30 * 240) break;
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(420)) break;
   }
   bot.releaseAll();
   flush();
   *seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
   const bool won = g->completed != 0;
-  std::printf("mission %u: %s in %.0f s, %u shots, %u weapon changes\n", m,
-              won ? "won" : g->failed ? "lost" : "undecided", *seconds, bot.stats().shots, bot.stats().switches);
+  std::printf("mission %u: %s in %.0f s, %u shots, %u weapon changes, %.1f ticks per look, %u passes\n", m,
+              won ? "won" : g->failed ? "lost" : "undecided", *seconds, bot.stats().shots, bot.stats().switches,
+              looks ? (f64)(GameGlobals::tick - startTick) / looks : 0.0, passes);
   // Back to the book after the fade.
   return waitFor<BookMenu>(200) && won;
 }
@@ -200,10 +280,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   loadStartupConfig();
-  // Every earlier mission won on EASY, so the book opens each row asked for.
-  u32 last = 0;
-  for (u32 m : missions) last = m > last ? m : last;
-  for (u32 i = 0; i < last; ++i) GameGlobals::config.setBit(missionProgressBit(0, i), true);
+  // Every earlier mission won on EASY but the ones to fly, so that each
+  // win is the bot's own; flown in order, each opens the next one's row.
+  std::sort(missions.begin(), missions.end());
+  missions.erase(std::unique(missions.begin(), missions.end()), missions.end());
+  for (u32 i = 0; i < missions.back(); ++i)
+    GameGlobals::config.setBit(missionProgressBit(0, i),
+                               !std::binary_search(missions.begin(), missions.end(), i));
+  for (u32 m : missions) GameGlobals::config.setBit(missionProgressBit(0, m), false);
   if (!createGLWindow()) return 2;
   gWindow = findWindow(DefaultRootWindow(gDisplay), "Quorvel Dantz");
   if (!gWindow) {

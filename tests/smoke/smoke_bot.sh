@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The input bot in the real program on a virtual X server: it wins the
-# missions asked for (default 1) with X test events only.
+# missions asked for (default 1; ctest asks for 1 9 24) with X test events only.
 #   smoke_bot.sh <x11_input_bot> [mission ...]
 set -u
 bot=$1
