@@ -36,9 +36,28 @@ Model mSmallCar() {
 // Large car (also the police car): x +-1.063, y 0.029..1.675, z -2.779..2.175.
 Model mLargeCar() {
   // The boot lies below y 0.75, where the brake lights (+-0.8, 0.75, 2.1) glow.
-  return car({1.063f, 0.12f, {{-2.779f, 0.3f}, {2.175f, 0.3f}, {2.175f, 0.66f}, {1.55f, 0.7f}, {1.3f, 0.95f}, {-2.3f, 0.95f}, {-2.779f, 0.75f}},
-              {{-1.3f, 0.95f}, {1.35f, 0.95f}, {1.1f, 1.675f}, {-0.6f, 1.675f}}, 0.4f, 0.3f, 0.86f, 0.429f, -1.75f, 1.3f,
-              v3(-1.063f, 0.029f, -2.779f), v3(1.063f, 1.675f, 2.175f)});
+  // The body stands a little inside the stated width: the flank bands on
+  // either side are the outermost faces.
+  const f32 body = 1.05f, half = 1.063f;
+  Model m = car({body, 0.107f, {{-2.779f, 0.3f}, {2.175f, 0.3f}, {2.175f, 0.66f}, {1.55f, 0.7f}, {1.3f, 0.95f}, {-2.3f, 0.95f}, {-2.779f, 0.75f}},
+                 {{-1.3f, 0.95f}, {1.35f, 0.95f}, {1.1f, 1.675f}, {-0.6f, 1.675f}}, 0.4f, 0.3f, 0.86f, 0.429f, -1.75f, 1.3f,
+                 v3(-1.063f, 0.029f, -2.779f), v3(1.063f, 1.675f, 2.175f)});
+  // Flank bands carrying the lettering, mapped so that it reads left to
+  // right from either side (the side view seen from -x is a mirror image).
+  const UvRect band = uvr(kVehicleFlankBand);
+  const f32 y0 = kFlankBandY0, y1 = kFlankBandY1, z0 = kFlankBandZ0, z1 = kFlankBandZ1;
+  for (f32 x : {-half, half}) {
+    Model q = x > 0 ? quad(v3(x, y0, z1), v3(x, y0, z0), v3(x, y1, z0), v3(x, y1, z1))
+                    : quad(v3(x, y0, z0), v3(x, y0, z1), v3(x, y1, z1), v3(x, y1, z0));
+    for (int i = 0; i < q.vertexCount(); i++) {
+      const V3 p = q.pos[i];
+      const f32 along = x > 0 ? (z1 - p.z) / (z1 - z0) : (p.z - z0) / (z1 - z0);  // from the viewer's left
+      q.uv[2 * i] = band.u0 + (band.u1 - band.u0) * along;
+      q.uv[2 * i + 1] = band.v0 + (band.v1 - band.v0) * (y1 - p.y) / (y1 - y0);
+    }
+    m.add(q);
+  }
+  return m;
 }
 
 // Far model of every vehicle: the whole top view on two triangles.
