@@ -248,11 +248,19 @@ void flankBand(Img& im, const CarLook& k) {
 Img vehicle(const CarLook& k) {
   Img im(128, 128, k.paint);
   const Col dark = rgb(0x18191C), light = rgb(0xFFF4D0), red = rgb(0xD02A22);
-  // Top view.
-  eachTexel(im, [&](float x, float, Col& c) {
-    if (x >= 64) return;
-    c = shade(k.paint, 1.04f - 0.22f * std::pow(std::fabs(x - 32) / 32.0f, 3.0f));
+  // Top view. A dark rim round the body, so that pale paint still has an edge on pale
+  // paving; the lights are drawn over it.
+  // Lit from above the paint saturates, so the rim must be dark and a good
+  // texel or two wide to survive the filtering at the camera's distance.
+  const Col rim = shade(k.paint, 0.18f);
+  fillRoundRect(im, 0, 0, 64, 128, 5, rim, Blend::Set);
+  eachTexel(im, [&](float x, float y, Col& c) {
+    if (x >= 7 && x < 57 && y >= 5 && y < 123)
+      c = shade(k.paint, 1.04f - 0.22f * std::pow(std::fabs(x - 32) / 25.0f, 3.0f));
   });
+  // The cabin: roof panel with a dark seam round it, pillars to the body.
+  fillRoundRect(im, 4, 34, 60, 116, 4, shade(k.paint, 0.35f));
+  fillRoundRect(im, 8, 59, 56, 101, 3, shade(k.paint, 0.96f), Blend::Set);
   fillRoundRect(im, 5, 36, 59, 56, 3, k.glass);       // windscreen
   fillRoundRect(im, 6, 104, 58, 113, 3, k.glass);     // rear window
   fillRect(im, 2, 40, 5, 100, k.glass, Blend::Set);   // side windows seen from above

@@ -213,7 +213,10 @@ Model mBurntTruck() {
   return fit(m, v3(-2.035f, -0.294f, -5.618f), v3(1.992f, 2.388f, 3.643f));
 }
 
-// Speedboat, bow toward -z; seats (the gun ends) at z 2.5 and -4.5.
+// Speedboat, bow toward -z; seats (the gun ends) at z 2.5 and -4.5. Seen
+// from above it reads as a boat by a white deck inside a dark rubbing
+// strake, a dark windscreen across it, a teak cockpit behind that under a
+// blue canvas top, and twin outboards at the stern.
 Model mSpeedboat() {
   std::vector<P2> plan = {{0, -6.97f}, {1.3f, -4.5f}, {1.85f, -1.5f}, {1.922f, 5.3f}, {1.7f, 5.922f}, {-1.7f, 5.922f}, {-1.911f, 5.3f}, {-1.85f, -1.5f}, {-1.3f, -4.5f}};
   Model m = extrudeY(plan, 0.6f, 1.4f, false, false).chip(prop(PropChip::White));
@@ -224,12 +227,30 @@ Model mSpeedboat() {
     P2 a = plan[i], b = plan[(i + 1) % plan.size()], c = keel[(i + 1) % plan.size()], d = keel[i];
     m.add(face({v3(a.a, 0.6f, a.b), v3(b.a, 0.6f, b.b), v3(c.a, 0.02f, c.b), v3(d.a, 0.02f, d.b)}, v3(a.a + b.a, -1, a.b + b.b)).chip(prop(PropChip::Blue)));
   }
+  // Deck: a dark strake round the edge, white inside it (one plane, no overlap).
+  const std::vector<P2> inner = insetOutline(plan, 0.22f);
+  for (size_t i = 0; i < plan.size(); i++) {
+    P2 a = plan[i], b = plan[(i + 1) % plan.size()], c = inner[(i + 1) % plan.size()], d = inner[i];
+    m.add(face({v3(a.a, 1.4f, a.b), v3(b.a, 1.4f, b.b), v3(c.a, 1.4f, c.b), v3(d.a, 1.4f, d.b)}, v3(0, 1, 0)).chip(prop(PropChip::Black)));
+  }
   std::vector<V3> deck;
-  for (P2 p : plan) deck.push_back(v3(p.a, 1.4f, p.b));
-  m.add(face(deck, v3(0, 1, 0)).chip(prop(PropChip::Wood)));
-  m.add(taperBox(v3(-1.2f, 1.4f, -2.5f), v3(1.2f, 2.3f, 0.5f), 0.2f, 0.6f).chip(prop(PropChip::White)));
-  m.add(quad(v3(-1.0f, 2.3f, -1.9f), v3(1.0f, 2.3f, -1.9f), v3(0.9f, 2.824f, -1.3f), v3(-0.9f, 2.824f, -1.3f)).chip(prop(PropChip::Glass)));
+  for (P2 p : inner) deck.push_back(v3(p.a, 1.4f, p.b));
+  m.add(face(deck, v3(0, 1, 0)).chip(prop(PropChip::White)));
+  // Cockpit sole, a step above the deck, and the helm console on it.
+  m.add(box(v3(-1.3f, 1.4f, -1.6f), v3(1.3f, 1.45f, 1.9f), ALL & ~NY).chip(prop(PropChip::Wood)));
+  m.add(box(v3(-0.55f, 1.45f, -1.35f), v3(0.55f, 2.0f, -0.55f), ALL & ~NY).chip(prop(PropChip::White)));
+  // Windscreen leaning back over the console's front.
+  m.add(face({v3(-1.3f, 1.45f, -2.3f), v3(1.3f, 1.45f, -2.3f), v3(1.1f, 2.25f, -1.55f), v3(-1.1f, 2.25f, -1.55f)}, v3(0, 1, -1)).chip(prop(PropChip::Glass)));
+  for (f32 sx : {-1.0f, 1.0f})
+    m.add(face({v3(sx * 1.1f, 2.25f, -1.55f), v3(sx * 1.3f, 1.45f, -2.3f), v3(sx * 1.3f, 1.45f, -1.3f), v3(sx * 1.15f, 2.0f, -1.3f)}, v3(sx, 0.3f, 0))
+              .chip(prop(PropChip::Glass)));
+  // Canvas top on four posts over the helm; its roof is the model's top.
+  for (f32 x : {-0.95f, 0.9f})
+    for (f32 z : {-1.3f, 0.35f}) m.add(box(v3(x, 1.45f, z), v3(x + 0.05f, 2.74f, z + 0.05f), ALL & ~NY & ~PY).chip(prop(PropChip::LightGrey)));
+  m.add(box(v3(-1.05f, 2.74f, -1.45f), v3(1.05f, 2.824f, 0.5f)).chip(prop(PropChip::Blue)));
   for (f32 z : {2.5f, -4.5f}) m.add(cylinder(0.25f, 1.4f, 1.9f, 6, true, false, false).transform(move(0, 0, z)).chip(prop(PropChip::DarkGrey)));
+  // Twin outboards on the transom.
+  for (f32 x : {-0.75f, 0.35f}) m.add(box(v3(x, 0.9f, 5.15f), v3(x + 0.4f, 1.85f, 5.85f), ALL & ~NY).chip(prop(PropChip::DarkGrey)));
   return snap(m, v3(-1.911f, 0.02f, -6.97f), v3(1.922f, 2.824f, 5.922f)).transform(Xf());
 }
 
