@@ -174,15 +174,18 @@ Model mMotorcycle() {
 Model mTruck() {
   Model m = box(v3(-1.3f, 0.2f, -2.2f), v3(1.3f, 0.5f, 3.644f)).chip(vchip(VehicleChip::Paint2));
   // Cab: a sloping windscreen above a blunt nose, side windows, a roof light bar.
-  Model cab = extrudeX({{-5.059f, 0.4f}, {-2.3f, 0.4f}, {-2.3f, 2.388f}, {-4.3f, 2.388f}, {-4.95f, 1.45f}, {-5.059f, 1.3f}}, -1.4f, 1.4f);
+  // Its roof is a dark frame round a raised paint panel, so a pale cab
+  // keeps an edge from above on pale ground.
+  Model cab = extrudeX({{-5.059f, 0.4f}, {-2.3f, 0.4f}, {-2.3f, 2.35f}, {-4.3f, 2.35f}, {-4.95f, 1.45f}, {-5.059f, 1.3f}}, -1.4f, 1.4f);
   for (int i = 0; i < cab.vertexCount(); i++) {
     V3 n = cab.nrm[i];
-    bool screen = n.z < -0.5f && n.y > 0.3f;
-    UvRect r = inset(vchip(screen ? VehicleChip::Glass : VehicleChip::Paint));
+    bool screen = n.z < -0.5f && n.y > 0.3f, roof = n.y > 0.9f;
+    UvRect r = inset(vchip(screen ? VehicleChip::Glass : roof ? VehicleChip::Black : VehicleChip::Paint));
     cab.uv[2 * i] = (r.u0 + r.u1) / 2;
     cab.uv[2 * i + 1] = (r.v0 + r.v1) / 2;
   }
   m.add(cab);
+  m.add(box(v3(-1.18f, 2.35f, -4.12f), v3(1.18f, 2.388f, -2.5f), ALL & ~NY).chip(vchip(VehicleChip::Paint)));
   for (f32 x : {-1.41f, 1.41f})
     m.add(quad(v3(x, 1.5f, x < 0 ? -4.25f : -2.6f), v3(x, 1.5f, x < 0 ? -2.6f : -4.25f), v3(x, 2.2f, x < 0 ? -2.6f : -4.25f),
                v3(x, 2.2f, x < 0 ? -4.25f : -2.6f)).chip(vchip(VehicleChip::Glass)));
