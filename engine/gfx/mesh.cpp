@@ -12,6 +12,32 @@ void meshDraw(const Mesh* mesh) {
   glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, mesh->indices);
 }
 
+void meshDrawUnlit(const Mesh* mesh, f32 r, f32 g, f32 b) {
+  if (!glIsEnabled(GL_LIGHTING)) {
+    glColor4f(r, g, b, 1);
+    meshDraw(mesh);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_LIGHTING);
+    return;
+  }
+  // Without two-sided lighting both faces are lit with the front material.
+  GLfloat ambient[4], diffuse[4], emission[4];
+  glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+  glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+  const GLfloat black[4] = {0, 0, 0, 1}, glow[4] = {r, g, b, 1};
+  glMaterialfv(GL_FRONT, GL_AMBIENT, black);
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, black);
+  glMaterialfv(GL_FRONT, GL_EMISSION, glow);
+  glShadeModel(GL_FLAT);
+  meshDraw(mesh);
+  glShadeModel(GL_SMOOTH);
+  glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT, GL_EMISSION, emission);
+  glColor4f(1, 1, 1, 1);
+}
+
 void meshDrawAt(const Mat4* world, const Mesh* mesh) {
   glPushMatrix();
   glMultMatrixf(world->m);
