@@ -271,11 +271,39 @@ TEST(AssetsMeshes, TextureCoordinateRules) {
     EXPECT_NEAR(v, 0.5 + 0.02 * p.x, 1e-6);
     EXPECT_EQ(v >= 0.5, p.x >= 0);
   });
-  for (MeshId id : {MeshId::RoadMid, MeshId::RoadMid2})
-    each(id, [](V p, f64 u, f64) {
-      EXPECT_GT(std::fabs(u - 0.5), 0.4);
-      EXPECT_EQ(u > 0.5, p.x >= 0);
-    });
+  each(MeshId::RoadMid, [](V p, f64 u, f64) {
+    EXPECT_GT(std::fabs(u - 0.5), 0.4);
+    EXPECT_EQ(u > 0.5, p.x >= 0);
+  });
+  // The second median's walls repeat along the length (u in the stretched
+  // bands); its top and caps sample fixed texels, the same at both ends, so
+  // a stretched copy shows them unchanged rather than smeared.
+  {
+    const Mesh* m = meshById(MeshId::RoadMid2);
+    const int n = meshVertexCount(m);
+    for (int i = 0; i < n; i++) {
+      SCOPED_TRACE("vertex " + std::to_string(i));
+      V p = pos(m, i), q = nrm(m, i);
+      f64 u = m->texCoords[2 * i], v = m->texCoords[2 * i + 1];
+      if (std::fabs(u - 0.5) > 0.4) {
+        EXPECT_EQ(u > 0.5, p.x >= 0);
+        continue;
+      }
+      EXPECT_LT(std::fabs(u - 0.5), 0.4 - 1e-3);
+      if (std::fabs(q.x) > 0.5) continue;  // an end cap: it lies at one end only
+      bool twin = false;
+      for (int j = 0; j < n; j++) {
+        V pj = pos(m, j), qj = nrm(m, j);
+        if (pj.x == -p.x && pj.y == p.y && pj.z == p.z && qj.x == q.x && qj.y == q.y && qj.z == q.z)
+          twin = twin || (m->texCoords[2 * j] == u && m->texCoords[2 * j + 1] == v);
+      }
+      EXPECT_TRUE(twin) << "a fixed sample must not change along the length";
+    }
+  }
+  // Rim floors stop half a texel short of v 1, where the repeat would filter
+  // in row 0 (the parapet's top edge) along the seam with the flat roof.
+  for (MeshId id : {MeshId::RoofEdge, MeshId::RoofEdge_Lo, MeshId::RoofCorner, MeshId::RoofCornerFlat})
+    each(id, [](V, f64, f64 v) { EXPECT_LE(v, 1.0 - 0.5 / 128 + 1e-6); });
   each(MeshId::NeonPanel, [](V p, f64 u, f64 v) { EXPECT_NEAR(u, (4.8 - p.x) / 9.6, 1e-6); EXPECT_NEAR(v, (3 - p.y) / 3, 1e-6); });
   each(MeshId::AwningModel, [](V, f64, f64 v) { EXPECT_GE(v, 0); EXPECT_LE(v, 0.25); });
   for (int id = (int)MeshId::PersonStand; id <= (int)MeshId::Rider; id++)
