@@ -28,13 +28,9 @@ void Debris::draw() {
   gRenderer->bindTexture(30, true);
   glPushMatrix();
   glMultMatrixf(world.m);
-  glDisable(GL_LIGHTING);
-  glColor4f(0.2f, 0.2f, 0.2f, 1);
   // Only the solid middle of the leaf picture: ragged, hole-free splinters.
   glAlphaFunc(GL_GREATER, 0.8f);
-  meshDraw(meshById(MeshId::Shard));
+  meshDrawUnlit(meshById(MeshId::Shard), 0.2f, 0.2f, 0.2f);
   glAlphaFunc(GL_GREATER, 0.33f);
   glPopMatrix();
-  glColor4f(1, 1, 1, 1);
-  glEnable(GL_LIGHTING);
 }

@@ -68,18 +68,19 @@ void faceCamera(Placement* p) {
 
 const Mesh* unitQuad() { return meshById(MeshId::SmallQuad); }
 
+namespace {
+FlatColour spriteState;
+}  // namespace
+
 void spriteBegin(TextureId texture, bool additive, f32 r, f32 g, f32 b, f32 a) {
   gRenderer->bindTextureClamped(texture);
   glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-  glDisable(GL_LIGHTING);
-  glEnable(GL_NORMALIZE);
-  glColor4f(r, g, b, a);
+  beginFlatColour(&spriteState, r, g, b, a);
 }
 
 void spriteEnd() {
-  glColor4f(1, 1, 1, 1);
-  glDisable(GL_NORMALIZE);
-  glEnable(GL_LIGHTING);
+  endFlatColour(&spriteState);
+  glDisable(GL_NORMALIZE);  // a no-op unless someone left it on
 }
 
 void drawFacingQuad(const Node* node, f32 angleDegrees, f32 size) {

@@ -48,8 +48,9 @@ void faceCamera(Placement* p);
 // The unit quad: 2 x 2 in x-z, normal +y.
 const Mesh* unitQuad();
 
-// Draw state of a sprite: clamped texture, blend (additive or alpha),
-// lighting off, GL_NORMALIZE on, the colour. spriteEnd restores it.
+// Draw state of a sprite: clamped texture, blend (additive or alpha), the
+// colour as with lighting off (beginFlatColour). spriteEnd restores it:
+// lighting on, GL_NORMALIZE off, the colour white.
 void spriteBegin(TextureId texture, bool additive, f32 r, f32 g, f32 b, f32 a);
 void spriteEnd();
 // World matrix, a turn of 90 degrees about X, angle about Y, uniform size,

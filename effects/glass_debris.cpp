@@ -37,15 +37,11 @@ void GlassDebris::act() {
 
 void GlassDebris::draw() {
   gRenderer->bindTexture(23, true);
-  glDisable(GL_LIGHTING);
   glPushMatrix();
   glMultMatrixf(world.m);
   // How much the shard's face looks up.
   const f32 m = world.m[5];
   const f32 c = m < 0 ? 0.0f : 1 - (1 - m) * (1 - m);
-  glColor4f(0.8f * c, 0.9f * c, c, 1);
-  meshDraw(meshById(MeshId::Shard));
+  meshDrawUnlit(meshById(MeshId::Shard), 0.8f * c, 0.9f * c, c);
   glPopMatrix();
-  glColor4f(1, 1, 1, 1);
-  glEnable(GL_LIGHTING);
 }
