@@ -1,4 +1,4 @@
-// The fixed series of pictures the art is judged by: six places of the
+// The fixed series of pictures the art is judged by: seven places of the
 // streamed city (street, downtown roofs, a ship's deck, a farm, a suburb, a
 // roof pool with swimmers, a park with fountains), each seen by the mission camera three ways: the
 // place alone, the helicopter hovering low over it and hovering high. The
