@@ -617,7 +617,9 @@ Model mPier() {
 
 Model mFountainBasin() {
   Model m = lathe({{7.0f, 0}, {7.0f, 0.8f}, {6.3f, 0.9f}}, 16, false, 11.25f).chip(prop(PropChip::Sandstone));
-  m.add(lathe({{6.3f, 0.9f}, {6.1f, 0.2f}, {0.01f, 0.2f}}, 16, false, 11.25f).chip(prop(PropChip::LightGrey)));
+  // A blue floor under the mostly mirroring water, so from above the basin
+  // reads as water rather than a steel dish.
+  m.add(lathe({{6.3f, 0.9f}, {6.1f, 0.2f}, {0.01f, 0.2f}}, 16, false, 11.25f).chip(prop(PropChip::Blue)));
   return m;
 }
 
