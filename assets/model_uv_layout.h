@@ -13,7 +13,10 @@
 //   side view   u 0.5..1,   v 0..0.5   seen from +x: nose at u 1, roof at v 0
 //   front view  u 0.5..0.75, v 0.5..0.75  seen from the front: the vehicle's +x side at u 0.5
 //   back view   u 0.75..1,  v 0.5..0.75   seen from behind: the vehicle's -x side at u 0.75
-//   chips       v 0.75..1, eight chips of 16 x 32 texels from u 0.5: paint, glass, tyre,
+//   flank band  u 0.5..1,   v 0.75..0.875  a strip along both flanks of the large car at
+//               door-handle height (its lettering), read tail to nose: each flank maps it
+//               so that it reads left to right, where the side view would mirror it
+//   chips       v 0.875..1, eight chips of 8 x 16 texels from u 0.5: paint, glass, tyre,
 //               metal, red light, amber light, black, second paint
 //   Each view spans the model's whole box, so paint the views to fill them.
 //   The roof quad (the far model of every vehicle) shows the whole top view.
@@ -88,11 +91,19 @@ enum class ShipChip : u8 {
   Red             // warning red
 };
 
-// Vehicle picture chips (textures 34-38), v 0.75..1.
+// Vehicle picture chips (textures 34-38), v 0.875..1.
 enum class VehicleChip : u8 { Paint = 0, Glass, Tyre, Metal, RedLight, Amber, Black, Paint2 };
 constexpr UvChip uvVehicleChip(VehicleChip c) {
-  return UvChip{0.5f + 0.0625f * (int)c, 0.75f, 0.5625f + 0.0625f * (int)c, 1.0f};
+  return UvChip{0.5f + 0.0625f * (int)c, 0.875f, 0.5625f + 0.0625f * (int)c, 1.0f};
 }
+// The large car's flank band (textures 35, 36): the tail end at u0, the top at v0.
+// Apart from its lettering the band is painted symmetric about its middle (the
+// wheels sit symmetric about it), so its copy on the far flank matches the
+// side view there.
+constexpr UvChip kVehicleFlankBand = {0.5f, 0.75f, 1.0f, 0.875f};
+// The band's place on the large car's flanks (y and z in the model's frame):
+// the lower body from the sill to below the boot line.
+constexpr f32 kFlankBandY0 = 0.32f, kFlankBandY1 = 0.66f, kFlankBandZ0 = -2.5f, kFlankBandZ1 = 2.05f;
 
 // Helicopter body chips (texture 13), v 0.5..1, u 0.5..1.
 enum class ChopperChip : u8 { Paint = 0, DarkMetal, Glass, Red };

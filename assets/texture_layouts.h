@@ -24,3 +24,9 @@ constexpr int kRotorHubRadius = 10;
 // v = 0 and u = 1.
 // 53, symbol sheet: the arrow points to the top right of its cell (uv (1, 0)
 // of the cell), the same corner convention as 39.
+
+// 87, brick tiles on a 16-texel grid, joints on texels 15 and 0 of each
+// cell: the cell at (48, 48) is a small planter over texels 1-14 (coping
+// ring 2 wide, a soil line, leaves inside).
+// The second median piece samples its middle row for its planted top.
+constexpr TexRect kPavers87Planter = {48, 48, 64, 64};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assets/lib/image_paint.h"
+#include "assets/model_uv_layout.h"
 
 namespace {
 
@@ -111,29 +112,155 @@ Img paintProps25() {
 
 namespace {
 
+// A car's side in its own units (z along, nose at z0; y up), painted into
+// the side view and the large car's flank band alike.
+struct CarSide {
+  float z0, z1, y0, y1;     // the box the side view spans
+  std::vector<Pt> cabin;    // (z, y) outline of the cabin's side
+  float beltY, sillY;       // window line, bottom of the body
+  float wheelZ[2], wheelY, wheelR;
+  float seams[3];           // door seams; the middle one is the door pillar
+};
+
+// The models' own profiles (model_vehicles.cpp). The large car's wheels and
+// seams sit symmetric about the flank band's middle, z -0.225.
+const CarSide kSmallCarSide = {-2.0f, 2.0f, 0.0f, 1.0f, {{-0.9f, 0.6f}, {1.5f, 0.6f}, {1.3f, 1.0f}, {-0.35f, 1.0f}},
+                               0.6f, 0.2f, {-1.25f, 1.25f}, 0.3f, 0.3f, {-0.85f, 0.0f, 0.85f}};
+const CarSide kLargeCarSide = {-2.779f, 2.175f, 0.029f, 1.675f, {{-1.3f, 0.95f}, {1.35f, 0.95f}, {1.1f, 1.675f}, {-0.6f, 1.675f}},
+                               0.95f, 0.3f, {-1.75f, 1.3f}, 0.429f, 0.4f, {-1.2f, -0.225f, 0.75f}};
+
 struct CarLook {
   Col paint, paint2, glass;
   bool police;
+  const CarSide* side;
 };
+
+bool insidePolygon(const std::vector<Pt>& poly, float x, float y) {
+  bool in = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+    if ((poly[i].y > y) != (poly[j].y > y) &&
+        x < (poly[j].x - poly[i].x) * (y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+      in = !in;
+  return in;
+}
+
+// The police stripe along the lower body.
+const float kStripeY0 = 0.40f, kStripeY1 = 0.62f;
+
+// Colour of the car's side at (z, y), in model units, so that wheels stay
+// round and every part sits where the model has it.
+Col sideAt(const CarLook& k, float z, float y) {
+  const CarSide& s = *k.side;
+  const Col dark = rgb(0x18191C);
+  Col c = shade(k.paint, std::fmin(1.06f, 0.84f + 0.22f * (y - s.sillY) / (s.beltY - s.sillY)));
+  if (y > s.beltY) {
+    float edge = 1e9f;
+    for (size_t i = 0; i < s.cabin.size(); ++i) {
+      const Pt a = s.cabin[i], b = s.cabin[(i + 1) % s.cabin.size()];
+      edge = std::fmin(edge, sdSegment(z, y, a.x, a.y, b.x, b.y));
+    }
+    if (insidePolygon(s.cabin, z, y) && edge > 0.07f && std::fabs(z - s.seams[1]) > 0.05f) c = k.glass;
+  } else if (k.police && y > kStripeY0 && y < kStripeY1) {
+    c = k.paint2;
+  }
+  if (std::fabs(y - s.beltY) < 0.025f) c = shade(k.paint, 0.62f);
+  if (y < s.beltY && y > s.sillY + 0.06f)
+    for (float sz : s.seams)
+      if (std::fabs(z - sz) < 0.02f) c = shade(c, 0.6f);
+  if (y < s.beltY - 0.08f && y > s.beltY - 0.2f) {
+    if (z < s.z0 + 0.08f) c = rgb(0xFFF4D0);  // headlight wrapping round
+    if (z > s.z1 - 0.08f) c = rgb(0xD02A22);  // rear light
+  }
+  if (y < s.sillY + 0.04f) c = dark;
+  for (float wz : s.wheelZ) {
+    const float d = std::hypot(z - wz, y - s.wheelY);
+    if (d < s.wheelR + 0.07f) c = shade(k.paint, 0.28f);  // the arch
+    if (d < s.wheelR) c = rgb(0x1A1A1C);
+    if (d < s.wheelR * 0.55f) c = rgb(0xA8AEB4);
+    if (d < s.wheelR * 0.18f) c = rgb(0x505458);
+  }
+  return c;
+}
+
+// Fills a region of texels with sideAt, four samples a texel; at(u, v) turns
+// the position in the region (0..1 each way) into the car's (z, y).
+template <class At>
+void paintSide(Img& im, int x0, int y0, int w, int h, const CarLook& k, At at) {
+  for (int ty = 0; ty < h; ++ty)
+    for (int tx = 0; tx < w; ++tx) {
+      Col sum{0, 0, 0, 0};
+      for (int sy = 0; sy < 2; ++sy)
+        for (int sx = 0; sx < 2; ++sx) {
+          float z, y;
+          at((tx + 0.25f + 0.5f * sx) / w, (ty + 0.25f + 0.5f * sy) / h, &z, &y);
+          const Col c = sideAt(k, z, y);
+          sum = Col{sum.r + c.r / 4, sum.g + c.g / 4, sum.b + c.b / 4, 1.0f};
+        }
+      im.at(x0 + tx, y0 + ty) = sum;
+    }
+}
 
 // Vehicle layout (model_uv_layout.h): top view x 0-64 (nose at row 0),
 // side view from +x x 64-128 rows 0-64 (nose at the right), front 64-96 and
-// back 96-128 in rows 64-96, chips of 8 x 32 in rows 96-128.
+// back 96-128 in rows 64-96, the flank band in rows 96-112, chips of 8 x 16
+// in rows 112-128.
 void vehicleChips(Img& im, const CarLook& k) {
   const Col chips[8] = {k.paint, k.glass, rgb(0x1A1A1C), rgb(0x9AA0A6), rgb(0xD8281E), rgb(0xF0A020), rgb(0x101010), k.paint2};
-  for (int c = 0; c < 8; ++c) fillRect(im, 64.0f + c * 8, 96, 72.0f + c * 8, 128, chips[c], Blend::Set);
-  for (int y = 96; y < 128; ++y)
+  for (int c = 0; c < 8; ++c) fillRect(im, 64.0f + c * 8, 112, 72.0f + c * 8, 128, chips[c], Blend::Set);
+  for (int y = 112; y < 128; ++y)
     for (int x = 72; x < 80; ++x) im.at(x, y).a = 0.92f;  // glass chip, drawn solid
+}
+
+// The flank band of the large car: its lower body between the sill and the
+// boot line, with the lettering drawn on square texels and squeezed into the
+// band's long, low texels.
+void flankBand(Img& im, const CarLook& k) {
+  const float z0 = kFlankBandZ0, z1 = kFlankBandZ1, y0 = kFlankBandY0, y1 = kFlankBandY1;
+  paintSide(im, 64, 96, 64, 16, k, [&](float u, float v, float* z, float* y) {
+    *z = z1 - u * (z1 - z0);  // the tail at the left
+    *y = y1 - v * (y1 - y0);
+  });
+  if (!k.police) return;
+  const float squeeze = ((z1 - z0) / 64.0f) / ((y1 - y0) / 16.0f);
+  const int wide = (int)std::lround(64 * squeeze);
+  Img text(wide, 16);
+  TextStyle st{"DejaVuSansCondensed-Bold.ttf", 10.0f, 0.6f};
+  drawTextCentred(text, st, wide / 2.0f, 10.8f, "POLICE", rgb(0xFFFFFF));
+  for (int ty = 0; ty < 16; ++ty)
+    for (int tx = 0; tx < 64; ++tx) {
+      const float a0 = tx * squeeze, a1 = (tx + 1) * squeeze;
+      float cover = 0, r = 0, g = 0, b = 0;
+      for (int sx = (int)a0; sx < (int)std::ceil(a1) && sx < wide; ++sx) {
+        const float wgt = std::fmin(a1, sx + 1.0f) - std::fmax(a0, (float)sx);
+        const Col c = text.at(sx, ty);
+        cover += c.a * wgt;
+        r += c.r * c.a * wgt;
+        g += c.g * c.a * wgt;
+        b += c.b * c.a * wgt;
+      }
+      if (cover <= 0) continue;
+      const float a = std::fmin(1.0f, cover / squeeze);
+      Col& d = im.at(64 + tx, 96 + ty);
+      d = mix(d, Col{r / cover, g / cover, b / cover, 1.0f}, a);
+    }
 }
 
 Img vehicle(const CarLook& k) {
   Img im(128, 128, k.paint);
   const Col dark = rgb(0x18191C), light = rgb(0xFFF4D0), red = rgb(0xD02A22);
-  // Top view.
-  eachTexel(im, [&](float x, float, Col& c) {
-    if (x >= 64) return;
-    c = shade(k.paint, 1.04f - 0.22f * std::pow(std::fabs(x - 32) / 32.0f, 3.0f));
+  // Top view. A dark rim round the body, so that pale paint still has an edge on pale
+  // paving; the lights are drawn over it.
+  // Lit from above the paint saturates, so the rim must be dark and a good
+  // texel or two wide to survive the filtering at the camera's distance.
+  const Col rim = shade(k.paint, 0.18f);
+  fillRoundRect(im, 0, 0, 64, 128, 5, rim, Blend::Set);
+  eachTexel(im, [&](float x, float y, Col& c) {
+    if (x >= 7 && x < 57 && y >= 5 && y < 123)
+      c = shade(k.paint, 1.04f - 0.22f * std::pow(std::fabs(x - 32) / 25.0f, 3.0f));
   });
+  // The cabin: roof panel with a dark seam round it, pillars to the body.
+  fillRoundRect(im, 4, 34, 60, 116, 4, shade(k.paint, 0.35f));
+  fillRoundRect(im, 8, 59, 56, 101, 3, shade(k.paint, 0.96f), Blend::Set);
   fillRoundRect(im, 5, 36, 59, 56, 3, k.glass);       // windscreen
   fillRoundRect(im, 6, 104, 58, 113, 3, k.glass);     // rear window
   fillRect(im, 2, 40, 5, 100, k.glass, Blend::Set);   // side windows seen from above
@@ -152,33 +279,12 @@ Img vehicle(const CarLook& k) {
     TextStyle st{"DejaVuSansCondensed-Bold.ttf", 8.0f, 0.5f};
     drawTextCentred(im, st, 32, 17, "POLICE", rgb(0xFFFFFF));
   }
-  // Side view (nose at the right).
-  fillRect(im, 64, 0, 128, 64, k.paint, Blend::Set);
-  eachTexel(im, [&](float x, float y, Col& c) {
-    if (x < 64 || y >= 64) return;
-    c = shade(c, 1.1f - 0.3f * (y / 64.0f));
+  // Side view (nose at the right), from the car's own profile.
+  const CarSide& sd = *k.side;
+  paintSide(im, 64, 0, 64, 64, k, [&](float u, float v, float* z, float* y) {
+    *z = sd.z0 + (1 - u) * (sd.z1 - sd.z0);
+    *y = sd.y1 - v * (sd.y1 - sd.y0);
   });
-  std::vector<Pt> win = {{80, 25}, {84, 4}, {101, 4}, {101, 25}};
-  std::vector<Pt> win2 = {{103, 25}, {103, 4}, {112, 4}, {119, 25}};
-  fillPolygon(im, win, k.glass);
-  fillPolygon(im, win2, k.glass);
-  line(im, 102, 26, 102, 50, 0.8f, shade(k.paint, 0.55f));
-  line(im, 82, 27, 82, 50, 0.8f, shade(k.paint, 0.55f));
-  fillRect(im, 64, 33, 128, 34, shade(k.paint, 0.7f), Blend::Set);
-  if (k.police) {
-    fillRect(im, 68, 34, 124, 42, k.paint2, Blend::Set);
-    TextStyle st{"DejaVuSansCondensed-Bold.ttf", 7.0f, 0.3f};
-    drawTextCentred(im, st, 96, 41, "POLICE", rgb(0xFFFFFF));
-  }
-  fillRect(im, 124, 28, 128, 34, light, Blend::Set);
-  fillRect(im, 64, 28, 67, 34, red, Blend::Set);
-  for (float wx : {76.0f, 115.0f}) {
-    fillCircle(im, wx, 47, 14, shade(k.paint, 0.3f));
-    fillCircle(im, wx, 47, 12, dark);
-    fillCircle(im, wx, 47, 6, rgb(0xA8AEB4));
-    fillCircle(im, wx, 47, 2, rgb(0x505458));
-  }
-  fillRect(im, 64, 60, 128, 64, dark, Blend::Set);
   // Front (+x side at the left) and back.
   fillRect(im, 64, 64, 96, 96, k.paint, Blend::Set);
   fillRect(im, 66, 64, 94, 75, k.glass, Blend::Set);
@@ -193,6 +299,7 @@ Img vehicle(const CarLook& k) {
   fillRoundRect(im, 120, 79, 127, 84, 1.5f, red);
   fillRect(im, 106, 85, 118, 90, rgb(0xE8E4D8), Blend::Set);
   fillRect(im, 96, 92, 128, 96, dark, Blend::Set);
+  if (k.side == &kLargeCarSide) flankBand(im, k);
   vehicleChips(im, k);
   return im;
 }
@@ -241,7 +348,7 @@ Img tank(unsigned base, unsigned camo, unsigned camo2, int seed) {
   fillRect(im, 64, 86, 96, 96, rgb(0x2C2C2A), Blend::Set);
   fillRect(im, 100, 72, 124, 82, shadow);
   fillRect(im, 96, 86, 128, 96, rgb(0x2C2C2A), Blend::Set);
-  CarLook chips{rgb(base), rgb(0x26302A), rgb(camo2), false};
+  CarLook chips{rgb(base), rgb(0x26302A), rgb(camo2), false, nullptr};
   chips.paint2 = rgb(camo);
   vehicleChips(im, chips);
   return im;
@@ -250,11 +357,11 @@ Img tank(unsigned base, unsigned camo, unsigned camo2, int seed) {
 }  // namespace
 
 // 34: small car (tinted: near-white paint).
-Img paintCarSmall34() { return vehicle({rgb(0xF0F0EE), rgb(0xC8CACC), rgb(0x2C3A48), false}); }
+Img paintCarSmall34() { return vehicle({rgb(0xF0F0EE), rgb(0xC8CACC), rgb(0x2C3A48), false, &kSmallCarSide}); }
 // 35: white vehicle paint (large car, truck, motorcycle, farm machines).
-Img paintCarWhite35() { return vehicle({rgb(0xF4F4F2), rgb(0xB8BABC), rgb(0x26323E), false}); }
+Img paintCarWhite35() { return vehicle({rgb(0xF4F4F2), rgb(0xB8BABC), rgb(0x26323E), false, &kLargeCarSide}); }
 // 36: police car.
-Img paintCarPolice36() { return vehicle({rgb(0xF6F6F6), rgb(0x1E3A8A), rgb(0x1E2832), true}); }
+Img paintCarPolice36() { return vehicle({rgb(0xF6F6F6), rgb(0x1E3A8A), rgb(0x1E2832), true, &kLargeCarSide}); }
 // 37: olive tank (its paint chips also skin the small enemy helicopter).
 Img paintTank37() { return tank(0x5A6438, 0x3E4826, 0x7A7A50, 37); }
 // 38: desert tank.

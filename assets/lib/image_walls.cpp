@@ -657,10 +657,26 @@ Img paintPier80() {
   return im;
 }
 
+namespace {
+
+// Roof joints straddle the tile edges: rows and columns `period` k - 1 and
+// `period` k. The rims lay the roof picture mirrored and turned against the
+// flat roof on three sides of a roof, so a joint on one side of the tile edge
+// only would leave those seams without a joint, two differently shaded
+// slabs meeting flush; straddling, every seam shows one whole joint.
+void edgeJoints(Img& im, int period, Col joint) {
+  for (int i = 0; i < im.w; i += period)
+    for (int t = 0; t < im.w; ++t)
+      for (int k : {(i + im.w - 1) % im.w, i}) im.at(k, t) = im.at(t, k) = joint;
+}
+
+}  // namespace
+
 // 85: pale square paving (roof surface variant 0).
 Img paintPavingPale85() {
   Img im(128, 128, rgb(0xE2D8C4), true);
   slabs(im, 32, rgb(0xE2D8C4), 0.07f, 85, rgb(0xBEB29C));
+  edgeJoints(im, 32, rgb(0xC8BCA6));
   return im;
 }
 
@@ -675,28 +691,41 @@ Img paintConcrete86() {
         for (int xx = x; xx < x + 64; ++xx) stepTexel(im, xx, yy, k);
     }
   wear(im, 86, 0, 2, 80);
-  for (int i = 0; i < 128; i += 64) {
-    fillRect(im, float(i), 0, i + 1.0f, 128, rgb(0x7E7C78), Blend::Set);
-    fillRect(im, 0, float(i), 128, i + 1.0f, rgb(0x7E7C78), Blend::Set);
-  }
+  edgeJoints(im, 64, rgb(0x949490));
   return im;
 }
 
-// 87: warm brick pavers in a running bond.
+// 87: warm brick tiles, square so that the rims, which lay this picture
+// turned a quarter or a half round along three sides of a roof, meet the
+// flat roof joint for joint. One tile cell is a small planter (coping ring,
+// soil, greenery), which the second median piece samples for its top.
 Img paintPavers87() {
-  Img im(128, 128, rgb(0x8E6A58), true);
-  // Each brick a whole neutral 5-bit step or two off the next, in a running
-  // bond of 16 x 8 texels with one-texel joints.
-  for (int row = 0; row < 16; ++row)
-    for (int col = -1; col < 8; ++col) {
-      int x0 = col * 16 + (row & 1) * 8, y0 = row * 8;
-      int k = int(hash01(col + 7, row, 87) * 5) - 2;
-      for (int y = y0 + 1; y < y0 + 8; ++y)
-        for (int x = x0 + 1; x < x0 + 16; ++x) {
-          Col& c = im.at(((x % 128) + 128) % 128, y);
-          c = rgb(0xAA8064);
+  Img im(128, 128, rgb(0x9A7054), true);
+  // Each tile a whole neutral 5-bit step off the next or level with it;
+  // joints two steps under the tiles on the 16-texel grid, straddling the
+  // tile edges like the other roofs'.
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col) {
+      int k = int(hash01(col + 7, row, 87) * 3) - 1;
+      for (int y = row * 16 + 1; y < row * 16 + 15; ++y)
+        for (int x = col * 16 + 1; x < col * 16 + 15; ++x) {
+          im.at(x, y) = rgb(0xAA8064);
           stepTexel(im, x, y, k);
         }
+    }
+  // The planter: texels 1-14 of its cell; coping 2 wide, a soil line, then
+  // leaves in neutral steps of one green with a lighter crown in the middle.
+  const int x0 = kPavers87Planter.x0, y0 = kPavers87Planter.y0;
+  for (int y = 1; y < 15; ++y)
+    for (int x = 1; x < 15; ++x) {
+      const int ring = std::min(std::min(x - 1, 14 - x), std::min(y - 1, 14 - y));
+      Col c = ring < 2 ? rgb(0xCCA888) : ring < 3 ? rgb(0x4A3A2C) : rgb(0x4C8E34);
+      im.at(x0 + x, y0 + y) = c;
+      if (ring >= 3) {
+        const int crown = ring >= 5 ? 2 : ring >= 4 ? 1 : 0;
+        const int clump = hash01(x, y, 870) < 0.2f ? -1 : 0;
+        stepTexel(im, x0 + x, y0 + y, crown + clump);
+      }
     }
   return im;
 }
@@ -707,12 +736,12 @@ namespace {
 // edge at row 0; also the walls of chimneys and stair housings), 32-48 the
 // coping on top, 48-64 the inner face, 64-128 the roof beside the rim (row
 // 64 at the parapet, row 128 ten units in, at the cell edge where the flat
-// roof takes over).
+// roof takes over; the models stop at the middle of row 127 there).
 //
-// The roof rows are the rim's own roof picture resampled: those 64 rows span
-// 9.4 units, against 10 units over 128 texels on the flat roof, so each row
-// averages the roof texels it covers. Joints, pours and pavers then meet the
-// flat roof at the same size and phase, and the two read as one surface.
+// The roof rows are the rim's own roof picture resampled: rows 64 to 127.5
+// span 9.4 units, against 10 units over 128 texels on the flat roof, so each
+// row takes the roof texel at its middle. Joints, pours and tiles then meet
+// the flat roof at the same size and phase, and the two read as one surface.
 Img rim(unsigned face, unsigned coping, const Img& roof) {
   Img im(128, 128, rgb(face), true);
   fillRect(im, 0, 0, 128, 32, rgb(face), Blend::Set);
@@ -722,16 +751,16 @@ Img rim(unsigned face, unsigned coping, const Img& roof) {
   fillRect(im, 0, 32, 128, 48, rgb(coping), Blend::Set);
   for (int x = 0; x < 128; x += 32) fillRect(im, float(x), 32, x + 1.0f, 48, shade(rgb(coping), 0.78f), Blend::Set);
   fillRect(im, 0, 48, 128, 64, shade(rgb(face), 0.82f), Blend::Set);
-  const float roofRowsPerRow = 9.4f / 64.0f * 12.8f;
+  const float roofRowsPerRow = 9.4f / 63.5f * 12.8f;
   for (int y = 64; y < 128; ++y)
     for (int x = 0; x < 128; ++x) {
-      Col sum{0, 0, 0, 0};
-      const int n = 4;
-      for (int k = 0; k < n; ++k) {
-        float fromEdge = (128.0f - (y + (k + 0.5f) / n)) * roofRowsPerRow;
-        Col c = roof.sample(x + 0.5f, 128.0f - fromEdge);
-        sum = Col{sum.r + c.r / n, sum.g + c.g / n, sum.b + c.b / n, 1.0f};
-      }
+      // The roof texel under the row's middle: a roof joint is two texels,
+      // about one of these rows, so each joint lands whole on the row
+      // nearest to it and stays as crisp as the flat roof's.
+      const float fromEdge = (127.5f - (y + 0.5f)) * roofRowsPerRow;
+      const int ry = int(std::floor(128.0f - fromEdge));
+      Col sum = roof.at(x, ((ry % 128) + 128) % 128);
+      sum.a = 1.0f;
       // The parapet's shadow: a dark gutter line, then a short soft fall-off.
       float t = (y + 0.5f - 64.0f) / 64.0f;
       im.at(x, y) = shade(sum, y < 66 ? 0.6f : 0.8f + 0.2f * smooth01(0.0f, 0.12f, t));
@@ -780,16 +809,45 @@ Img paintRim90() {
   return im;
 }
 
-// 91: saturated grass: broad mowing stripes a step apart (two per tile) and
-// scattered tufts and clover patches, all in whole neutral 5-bit steps of one
-// green, so storage at 5 bits keeps them as shapes instead of hue blotches.
+namespace {
+
+// Ground variation that hides the tile's repeat over wide fields: a
+// tileable noise four lattice cells across the tile, cut into whole neutral
+// 5-bit steps (darker and lighter drifts a step off the ground, most about a
+// quarter of the tile across), so no single patch marks the tile's period.
+void drifts(Img& im, int seed, float dark, float light) {
+  for (int y = 0; y < im.h; ++y)
+    for (int x = 0; x < im.w; ++x) {
+      float n = fbm((x + 0.5f) * 4.0f / im.w, (y + 0.5f) * 4.0f / im.h, 4, 3, seed);
+      if (n < dark) stepTexel(im, x, y, -1);
+      else if (n > light) stepTexel(im, x, y, 1);
+    }
+}
+
+// Jittered grid: one point per cell of an n x n grid over the tile, so small
+// marks spread evenly instead of clumping into a recognisable spot.
+template <typename F>
+void scatter(const Img& im, int n, int seed, F&& f) {
+  const float cell = float(im.w) / n;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int k = j * n + i;
+      f(k, (i + 0.15f + 0.7f * hash01(k, 1, seed)) * cell, (j + 0.15f + 0.7f * hash01(k, 2, seed)) * cell);
+    }
+}
+
+}  // namespace
+
+// 91: saturated grass: soft drifts a step lighter or darker, then many small
+// tufts and clover patches spread evenly, all in whole neutral 5-bit steps of
+// one green, so storage at 5 bits keeps them as shapes instead of hue
+// blotches and wide meadows don't show the tile's 10-unit repeat.
 Img paintGrass91() {
   Img im(128, 128, rgb(0x5CA43C), true);
-  for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 128; ++x) stepTexel(im, x, y, (x / 64) ? -1 : 0);
-  for (int i = 0; i < 46; ++i) {
-    float cx = hash01(i, 1, 91) * 128, cy = hash01(i, 2, 91) * 128, r = 2.0f + 4.0f * hash01(i, 3, 91);
-    int k = hash01(i, 4, 91) < 0.6f ? -2 : 2;
+  drifts(im, 91, 0.38f, 0.62f);
+  scatter(im, 9, 91, [&](int i, float cx, float cy) {
+    const float r = 1.5f + 2.5f * hash01(i, 3, 91);
+    const int k = hash01(i, 4, 91) < 0.6f ? -2 : 2;
     // Three overlapping lobes make a ragged patch.
     float lx[3], ly[3], lr[3];
     for (int j = 0; j < 3; ++j) {
@@ -804,29 +862,37 @@ Img paintGrass91() {
         for (int j = 0; j < 3; ++j) in = in || sdCircle(x + 0.5f, y + 0.5f, lx[j], ly[j], lr[j]) < 0.0f;
         if (in) stepTexel(im, x, y, k);
       }
-  }
+  });
+  // Single blades and shadows between the tufts: close up the lawn keeps a
+  // grain, from above it averages out.
+  scatter(im, 24, 191, [&](int i, float cx, float cy) {
+    const int k = hash01(i, 3, 191) < 0.5f ? -2 : 2;
+    stepTexel(im, int(cx), int(cy), k);
+    stepTexel(im, int(cx), int(cy) + 1, k);
+  });
   return im;
 }
 
 // 92: ploughed earth: four furrows a tile, each a lit ridge, a flank and a
-// shadowed trough in whole neutral 5-bit steps, the rows wandering a little
-// so they don't read as corduroy; a scatter of small clods, each a lit top
-// over a shadow, kept small and flat so fields stay calm from above.
+// shadowed trough in whole neutral 5-bit steps; each furrow wanders on its
+// own (a tileable noise, eight cells across), damp and dry drifts a step off
+// the soil lie across them, and small clods, each a lit top over a shadow,
+// spread evenly: wide fields stay calm from above and don't show the tile.
 Img paintEarth92() {
   Img im(128, 128, rgb(0x7C5838), true);
-  for (int x = 0; x < 128; ++x) {
-    float wobble = 1.5f * std::sin((x + 0.5f) * 6.2831853f / 128.0f) + 1.0f * std::sin((x + 0.5f) * 6.2831853f * 3 / 128.0f + 1.3f);
-    for (int y = 0; y < 128; ++y) {
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      float wobble = 5.0f * (fbm((x + 0.5f) / 16.0f, (y + 0.5f) / 16.0f, 8, 2, 92) - 0.5f);
       float t = std::fmod(y + 0.5f + wobble + 128.0f, 32.0f);
-      int k = t < 7 ? 3 : (t < 15 ? 1 : (t < 24 ? -1 : -3));
+      int k = t < 7 ? 2 : (t < 15 ? 1 : (t < 24 ? -1 : -2));
       stepTexel(im, x, y, k);
     }
-  }
-  for (int i = 0; i < 70; ++i) {
-    int cx = int(hash01(i, 1, 92) * 128), cy = int(hash01(i, 2, 92) * 128);
+  drifts(im, 192, 0.36f, 0.64f);
+  scatter(im, 9, 92, [&](int i, float fx, float fy) {
+    int cx = int(fx), cy = int(fy);
     int w = 2 + int(hash01(i, 3, 92) * 3), h = 2 + int(hash01(i, 4, 92) * 2);
     for (int y = 0; y <= h; ++y)
       for (int x = 0; x < w; ++x) stepTexel(im, cx + x + (y == h ? 1 : 0), cy + y, y == h ? -3 : 3);
-  }
+  });
   return im;
 }

@@ -219,6 +219,11 @@ static void rimUv(Model& m, f32 v0, f32 v1, f32 a0, f32 a1, int axis) {
   }
 }
 
+// The roof floor ends half a texel short of v 1: the rims repeat, and at v 1
+// the filter would wrap into row 0, the parapet's bright drip edge, and draw
+// a light line along the seam with the flat roof.
+static const f32 kRimFloorEnd = 1.0f - 0.5f / 128;
+
 static Model rimStrip(f32 xa, f32 xb) {
   Model m;
   Model outer = quad(v3(xb, 0, -5), v3(xa, 0, -5), v3(xa, 1.8f, -5), v3(xb, 1.8f, -5));
@@ -237,7 +242,7 @@ static Model rimStrip(f32 xa, f32 xb) {
 Model mRoofEdge() {
   Model m = rimStrip(-5, 5);
   Model roof = quad(v3(-5, 0, 5), v3(5, 0, 5), v3(5, 0, -4.4f), v3(-5, 0, -4.4f));
-  rimUv(roof, 0.5f, 1, -4.4f, 5, 2);
+  rimUv(roof, 0.5f, kRimFloorEnd, -4.4f, 5, 2);
   return m.add(roof).padTo(22);
 }
 
@@ -245,7 +250,7 @@ Model mRoofEdge_Lo() {
   Model band = quad(v3(-5, 0, -4.4f), v3(5, 0, -4.4f), v3(5, 0, -5), v3(-5, 0, -5));
   rimUv(band, 0.375f, 0.3f, -4.4f, -5, 2);
   Model roof = quad(v3(-5, 0, 5), v3(5, 0, 5), v3(5, 0, -4.4f), v3(-5, 0, -4.4f));
-  rimUv(roof, 0.5f, 1, -4.4f, 5, 2);
+  rimUv(roof, 0.5f, kRimFloorEnd, -4.4f, 5, 2);
   return band.add(roof);
 }
 
@@ -268,7 +273,7 @@ static Model cornerRoof(bool flat) {
     m.add(rimStrip(-5, 5)).add(side).add(cap);
   }
   Model roof = quad(v3(-5, 0, 5), v3(4.4f, 0, 5), v3(4.4f, 0, -4.4f), v3(-5, 0, -4.4f));
-  rimUv(roof, 0.5f, 1, -4.4f, 5, 2);
+  rimUv(roof, 0.5f, kRimFloorEnd, -4.4f, 5, 2);
   m.add(roof);
   return snap(m, v3(-5, 0, -5), v3(5, 2, 5));
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "assets/lib/model_set.h"
+#include "assets/texture_layouts.h"
 
 static const f32 kPi = 3.14159265358979f;
 
@@ -550,15 +551,33 @@ Model mQuayRail() {
   return m;
 }
 
-// Second median piece: a ridged kerb, 5-point profile swept along x with
-// pentagonal end caps (14 triangles, 36 vertices); u = 0.5 + 0.1 x.
+// Second median piece: a planter, brick-tiled walls and a planted top under
+// a coping, swept along x with pentagonal end caps (14 triangles, 36
+// vertices). The walls repeat along the length (u = 0.5 + 0.1 x, so the
+// stretch keeps their scale); the top and the caps sample fixed texels away
+// from the stretched u bands, so they look the same at every length: the top
+// reads the planter cell of the tiles across its width, coping at both edges.
 Model mRoadMid2() {
-  Model m = extrudeX({{-1, 0}, {-0.75f, 0.75f}, {0, 1.25f}, {0.75f, 0.75f}, {1, 0}}, -5, 5, true);
+  Model m = extrudeX({{-1, 0}, {-1, 0.9f}, {0, 1.25f}, {1, 0.9f}, {1, 0}}, -5, 5, true);
   // The sweep closes the ring along the bottom: drop that face.
   Model keep = keepFaces(m, [](V3, V3 n) { return n.y > -0.9f; });
+  const TexRect& pl = kPavers87Planter;
+  const f32 mid = pl.x0 + 8.0f, half = 6.5f;
   for (int i = 0; i < keep.vertexCount(); i++) {
-    keep.uv[2 * i] = 0.5f + 0.1f * keep.pos[i].x;
-    keep.uv[2 * i + 1] = (keep.pos[i].z + 1) / 2;
+    V3 p = keep.pos[i], n = keep.nrm[i];
+    f32 u, v;
+    if (std::fabs(n.x) > 0.9f) {  // end cap: tiles, centred on the sheet
+      u = (64 + 12.8f * p.z) / 128;
+      v = (1 + 12.8f * (1.25f - p.y)) / 128;
+    } else if (n.y > 0.3f) {  // planted top: coping at z = +-1, crown at 0
+      u = (mid + half * p.z) / 128;
+      v = (pl.y0 + 8.0f) / 128;
+    } else {  // walls: one tile row, its top just under a joint
+      u = 0.5f + 0.1f * p.x;
+      v = (1 + 12.8f * (0.9f - p.y)) / 128;
+    }
+    keep.uv[2 * i] = u;
+    keep.uv[2 * i + 1] = v;
   }
   return keep.padTo(36);
 }

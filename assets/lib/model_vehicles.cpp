@@ -36,9 +36,28 @@ Model mSmallCar() {
 // Large car (also the police car): x +-1.063, y 0.029..1.675, z -2.779..2.175.
 Model mLargeCar() {
   // The boot lies below y 0.75, where the brake lights (+-0.8, 0.75, 2.1) glow.
-  return car({1.063f, 0.12f, {{-2.779f, 0.3f}, {2.175f, 0.3f}, {2.175f, 0.66f}, {1.55f, 0.7f}, {1.3f, 0.95f}, {-2.3f, 0.95f}, {-2.779f, 0.75f}},
-              {{-1.3f, 0.95f}, {1.35f, 0.95f}, {1.1f, 1.675f}, {-0.6f, 1.675f}}, 0.4f, 0.3f, 0.86f, 0.429f, -1.75f, 1.3f,
-              v3(-1.063f, 0.029f, -2.779f), v3(1.063f, 1.675f, 2.175f)});
+  // The body stands a little inside the stated width: the flank bands on
+  // either side are the outermost faces.
+  const f32 body = 1.05f, half = 1.063f;
+  Model m = car({body, 0.107f, {{-2.779f, 0.3f}, {2.175f, 0.3f}, {2.175f, 0.66f}, {1.55f, 0.7f}, {1.3f, 0.95f}, {-2.3f, 0.95f}, {-2.779f, 0.75f}},
+                 {{-1.3f, 0.95f}, {1.35f, 0.95f}, {1.1f, 1.675f}, {-0.6f, 1.675f}}, 0.4f, 0.3f, 0.86f, 0.429f, -1.75f, 1.3f,
+                 v3(-1.063f, 0.029f, -2.779f), v3(1.063f, 1.675f, 2.175f)});
+  // Flank bands carrying the lettering, mapped so that it reads left to
+  // right from either side (the side view seen from -x is a mirror image).
+  const UvRect band = uvr(kVehicleFlankBand);
+  const f32 y0 = kFlankBandY0, y1 = kFlankBandY1, z0 = kFlankBandZ0, z1 = kFlankBandZ1;
+  for (f32 x : {-half, half}) {
+    Model q = x > 0 ? quad(v3(x, y0, z1), v3(x, y0, z0), v3(x, y1, z0), v3(x, y1, z1))
+                    : quad(v3(x, y0, z0), v3(x, y0, z1), v3(x, y1, z1), v3(x, y1, z0));
+    for (int i = 0; i < q.vertexCount(); i++) {
+      const V3 p = q.pos[i];
+      const f32 along = x > 0 ? (z1 - p.z) / (z1 - z0) : (p.z - z0) / (z1 - z0);  // from the viewer's left
+      q.uv[2 * i] = band.u0 + (band.u1 - band.u0) * along;
+      q.uv[2 * i + 1] = band.v0 + (band.v1 - band.v0) * (y1 - p.y) / (y1 - y0);
+    }
+    m.add(q);
+  }
+  return m;
 }
 
 // Far model of every vehicle: the whole top view on two triangles.
@@ -155,15 +174,18 @@ Model mMotorcycle() {
 Model mTruck() {
   Model m = box(v3(-1.3f, 0.2f, -2.2f), v3(1.3f, 0.5f, 3.644f)).chip(vchip(VehicleChip::Paint2));
   // Cab: a sloping windscreen above a blunt nose, side windows, a roof light bar.
-  Model cab = extrudeX({{-5.059f, 0.4f}, {-2.3f, 0.4f}, {-2.3f, 2.388f}, {-4.3f, 2.388f}, {-4.95f, 1.45f}, {-5.059f, 1.3f}}, -1.4f, 1.4f);
+  // Its roof is a dark frame round a raised paint panel, so a pale cab
+  // keeps an edge from above on pale ground.
+  Model cab = extrudeX({{-5.059f, 0.4f}, {-2.3f, 0.4f}, {-2.3f, 2.35f}, {-4.3f, 2.35f}, {-4.95f, 1.45f}, {-5.059f, 1.3f}}, -1.4f, 1.4f);
   for (int i = 0; i < cab.vertexCount(); i++) {
     V3 n = cab.nrm[i];
-    bool screen = n.z < -0.5f && n.y > 0.3f;
-    UvRect r = inset(vchip(screen ? VehicleChip::Glass : VehicleChip::Paint));
+    bool screen = n.z < -0.5f && n.y > 0.3f, roof = n.y > 0.9f;
+    UvRect r = inset(vchip(screen ? VehicleChip::Glass : roof ? VehicleChip::Black : VehicleChip::Paint));
     cab.uv[2 * i] = (r.u0 + r.u1) / 2;
     cab.uv[2 * i + 1] = (r.v0 + r.v1) / 2;
   }
   m.add(cab);
+  m.add(box(v3(-1.18f, 2.35f, -4.12f), v3(1.18f, 2.388f, -2.5f), ALL & ~NY).chip(vchip(VehicleChip::Paint)));
   for (f32 x : {-1.41f, 1.41f})
     m.add(quad(v3(x, 1.5f, x < 0 ? -4.25f : -2.6f), v3(x, 1.5f, x < 0 ? -2.6f : -4.25f), v3(x, 2.2f, x < 0 ? -2.6f : -4.25f),
                v3(x, 2.2f, x < 0 ? -4.25f : -2.6f)).chip(vchip(VehicleChip::Glass)));
@@ -194,7 +216,10 @@ Model mBurntTruck() {
   return fit(m, v3(-2.035f, -0.294f, -5.618f), v3(1.992f, 2.388f, 3.643f));
 }
 
-// Speedboat, bow toward -z; seats (the gun ends) at z 2.5 and -4.5.
+// Speedboat, bow toward -z; seats (the gun ends) at z 2.5 and -4.5. Seen
+// from above it reads as a boat by a white deck inside a dark rubbing
+// strake, a dark windscreen across it, a teak cockpit behind that under a
+// blue canvas top, and twin outboards at the stern.
 Model mSpeedboat() {
   std::vector<P2> plan = {{0, -6.97f}, {1.3f, -4.5f}, {1.85f, -1.5f}, {1.922f, 5.3f}, {1.7f, 5.922f}, {-1.7f, 5.922f}, {-1.911f, 5.3f}, {-1.85f, -1.5f}, {-1.3f, -4.5f}};
   Model m = extrudeY(plan, 0.6f, 1.4f, false, false).chip(prop(PropChip::White));
@@ -205,12 +230,30 @@ Model mSpeedboat() {
     P2 a = plan[i], b = plan[(i + 1) % plan.size()], c = keel[(i + 1) % plan.size()], d = keel[i];
     m.add(face({v3(a.a, 0.6f, a.b), v3(b.a, 0.6f, b.b), v3(c.a, 0.02f, c.b), v3(d.a, 0.02f, d.b)}, v3(a.a + b.a, -1, a.b + b.b)).chip(prop(PropChip::Blue)));
   }
+  // Deck: a dark strake round the edge, white inside it (one plane, no overlap).
+  const std::vector<P2> inner = insetOutline(plan, 0.22f);
+  for (size_t i = 0; i < plan.size(); i++) {
+    P2 a = plan[i], b = plan[(i + 1) % plan.size()], c = inner[(i + 1) % plan.size()], d = inner[i];
+    m.add(face({v3(a.a, 1.4f, a.b), v3(b.a, 1.4f, b.b), v3(c.a, 1.4f, c.b), v3(d.a, 1.4f, d.b)}, v3(0, 1, 0)).chip(prop(PropChip::Black)));
+  }
   std::vector<V3> deck;
-  for (P2 p : plan) deck.push_back(v3(p.a, 1.4f, p.b));
-  m.add(face(deck, v3(0, 1, 0)).chip(prop(PropChip::Wood)));
-  m.add(taperBox(v3(-1.2f, 1.4f, -2.5f), v3(1.2f, 2.3f, 0.5f), 0.2f, 0.6f).chip(prop(PropChip::White)));
-  m.add(quad(v3(-1.0f, 2.3f, -1.9f), v3(1.0f, 2.3f, -1.9f), v3(0.9f, 2.824f, -1.3f), v3(-0.9f, 2.824f, -1.3f)).chip(prop(PropChip::Glass)));
+  for (P2 p : inner) deck.push_back(v3(p.a, 1.4f, p.b));
+  m.add(face(deck, v3(0, 1, 0)).chip(prop(PropChip::White)));
+  // Cockpit sole, a step above the deck, and the helm console on it.
+  m.add(box(v3(-1.3f, 1.4f, -1.6f), v3(1.3f, 1.45f, 1.9f), ALL & ~NY).chip(prop(PropChip::Wood)));
+  m.add(box(v3(-0.55f, 1.45f, -1.35f), v3(0.55f, 2.0f, -0.55f), ALL & ~NY).chip(prop(PropChip::White)));
+  // Windscreen leaning back over the console's front.
+  m.add(face({v3(-1.3f, 1.45f, -2.3f), v3(1.3f, 1.45f, -2.3f), v3(1.1f, 2.25f, -1.55f), v3(-1.1f, 2.25f, -1.55f)}, v3(0, 1, -1)).chip(prop(PropChip::Glass)));
+  for (f32 sx : {-1.0f, 1.0f})
+    m.add(face({v3(sx * 1.1f, 2.25f, -1.55f), v3(sx * 1.3f, 1.45f, -2.3f), v3(sx * 1.3f, 1.45f, -1.3f), v3(sx * 1.15f, 2.0f, -1.3f)}, v3(sx, 0.3f, 0))
+              .chip(prop(PropChip::Glass)));
+  // Canvas top on four posts over the helm; its roof is the model's top.
+  for (f32 x : {-0.95f, 0.9f})
+    for (f32 z : {-1.3f, 0.35f}) m.add(box(v3(x, 1.45f, z), v3(x + 0.05f, 2.74f, z + 0.05f), ALL & ~NY & ~PY).chip(prop(PropChip::LightGrey)));
+  m.add(box(v3(-1.05f, 2.74f, -1.45f), v3(1.05f, 2.824f, 0.5f)).chip(prop(PropChip::Blue)));
   for (f32 z : {2.5f, -4.5f}) m.add(cylinder(0.25f, 1.4f, 1.9f, 6, true, false, false).transform(move(0, 0, z)).chip(prop(PropChip::DarkGrey)));
+  // Twin outboards on the transom.
+  for (f32 x : {-0.75f, 0.35f}) m.add(box(v3(x, 0.9f, 5.15f), v3(x + 0.4f, 1.85f, 5.85f), ALL & ~NY).chip(prop(PropChip::DarkGrey)));
   return snap(m, v3(-1.911f, 0.02f, -6.97f), v3(1.922f, 2.824f, 5.922f)).transform(Xf());
 }
 

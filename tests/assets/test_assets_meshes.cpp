@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "assets/model_uv_layout.h"
 #include "assets/texture_data.h"
 #include "engine/gfx/texture.h"
 #include "engine/mesh_data.h"
@@ -271,11 +272,39 @@ TEST(AssetsMeshes, TextureCoordinateRules) {
     EXPECT_NEAR(v, 0.5 + 0.02 * p.x, 1e-6);
     EXPECT_EQ(v >= 0.5, p.x >= 0);
   });
-  for (MeshId id : {MeshId::RoadMid, MeshId::RoadMid2})
-    each(id, [](V p, f64 u, f64) {
-      EXPECT_GT(std::fabs(u - 0.5), 0.4);
-      EXPECT_EQ(u > 0.5, p.x >= 0);
-    });
+  each(MeshId::RoadMid, [](V p, f64 u, f64) {
+    EXPECT_GT(std::fabs(u - 0.5), 0.4);
+    EXPECT_EQ(u > 0.5, p.x >= 0);
+  });
+  // The second median's walls repeat along the length (u in the stretched
+  // bands); its top and caps sample fixed texels, the same at both ends, so
+  // a stretched copy shows them unchanged rather than smeared.
+  {
+    const Mesh* m = meshById(MeshId::RoadMid2);
+    const int n = meshVertexCount(m);
+    for (int i = 0; i < n; i++) {
+      SCOPED_TRACE("vertex " + std::to_string(i));
+      V p = pos(m, i), q = nrm(m, i);
+      f64 u = m->texCoords[2 * i], v = m->texCoords[2 * i + 1];
+      if (std::fabs(u - 0.5) > 0.4) {
+        EXPECT_EQ(u > 0.5, p.x >= 0);
+        continue;
+      }
+      EXPECT_LT(std::fabs(u - 0.5), 0.4 - 1e-3);
+      if (std::fabs(q.x) > 0.5) continue;  // an end cap: it lies at one end only
+      bool twin = false;
+      for (int j = 0; j < n; j++) {
+        V pj = pos(m, j), qj = nrm(m, j);
+        if (pj.x == -p.x && pj.y == p.y && pj.z == p.z && qj.x == q.x && qj.y == q.y && qj.z == q.z)
+          twin = twin || (m->texCoords[2 * j] == u && m->texCoords[2 * j + 1] == v);
+      }
+      EXPECT_TRUE(twin) << "a fixed sample must not change along the length";
+    }
+  }
+  // Rim floors stop half a texel short of v 1, where the repeat would filter
+  // in row 0 (the parapet's top edge) along the seam with the flat roof.
+  for (MeshId id : {MeshId::RoofEdge, MeshId::RoofEdge_Lo, MeshId::RoofCorner, MeshId::RoofCornerFlat})
+    each(id, [](V, f64, f64 v) { EXPECT_LE(v, 1.0 - 0.5 / 128 + 1e-6); });
   each(MeshId::NeonPanel, [](V p, f64 u, f64 v) { EXPECT_NEAR(u, (4.8 - p.x) / 9.6, 1e-6); EXPECT_NEAR(v, (3 - p.y) / 3, 1e-6); });
   each(MeshId::AwningModel, [](V, f64, f64 v) { EXPECT_GE(v, 0); EXPECT_LE(v, 0.25); });
   for (int id = (int)MeshId::PersonStand; id <= (int)MeshId::Rider; id++)
@@ -283,6 +312,45 @@ TEST(AssetsMeshes, TextureCoordinateRules) {
       EXPECT_GE(u, 0); EXPECT_LE(u, 0.25); EXPECT_GE(v, 0); EXPECT_LE(v, 0.5);
     });
   each(MeshId::CarRoof, [](V p, f64 u, f64 v) { EXPECT_NEAR(u, (p.x + 0.876) / 1.752 * 0.5, 1e-6); EXPECT_NEAR(v, (p.z + 2) / 4, 1e-6); });
+}
+
+// The large car's outermost flank faces carry its lettering (the police
+// car's "POLICE"): seen from either side the picture must run left to right,
+// where a plain side projection shows one flank a mirror image.
+TEST(AssetsMeshes, LargeCarLetteringReadsFromBothFlanks) {
+  const Mesh* m = meshById(MeshId::LargeCar);
+  const UvChip band = kVehicleFlankBand;
+  for (int sideSign : {-1, 1}) {
+    SCOPED_TRACE(sideSign > 0 ? "seen from +x" : "seen from -x");
+    f64 area = 0;
+    for (int k = 0; k < m->indexCount; k += 3) {
+      int i[3];
+      V p[3];
+      for (int j = 0; j < 3; j++) p[j] = pos(m, i[j] = m->indices[k + j]);
+      const V n = crs(sub(p[1], p[0]), sub(p[2], p[0]));
+      if (n.x * sideSign <= 0 || std::fabs(n.y) + std::fabs(n.z) > 1e-6 * std::fabs(n.x)) continue;
+      if (std::fabs(p[0].x * sideSign - 1.063) > 1e-4) continue;
+      // u along the viewer's right (-z from +x, +z from -x), from the
+      // triangle's own gradient in the (z, y) plane.
+      f64 u[3], v[3];
+      for (int j = 0; j < 3; j++) u[j] = m->texCoords[2 * i[j]], v[j] = m->texCoords[2 * i[j] + 1];
+      const f64 dz1 = p[1].z - p[0].z, dy1 = p[1].y - p[0].y, dz2 = p[2].z - p[0].z, dy2 = p[2].y - p[0].y;
+      const f64 det = dz1 * dy2 - dz2 * dy1;
+      ASSERT_GT(std::fabs(det), 1e-9);
+      const f64 dudz = ((u[1] - u[0]) * dy2 - (u[2] - u[0]) * dy1) / det;
+      const f64 dvdy = ((v[2] - v[0]) * dz1 - (v[1] - v[0]) * dz2) / det;
+      EXPECT_GT(-dudz * sideSign, 0.0) << "lettering mirrored";
+      EXPECT_LT(dvdy, 0.0) << "lettering upside down";
+      for (int j = 0; j < 3; j++) {
+        EXPECT_GE(u[j], band.u0 - 1e-6);
+        EXPECT_LE(u[j], band.u1 + 1e-6);
+        EXPECT_GE(v[j], band.v0 - 1e-6);
+        EXPECT_LE(v[j], band.v1 + 1e-6);
+      }
+      area += std::fabs(det) / 2;
+    }
+    EXPECT_GT(area, 1.0);  // a band along the doors, not a sliver
+  }
 }
 
 // Stretched copies: the edge cases the getters must get right.
@@ -462,7 +530,7 @@ TEST(AssetsMeshes, SolidModelsSampleOnlyKeptTexels) {
 // smaller mipmap levels never pull in a neighbouring chip's colour.
 TEST(AssetsMeshes, AtlasModelsKeepAGutterInsideTheirChips) {
   const int ids[] = {9,  10, 12, 13, 14, 16, 26, 35, 37, 50, 51, 54, 57, 58, 59, 67, 68, 70,
-                     74, 75, 76, 77, 80, 81, 82, 83, 88, 104, 108, 109, 110, 112, 117};
+                     74, 75, 76, 77, 80, 81, 82, 83, 88, 101, 102, 104, 108, 109, 110, 112, 117};
   for (int id : ids) {
     SCOPED_TRACE("mesh " + std::to_string(id));
     const Mesh* m = meshById(static_cast<MeshId>(id));

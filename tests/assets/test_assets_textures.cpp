@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "assets/texture_data.h"
@@ -238,10 +239,10 @@ TEST(AssetTextures, GroundPicturesSurviveFiveBitStorage) {
   }
 }
 
-// A roof rim's floor (rows 64-128 over the 9.4 units from the parapet to the
-// cell edge) is its flat roof's picture at the flat roof's scale: rim row y
-// covers the roof rows 128 - 12.8 s for s from (128 - y - 1) to (128 - y)
-// times 9.4 / 64 units in from the cell edge. Row by row, away from the
+// A roof rim's floor (rows 64 to the middle of row 127 over the 9.4 units
+// from the parapet to the cell edge) is its flat roof's picture at the flat
+// roof's scale: rim row y covers the roof rows 128 - 12.8 s for s from
+// (127.5 - y - 1) to (127.5 - y) times 9.4 / 63.5 units in from the cell edge. Row by row, away from the
 // parapet's shadow, the rim's mean colour follows the roof's over those rows:
 // the same shade, and the same joints, pours and brick courses in step.
 TEST(AssetTextures, RoofRimFloorsContinueTheirRoofs) {
@@ -256,7 +257,7 @@ TEST(AssetTextures, RoofRimFloorsContinueTheirRoofs) {
     View rim(88 + variant), roof(85 + variant);
     std::vector<double> a, b;
     for (int y = 76; y < 128; ++y) {
-      const double near = 128.0 - 12.8 * (128 - y) * 9.4 / 64.0, far = 128.0 - 12.8 * (127 - y) * 9.4 / 64.0;
+      const double near = 128.0 - 12.8 * (127.5 - y) * 9.4 / 63.5, far = 128.0 - 12.8 * (126.5 - y) * 9.4 / 63.5;
       double sum = 0.0;
       int n = 0;
       for (int r = int(std::floor(near)); r < int(std::ceil(far)); ++r, ++n) sum += rowMean(roof, (r % 128 + 128) % 128);
@@ -273,6 +274,80 @@ TEST(AssetTextures, RoofRimFloorsContinueTheirRoofs) {
     }
     EXPECT_LT(std::fabs(ma - mb), 8.0) << "the rim's floor is another shade";
     EXPECT_GT(sab / std::sqrt(saa * sbb + 1e-9), 0.6) << "the rim's floor pattern is out of step with the roof's";
+  }
+}
+
+// The rims lay their roof's picture turned a quarter or a half round (and so
+// mirrored about the tile edge) against the flat roof on three sides of a
+// roof. The joints therefore run on the same lines in rows and columns and
+// straddle the tile edge (a row k has its mirror 127 - k), or those seams
+// show two slabs meeting flush without a joint. A joint line is a row (or
+// column) where three quarters of the texels are darker than the texels two
+// away on both sides.
+TEST(AssetTextures, RoofJointsMeetTheRimsTurnedAnyWay) {
+  for (int id : {85, 86, 87}) {
+    SCOPED_TRACE(id);
+    View v(id);
+    auto lum = [&](int x, int y) {
+      const u8* p = v.at((x + 128) % 128, (y + 128) % 128);
+      return int(p[0]) + p[1] + p[2];
+    };
+    std::vector<int> rows, cols;
+    for (int k = 0; k < 128; ++k) {
+      int r = 0, c = 0;
+      for (int t = 0; t < 128; ++t) {
+        r += lum(t, k) + 12 < std::min(lum(t, k - 2), lum(t, k + 2));
+        c += lum(k, t) + 12 < std::min(lum(k - 2, t), lum(k + 2, t));
+      }
+      if (r >= 96) rows.push_back(k);
+      if (c >= 96) cols.push_back(k);
+    }
+    EXPECT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows, cols) << "joints differ between rows and columns";
+    std::vector<int> mirrored;
+    for (int k : rows) mirrored.push_back(127 - k);
+    std::sort(mirrored.begin(), mirrored.end());
+    EXPECT_EQ(rows, mirrored) << "joints don't straddle the tile edge";
+  }
+}
+
+// Atlas chips (the props atlas and the ship liveries, 4 x 4 chips of 16
+// texels; the vehicle chips, 8 x 32 in rows 96-128 from column 64; the
+// helicopter's four 32-texel chips) carry their own colour out to their
+// edges: the models sample each chip's middle half, and the mipmap texels
+// along a chip's edge average only that margin, so a flat chip that kept a
+// border or a stray neighbour's colour there would tint its smaller levels.
+TEST(AssetTextures, FlatAtlasChipsFillTheirCells) {
+  struct Cells {
+    int id, x0, y0, w, h, nx, ny, minFlat;
+  };
+  const Cells atlases[] = {{25, 0, 0, 16, 16, 4, 4, 10}, {66, 0, 0, 16, 16, 4, 4, 10}, {67, 0, 0, 16, 16, 4, 4, 10},
+                           {68, 0, 0, 16, 16, 4, 4, 10}, {34, 64, 96, 8, 32, 8, 1, 8},  {35, 64, 96, 8, 32, 8, 1, 8},
+                           {36, 64, 96, 8, 32, 8, 1, 8}, {37, 64, 96, 8, 32, 8, 1, 8},  {38, 64, 96, 8, 32, 8, 1, 8},
+                           {13, 64, 64, 32, 32, 2, 2, 4}};
+  for (const Cells& a : atlases) {
+    View v(a.id);
+    int flat = 0;
+    for (int cy = 0; cy < a.ny; ++cy)
+      for (int cx = 0; cx < a.nx; ++cx) {
+        SCOPED_TRACE("texture " + std::to_string(a.id) + " chip " + std::to_string(cy * a.nx + cx));
+        const int x0 = a.x0 + cx * a.w, y0 = a.y0 + cy * a.h;
+        const u8* ref = v.at(x0 + a.w / 2, y0 + a.h / 2);
+        auto same = [&](int x, int y) {
+          const u8* p = v.at(x, y);
+          return p[0] == ref[0] && p[1] == ref[1] && p[2] == ref[2] && p[3] == ref[3];
+        };
+        bool sampledFlat = true;
+        for (int y = y0 + a.h / 4; y < y0 + a.h * 3 / 4; ++y)
+          for (int x = x0 + a.w / 4; x < x0 + a.w * 3 / 4; ++x) sampledFlat = sampledFlat && same(x, y);
+        if (!sampledFlat) continue;  // a patterned chip: its pattern runs to the edge
+        ++flat;
+        int off = 0;
+        for (int y = y0; y < y0 + a.h; ++y)
+          for (int x = x0; x < x0 + a.w; ++x) off += !same(x, y);
+        EXPECT_EQ(off, 0) << "texels of the margin differ from the chip";
+      }
+    EXPECT_GE(flat, a.minFlat) << "texture " << a.id;
   }
 }
 
