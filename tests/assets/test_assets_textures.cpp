@@ -312,7 +312,7 @@ TEST(AssetTextures, RoofJointsMeetTheRimsTurnedAnyWay) {
 }
 
 // Atlas chips (the props atlas and the ship liveries, 4 x 4 chips of 16
-// texels; the vehicle chips, 8 x 32 in rows 96-128 from column 64; the
+// texels; the vehicle chips, 8 x 16 in rows 112-128 from column 64; the
 // helicopter's four 32-texel chips) carry their own colour out to their
 // edges: the models sample each chip's middle half, and the mipmap texels
 // along a chip's edge average only that margin, so a flat chip that kept a
@@ -322,8 +322,8 @@ TEST(AssetTextures, FlatAtlasChipsFillTheirCells) {
     int id, x0, y0, w, h, nx, ny, minFlat;
   };
   const Cells atlases[] = {{25, 0, 0, 16, 16, 4, 4, 10}, {66, 0, 0, 16, 16, 4, 4, 10}, {67, 0, 0, 16, 16, 4, 4, 10},
-                           {68, 0, 0, 16, 16, 4, 4, 10}, {34, 64, 96, 8, 32, 8, 1, 8},  {35, 64, 96, 8, 32, 8, 1, 8},
-                           {36, 64, 96, 8, 32, 8, 1, 8}, {37, 64, 96, 8, 32, 8, 1, 8},  {38, 64, 96, 8, 32, 8, 1, 8},
+                           {68, 0, 0, 16, 16, 4, 4, 10}, {34, 64, 112, 8, 16, 8, 1, 8}, {35, 64, 112, 8, 16, 8, 1, 8},
+                           {36, 64, 112, 8, 16, 8, 1, 8}, {37, 64, 112, 8, 16, 8, 1, 8}, {38, 64, 112, 8, 16, 8, 1, 8},
                            {13, 64, 64, 32, 32, 2, 2, 4}};
   for (const Cells& a : atlases) {
     View v(a.id);
