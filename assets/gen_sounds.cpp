@@ -1,5 +1,5 @@
 // Writes the 48 embedded sounds (generated/sounds_data.cpp): effects and
-// engine loops synthesised here, spoken radio lines made with espeak-ng, and
+// engine loops synthesised here, spoken radio lines from our formant voice, and
 // the four music tracks and the title jingle composed as note lists.
 //
 // Every file has the channels and rate its id's bank entry gives and about
@@ -19,14 +19,10 @@ using namespace synth;
 
 namespace {
 
-std::string gTempDir = ".";
-
 Signal blank(u16 id) {
   const SoundBankEntry& e = kSoundBank[id];
   return Signal(e.rate, framesFor(e.rate, e.seconds));
 }
-
-f64 lengthOf(u16 id) { return f64(kSoundBank[id].seconds); }
 
 // Finishes a one-shot: no offset, a short fade so a truncated tail cannot
 // click, peak at `level`.
@@ -439,21 +435,50 @@ Signal engineStall() {
   return finish(x, 0.9f, 0.03);
 }
 
-// 16: a person's death cry (also a vehicle's last burst): "aah", falling.
+// 16: a person's death cry (also a vehicle's last burst): a strained,
+// hoarse "aah" that breaks upward, shakes, then falls and chokes into a
+// creak as the breath gives out.
 Signal deathCry() {
-  const f64 formants[3] = {760, 1180, 2550};
-  Signal x = formantVoice(22050, lengthOf(16), Envelope{{0.0, 430.0}, {0.12, 470.0}, {0.49, 240.0}},
-                          Envelope{{0.0, 0.0}, {0.025, 1.0}, {0.25, 0.85}, {0.49, 0.0}}, formants, 0.3, 160);
-  return finish(x, 0.6f, 0.02);
+  VoiceStyle v;
+  v.jitter = 0.04;
+  v.shimmer = 0.18;
+  v.wander = 0.08;
+  v.wanderHz = 30;
+  v.breath = 0.35;
+  v.openQuotient = 0.4;
+  v.tiltHz = 8000;
+  v.roughness = 0.5;
+  v.tremor = 0.05;
+  v.edge = 0.5;
+  const std::vector<CryPoint> p = {
+      {0.000, 280, 0.0, 0.40, 700, 1250, 2650}, {0.020, 330, 0.9, 0.20, 800, 1300, 2700},
+      {0.045, 520, 1.0, 0.15, 860, 1350, 2800}, {0.150, 560, 1.0, 0.15, 880, 1350, 2800},
+      {0.260, 500, 0.95, 0.18, 840, 1300, 2700}, {0.340, 360, 0.8, 0.25, 740, 1200, 2600},
+      {0.400, 200, 0.5, 0.30, 620, 1100, 2500}, {0.440, 110, 0.3, 0.2, 560, 1050, 2450},
+      {0.475, 90, 0.0, 0.05, 520, 1050, 2450},  {0.490, 90, 0.0, 0.0, 520, 1050, 2450}};
+  return finish(voiceCry(p, v, 22050, 160), 0.75f, 0.02);
 }
 
-// 17: a hurt cry: a short "ugh".
+// 17: a hurt cry: a sharp "uh!" from a glottal stop, cut off into a
+// breath.
 Signal hurtCry() {
-  const f64 formants[3] = {620, 1180, 2400};
-  Signal x = formantVoice(22050, lengthOf(17), Envelope{{0.0, 250.0}, {0.06, 280.0}, {0.3, 170.0}},
-                          Envelope{{0.0, 0.0}, {0.015, 1.0}, {0.16, 0.7}, {0.3, 0.0}, {0.49, 0.0}}, formants,
-                          0.35, 170);
-  return finish(x, 0.7f, 0.02);
+  VoiceStyle v;
+  v.jitter = 0.03;
+  v.shimmer = 0.14;
+  v.wander = 0.05;
+  v.wanderHz = 30;
+  v.breath = 0.3;
+  v.openQuotient = 0.45;
+  v.tiltHz = 6500;
+  v.roughness = 0.35;
+  v.tremor = 0.03;
+  v.edge = 0.35;
+  const std::vector<CryPoint> p = {
+      {0.000, 230, 0.0, 0.0, 650, 1200, 2500},  {0.006, 250, 1.0, 0.08, 680, 1220, 2550},
+      {0.050, 300, 1.0, 0.08, 680, 1200, 2500}, {0.150, 210, 0.8, 0.12, 620, 1150, 2450},
+      {0.200, 150, 0.0, 0.45, 560, 1300, 2450}, {0.300, 150, 0.0, 0.0, 540, 1350, 2450},
+      {0.490, 150, 0.0, 0.0, 540, 1350, 2450}};
+  return finish(voiceCry(p, v, 22050, 170), 0.75f, 0.02);
 }
 
 // ------------------------------------------------------------------ tones and interface
@@ -581,28 +606,23 @@ Signal splash() {
 
 // ------------------------------------------------------------------ radio voices
 
-Signal radioLine(u16 id, const char* text, u32 seed, f32 drive = 1.6f) {
+// A spoken line through the radio. The speech aims at the bank's length
+// less the radio's lead and squelch.
+Signal radioLine(u16 id, const char* phones, u32 seed, const VoiceStyle& voice = VoiceStyle{},
+                 f32 drive = 1.2f) {
   const SoundBankEntry& e = kSoundBank[id];
-  // Aim the spoken part at the bank's length minus the radio's lead and
-  // squelch, within a pace that stays clear.
-  const f64 target = std::max(0.25, e.seconds - 0.09);
-  // The Klatt variant is smoother and less buzzy than the default voice.
-  SpeechStyle style;
-  style.voice = "en-us+klatt3";
-  style.pitch = 40;
-  Signal v = speak(text, style, e.rate, gTempDir);
-  for (int pass = 0; pass < 2; ++pass) {
-    f64 wpm = style.wordsPerMinute * v.seconds() / target;
-    style.wordsPerMinute = i32(std::min(320.0, std::max(140.0, wpm)));
-    v = speak(text, style, e.rate, gTempDir);
-  }
+  Signal v = speakPhones(phones, voice, e.rate, std::max(0.25, e.seconds - 0.085), seed);
   return finish(radioFilter(v, seed, drive, true), 0.8f, 0.004);
 }
 
-// 19: a police radio call, heard through a car's loudspeaker.
+// 19: a police radio call, heard through a car's loudspeaker: a
+// dispatcher's voice, higher and quicker than the helicopter's radio.
 Signal policeRadio() {
-  Signal line = radioLine(19, "All units, officer down", 190, 2.4f);
-  return line;
+  VoiceStyle v;
+  v.pitchHz = 138;
+  v.tract = 1.04;
+  v.accent = 0.24;
+  return radioLine(19, "AO1 L | Y UW1 N IH0 T S , AO1 F IH0 S ER0 | D AW2 N", 190, v, 1.6f);
 }
 
 // ------------------------------------------------------------------ music
@@ -848,14 +868,14 @@ Signal makeSound(u16 id) {
     case 37: return splash();
     case 38: return wind();
     case 39: return bombWhistle();
-    case 40: return radioLine(40, "missile launched", 400);
-    case 41: return radioLine(41, "mission complete", 410);
-    case 42: return radioLine(42, "mission failed", 420);
-    case 43: return radioLine(43, "target locked", 430);
-    case 44: return radioLine(44, "target destroyed", 440);
-    case 45: return radioLine(45, "landing confirmed", 450);
-    case 46: return radioLine(46, "warning", 460);
-    case 47: return radioLine(47, "target escaping on foot", 470);
+    case 40: return radioLine(40, "M IH1 S AX | L AO2 N CH", 400);
+    case 41: return radioLine(41, "M IH1 SH AX N | K AX M P L IY2 T", 410);
+    case 42: return radioLine(42, "M IH1 SH AX N | F EY2 L D", 420);
+    case 43: return radioLine(43, "T AA1 R G IH0 T | L AA2 K T", 430);
+    case 44: return radioLine(44, "T AA1 R G IH0 T | D IH0 S T R OY2 D", 440);
+    case 45: return radioLine(45, "L AE1 N D IH0 NG | K AX N F ER2 M D", 450);
+    case 46: return radioLine(46, "W AO2 R N IH0 NG", 460);
+    case 47: return radioLine(47, "T AA1 R G IH0 T | IH0 S K EY1 P IH0 NG | AA0 N | F UH2 T", 470);
   }
   return blank(id);
 }
@@ -908,8 +928,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string out = argv[1];
-  size_t slash = out.rfind('/');
-  gTempDir = slash == std::string::npos ? "." : out.substr(0, slash);
   std::string tmp = out + ".tmp";
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) {

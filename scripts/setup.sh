@@ -14,7 +14,7 @@ fi
 
 packages=(build-essential cmake pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev
   libgl1-mesa-dri libegl-mesa0 libgtest-dev libgmock-dev libfreetype-dev fonts-dejavu-core
-  zlib1g-dev espeak-ng)
+  zlib1g-dev)
 if [ "$mode" = test ]; then
   packages+=(xvfb xauth x11-utils xdotool libx11-dev clang libclang-rt-14-dev)
 fi

@@ -44,7 +44,10 @@ Model mLargeCar() {
                  v3(-1.063f, 0.029f, -2.779f), v3(1.063f, 1.675f, 2.175f)});
   // Flank bands carrying the lettering, mapped so that it reads left to
   // right from either side (the side view seen from -x is a mirror image).
-  const UvRect band = uvr(kVehicleFlankBand);
+  // Half a texel in from the band's edges: the chips and the end views
+  // border it in the picture.
+  const f32 t = 0.5f / 128;
+  const UvRect band = {kVehicleFlankBand.u0 + t, kVehicleFlankBand.v0 + t, kVehicleFlankBand.u1 - t, kVehicleFlankBand.v1 - t};
   const f32 y0 = kFlankBandY0, y1 = kFlankBandY1, z0 = kFlankBandZ0, z1 = kFlankBandZ1;
   for (f32 x : {-half, half}) {
     Model q = x > 0 ? quad(v3(x, y0, z1), v3(x, y0, z0), v3(x, y1, z0), v3(x, y1, z1))

@@ -1,5 +1,5 @@
 // Building blocks of the sound effects: loop-periodic sources, swept
-// filters, resonant hits and a formant voice.
+// filters and resonant hits.
 #include <cmath>
 
 #include "assets/lib/synth_kit.h"
@@ -81,46 +81,6 @@ void addThump(Signal& x, f64 at, f64 startHz, f64 endHz, f64 sweep, f64 decay, f
     phase += kTwoPi * (endHz + (startHz - endHz) * std::exp(-t / sweep)) * dt;
     x.s[size_t(i)] += f32(gain * decayEnv(t, 0.001, decay) * std::sin(phase));
   }
-}
-
-Signal formantVoice(u32 rate, f64 seconds, const Envelope& pitchHz, const Envelope& level,
-                    const f64 formants[3], f64 breath, u32 seed) {
-  Signal src(rate, framesFor(rate, seconds));
-  Rng rng(seed);
-  const f64 dt = 1.0 / rate;
-  f64 phase = 0, jitter = 0, shimmer = 1;
-  Signal noise = whiteNoise(rate, src.size(), seed + 7);
-  // A throat never holds still: a slow tremor in pitch and loudness, and
-  // period-to-period jitter and shimmer, keep the voice from buzzing.
-  const f64 tremorHz = 5.2 + 0.8 * rng.uniform(), tremorPhase = rng.uniform();
-  for (u32 i = 0; i < src.size(); ++i) {
-    f64 t = i * dt;
-    f64 tremor = std::sin(kTwoPi * (tremorHz * t + tremorPhase));
-    f64 hz = pitchHz.at(t) * (1.0 + jitter + 0.025 * tremor);
-    phase += hz * dt;
-    if (phase >= 1.0) {   // a new glottal period, a slightly different length
-      phase -= std::floor(phase);
-      jitter = 0.012 * rng.bipolar();
-      shimmer = 1.0 + 0.08 * rng.bipolar();
-    }
-    // A glottal pulse: a fast rise and a slower close, rich in harmonics.
-    f64 g = phase < 0.6 ? 0.5 - 0.5 * std::cos(kPi * phase / 0.6) : std::cos(kPi * 0.5 * (phase - 0.6) / 0.4);
-    src.s[i] = f32((g - 0.5) * shimmer * (1.0 + 0.1 * tremor) + breath * noise.s[i]);
-  }
-  highpass(src, 80.0);
-  // Parallel resonators with a voice's bandwidths (about 90-250 Hz); the
-  // fourth, fixed one gives the edge of a shout.
-  Signal out(rate, src.size());
-  const f64 centre[4] = {formants[0], formants[1], formants[2], 3400.0};
-  const f64 bandwidth[4] = {90.0, 110.0, 160.0, 250.0};
-  const f64 gains[4] = {1.0, 0.7, 0.35, 0.15};
-  for (int k = 0; k < 4; ++k) {
-    Signal band = src;
-    filter(band, Biquad::bandpass(rate, centre[k], centre[k] / bandwidth[k]));
-    addInto(out, band, 0, f32(gains[k]));
-  }
-  for (u32 i = 0; i < out.size(); ++i) out.s[i] *= f32(level.at(i * dt));
-  return out;
 }
 
 }  // namespace synth

@@ -1,8 +1,8 @@
 #pragma once
 // A small synthesiser kit for the sound generator: deterministic noise,
 // oscillators, filters, envelopes, loop-safe (circular) rendering, a note
-// sequencer for the music, speech through espeak-ng with a radio filter, and
-// the 16-bit RIFF/WAVE writer.
+// sequencer for the music, a formant speech synthesiser with a radio
+// filter, and the 16-bit RIFF/WAVE writer.
 //
 // Signals are mono f32 at a fixed rate, nominally within -1..1. Everything
 // is plain arithmetic on floats and doubles in a fixed order, so the same
@@ -201,22 +201,49 @@ void addNoiseBurst(Signal& x, f64 at, f64 attack, f64 decay, f32 gain, u32 seed,
                    f64 highHz);
 // A sine whose pitch falls from startHz to endHz (time constant sweep).
 void addThump(Signal& x, f64 at, f64 startHz, f64 endHz, f64 sweep, f64 decay, f32 gain);
-// A voice from glottal pulses through three formant bands.
-Signal formantVoice(u32 rate, f64 seconds, const Envelope& pitchHz, const Envelope& level,
-                    const f64 formants[3], f64 breath, u32 seed);
 
 // ------------------------------------------------------------------ speech
 
-struct SpeechStyle {
-  const char* voice = "en-us";
-  i32 pitch = 45;        // espeak-ng -p
-  i32 wordsPerMinute = 175;
+// How a speaker sounds. Pitch in Hz; `tract` scales every formant (a
+// shorter vocal tract is above 1); jitter, shimmer and wander are relative
+// (per glottal cycle, per cycle, slow); breath is noise on the open phase;
+// the open quotient and the tilt set how pressed and bright the voice is.
+struct VoiceStyle {
+  f64 pitchHz = 112;
+  f64 tract = 1.0;
+  f64 jitter = 0.006;
+  f64 shimmer = 0.05;
+  f64 wander = 0.02;
+  f64 wanderHz = 15;     // how often the slow wander picks a new aim
+  f64 breath = 0.02;
+  f64 openQuotient = 0.6;
+  f64 tiltHz = 5000;
+  f64 edge = 0;          // a parallel upper branch (3-6 kHz): a shout's edge
+  f64 radiation = 0.85;  // the lips' lift of the highs (0 none, near 1 full)
+  f64 roughness = 0;     // every other cycle weaker and longer (strain)
+  f64 tremor = 0;        // an irregular 6-9 Hz shake of pitch and loudness
+  f64 accent = 0.28;     // pitch-accent height, relative
+  f64 startPitch = 1.0;  // the first syllable's pitch against the baseline
 };
 
-// Speaks `text` with espeak-ng (exits the generator with a clear message
-// when it is missing), resampled to `rate`.
-Signal speak(const char* text, const SpeechStyle& style, u32 rate, const std::string& tempDir);
-// Telephone-band radio: band limits, drive, hiss, and a squelch tail.
+// Speaks a phonetic spelling: phones separated by spaces, words by '|', a
+// ',' is a short pause. The phones: vowels IY IH EH AE AH AX AA AO UH UW
+// ER EY AW OY, then L R W Y M N NG S SH F P B T D K G CH. Vowels carry a
+// stress digit (0 unstressed, 1 stressed, 2 the phrase's main accent):
+// "T AA1 R G IH0 T | L AA2 K T". The pace is fitted toward `seconds`
+// within limits that stay clear.
+Signal speakPhones(const char* phones, const VoiceStyle& style, u32 rate, f64 seconds, u32 seed);
+
+// A cry: the voice and tract follow the points (linear between them).
+struct CryPoint {
+  f64 t;                 // seconds
+  f64 f0, voice, breath;
+  f64 f1, f2, f3;
+};
+Signal voiceCry(const std::vector<CryPoint>& points, const VoiceStyle& style, u32 rate, u32 seed);
+
+// A radio voice: a gentle 300-3400 Hz band, light drive, carrier hiss, a
+// squelch as the key opens and (with `squelch`) a burst on release.
 Signal radioFilter(const Signal& speech, u32 seed, f32 drive, bool squelch);
 // Resamples with a windowed-sinc low-pass below the lower Nyquist.
 Signal resample(const Signal& x, u32 rate);

@@ -1,5 +1,4 @@
-// RIFF/WAVE files: the writer for the embedded sounds and a reader for the
-// speech synthesiser's output.
+// RIFF/WAVE files: the writer for the embedded sounds and a reader.
 #include <cmath>
 #include <cstdio>
 

@@ -1,0 +1,180 @@
+// The spoken radio lines and the cries, judged by measurement as a
+// listener would hear them: the lines sit in a radio's band, break into
+// syllables and carry an intonation (not a monotone buzz); the cries are
+// high, rough voices with a shout's edge, not a smooth siren glide.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "assets/formats/wav.h"
+#include "assets/sound_data.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Sound {
+  std::vector<double> x;
+  double rate = 0;
+};
+
+Sound load(u16 id) {
+  WavFormat f;
+  const u8* data;
+  u32 size;
+  Sound s;
+  EXPECT_TRUE(parseWav(gSoundFiles[id].bytes, gSoundFiles[id].size, &f, &data, &size)) << id;
+  for (u32 i = 0; i + 1 < size; i += f.blockAlign) s.x.push_back(i16(u16(data[i] | data[i + 1] << 8)) / 32768.0);
+  s.rate = f.samplesPerSec;
+  return s;
+}
+
+// Power by frequency band, summed over Hann-windowed frames of 32 ms.
+struct Bands {
+  double below150 = 0, in250to3600 = 0, above3000 = 0, above4500 = 0, total = 0;
+};
+
+Bands bandsOf(const Sound& s) {
+  const size_t n = size_t(0.032 * s.rate);
+  Bands b;
+  for (size_t from = 0; from + n <= s.x.size(); from += n / 2) {
+    for (size_t k = 1; k < n / 2; ++k) {
+      double re = 0, im = 0;
+      for (size_t i = 0; i < n; ++i) {
+        double w = 0.5 - 0.5 * std::cos(2 * kPi * i / (n - 1));
+        re += s.x[from + i] * w * std::cos(2 * kPi * k * i / n);
+        im -= s.x[from + i] * w * std::sin(2 * kPi * k * i / n);
+      }
+      double p = re * re + im * im, hz = k * s.rate / n;
+      b.total += p;
+      if (hz < 150) b.below150 += p;
+      if (hz >= 250 && hz <= 3600) b.in250to3600 += p;
+      if (hz > 3000) b.above3000 += p;
+      if (hz > 4500) b.above4500 += p;
+    }
+  }
+  return b;
+}
+
+// Pitch of each voiced 40 ms frame (10 ms apart), by normalised
+// autocorrelation within lo..hi Hz; frames that are not clearly periodic
+// are left out.
+std::vector<double> pitchTrack(const Sound& s, double lo, double hi) {
+  const size_t n = size_t(0.04 * s.rate), maxLag = size_t(s.rate / lo), minLag = size_t(s.rate / hi);
+  std::vector<double> out;
+  double loudest = 0;
+  for (double v : s.x) loudest = std::max(loudest, std::fabs(v));
+  for (size_t from = 0; from + n + maxLag < s.x.size(); from += size_t(0.01 * s.rate)) {
+    double e0 = 0;
+    for (size_t i = 0; i < n; ++i) e0 += s.x[from + i] * s.x[from + i];
+    if (std::sqrt(e0 / n) < 0.08 * loudest) continue;
+    double best = 0;
+    size_t bestLag = 0;
+    for (size_t lag = minLag; lag <= maxLag; ++lag) {
+      double c = 0, e1 = 0;
+      for (size_t i = 0; i < n; ++i) {
+        c += s.x[from + i] * s.x[from + i + lag];
+        e1 += s.x[from + i + lag] * s.x[from + i + lag];
+      }
+      double r = c / std::sqrt(e0 * e1 + 1e-20);
+      if (r > best) {
+        best = r;
+        bestLag = lag;
+      }
+    }
+    if (best > 0.6) out.push_back(s.rate / bestLag);
+  }
+  return out;
+}
+
+double percentile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  return v[size_t(q * (v.size() - 1))];
+}
+
+// Syllable-like swells: peaks of the 10 ms RMS envelope that stand at
+// least 6 dB above the dips on either side (and above a tenth of the
+// loudest). A held buzz has one; a line of words has several.
+int swells(const Sound& s) {
+  const size_t n = size_t(0.01 * s.rate);
+  std::vector<double> env;
+  for (size_t from = 0; from + n <= s.x.size(); from += n) {
+    double e = 0;
+    for (size_t i = 0; i < n; ++i) e += s.x[from + i] * s.x[from + i];
+    env.push_back(std::sqrt(e / n));
+  }
+  const double top = *std::max_element(env.begin(), env.end());
+  int count = 0;
+  for (size_t i = 0; i < env.size(); ++i) {
+    if (env[i] < 0.1 * top) continue;
+    if ((i > 0 && env[i - 1] > env[i]) || (i + 1 < env.size() && env[i + 1] >= env[i])) continue;
+    // The deepest dip on each side before anything louder.
+    double left = env[i], right = env[i];
+    for (size_t j = i; j-- > 0 && env[j] <= env[i];) left = std::min(left, env[j]);
+    for (size_t j = i + 1; j < env.size() && env[j] <= env[i]; ++j) right = std::min(right, env[j]);
+    if (env[i] >= 2 * std::max(left, right)) ++count;
+  }
+  return count;
+}
+
+struct Line {
+  u16 id;
+  int swells;   // at least this many (about half its syllables)
+};
+const Line kLines[] = {{19, 5}, {40, 2}, {41, 3}, {42, 2}, {43, 3}, {44, 3}, {45, 3}, {46, 2}, {47, 5}};
+
+TEST(SoundSpeech, RadioLinesSitInAGentleRadioBand) {
+  for (const Line& line : kLines) {
+    SCOPED_TRACE(kSoundBank[line.id].name);
+    Bands b = bandsOf(load(line.id));
+    ASSERT_GT(b.total, 0);
+    // The handset cuts the lows (the fundamental's bottom and any hum)...
+    EXPECT_LT(b.below150 / b.total, 0.03);
+    // ...and nearly all the voice lies in the telephone band, with the
+    // slopes gentle enough to leave a little either side.
+    EXPECT_GT(b.in250to3600 / b.total, 0.9);
+    if (line.id == 19) {
+      EXPECT_LT(b.above4500 / b.total, 0.02);   // the car's speaker, at 22050 Hz
+      EXPECT_GT(b.above3000 / b.total, 0.001);
+    }
+  }
+}
+
+TEST(SoundSpeech, RadioLinesHaveSyllablesAndIntonation) {
+  for (const Line& line : kLines) {
+    SCOPED_TRACE(kSoundBank[line.id].name);
+    Sound s = load(line.id);
+    EXPECT_GE(swells(s), line.swells);
+    std::vector<double> f0 = pitchTrack(s, 70, 320);
+    ASSERT_GE(f0.size(), 5u);
+    // A man's speaking pitch...
+    double median = percentile(f0, 0.5);
+    EXPECT_GT(median, 85);
+    EXPECT_LT(median, 200);
+    // ...that rises on the accents and falls at the end, not one held note.
+    EXPECT_GT(percentile(f0, 0.9) / percentile(f0, 0.1), 1.12);
+  }
+}
+
+TEST(SoundSpeech, CriesAreRoughHighVoicesNotASiren) {
+  for (u16 id : {u16(16), u16(17)}) {
+    SCOPED_TRACE(kSoundBank[id].name);
+    Sound s = load(id);
+    Bands b = bandsOf(s);
+    ASSERT_GT(b.total, 0);
+    // A shout carries breath and an edge well above its formants.
+    EXPECT_GT(b.above3000 / b.total, 0.01);
+    std::vector<double> f0 = pitchTrack(s, 90, 900);
+    ASSERT_GE(f0.size(), 6u);
+    EXPECT_GT(percentile(f0, 0.5), 180);
+    // A siren glides smoothly; a throat under strain wavers from frame to
+    // frame: the pitch's bend (second difference) stays well above zero.
+    double bend = 0;
+    for (size_t i = 1; i + 1 < f0.size(); ++i) bend += std::fabs(f0[i + 1] - 2 * f0[i] + f0[i - 1]) / f0[i];
+    EXPECT_GT(bend / (f0.size() - 2), 0.01);
+  }
+}
+
+}  // namespace
