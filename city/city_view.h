@@ -24,6 +24,17 @@ struct CityPicture {
   }
 };
 
+// The window's pixels once every drawing call has finished.
+inline CityPicture readWindowPicture() {
+  glFinish();
+  CityPicture pic;
+  platformGetClientSize(&pic.width, &pic.height);
+  pic.rgba.resize((size_t)pic.width * pic.height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
+  return pic;
+}
+
 // Flies the camera in a straight line from (x, z) by (dx, dz) cells, one
 // cell per step, streaming at every step as the helicopter does.
 inline void flyCells(CityWorld& city, f32 x, f32 z, i32 dx, i32 dz) {
@@ -62,11 +73,5 @@ inline CityPicture renderCityFrom(f32 x, f32 height, f32 z) {
     glMatrixMode(GL_MODELVIEW);
     gRenderer->renderPasses();
   }
-  glFinish();
-  CityPicture pic;
-  platformGetClientSize(&pic.width, &pic.height);
-  pic.rgba.resize((size_t)pic.width * pic.height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
-  return pic;
+  return readWindowPicture();
 }

@@ -1,15 +1,9 @@
 // Chapter 1 (missions 1-6): set-up rows in constructor order.
-#include "effects/power_up.h"
-#include "engine/marker.h"
 #include "missions/chapter_rows.h"
 
 namespace chapter_rows {
 
 namespace {
-
-using K = PowerUpKind;
-constexpr u32 kTarget = MarkerKind::Target;
-constexpr u32 kHostile = MarkerKind::Hostile;
 
 const Row kBruno[] = {
     carTarget(1, 1, 1, kKeep),
@@ -50,20 +44,14 @@ const Row kIrishGold[] = {
 
 // Each car draws its occupant look (0-3) before its seed.
 const Row kStampede[] = {
-    drive(9, kTarget, 1, 1, 2, kKeep, 0, skillPlusOne(0.2f), fixed(4.0f), 1),
-    drive(10, kTarget, 1, 1, 4, kKeep, 0, skillPlusOne(0.2f), fixed(4.0f), 1),
-    drive(11, kTarget, 1, 1, 6, kKeep, 0, skillPlusOne(0.2f), fixed(4.0f), 1),
+    drive(9, kTarget, 1, 1, 2, kKeep, 0, skillPlusOne(0.2f), fixed(4.0f), kDrawnLook),
+    drive(10, kTarget, 1, 1, 4, kKeep, 0, skillPlusOne(0.2f), fixed(4.0f), kDrawnLook),
+    drive(11, kTarget, 1, 1, 6, kKeep, 0, skillPlusOne(0.2f), fixed(4.0f), kDrawnLook),
     powerUp(K::Fuel, ground(10), ground(9)),
     powerUp(K::MachineGunAmmo, ground(11), ground(10)),
     powerUp(K::Rockets, ground(9), ground(11)),
     powerUp(K::Repair, ground(9), kStart),
 };
-
-template <int N>
-constexpr u8 countOf(const Row (&)[N]) {
-  static_assert(N <= kMaxRows, "a set-up is planned in one go");
-  return N;
-}
 
 }  // namespace
 

@@ -29,11 +29,6 @@ Vec3 helicopterPosition() {
 
 }  // namespace
 
-i32 pickOneInEight(u32* seed, u8 kind) {
-  *seed = lcgStep(*seed);
-  return (lcgOut15(*seed) & 7) == 0 ? kind : -1;
-}
-
 // --- 7: four riders, then the armed car at anchor 11 ---
 
 Mission_the_sicilian_way::Mission_the_sicilian_way() : seed(7) {
@@ -49,8 +44,7 @@ void Mission_the_sicilian_way::onTaggedDestroyed(i32 tag) {
     completeMission();
     return;
   }
-  chapter_rows::runRows(&chapter_rows::kSicilianGetaway, 1, chapter_rows::startPoint(chapter_rows::setupFor(7)),
-                        &seed);
+  chapter_rows::runRows(chapter_rows::kSicilianGetaway, 7, &seed);
   phase = 1;
   targetsLeft = 1;
 }
@@ -73,8 +67,7 @@ void Mission_a_tragic_accident::onTaggedDestroyed(i32 tag) {
   playTargetVoice();
   targetsLeft -= 1;
   if (targetsLeft == 0 && phase == 0) {
-    chapter_rows::runRows(chapter_rows::kTragicWitnessPowerUps, 3,
-                          chapter_rows::startPoint(chapter_rows::setupFor(8)), &seed);
+    chapter_rows::runRows(chapter_rows::kTragicWitnessPowerUps, 8, &seed);
     if (GameGlobals::player) GameGlobals::player->rifleRegen = 1;
     // Widening alarms around the wreck until enough witnesses are targets;
     // each one reports itself through addTargets during the delivery.

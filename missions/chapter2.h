@@ -53,10 +53,6 @@ public:
   void onTaggedDestroyed(i32 tag) override;
 };
 
-// One step of the caller's seed: kind when the low three bits of the new
-// output are all 0 (one chance in 8), else -1.
-i32 pickOneInEight(u32* seed, u8 kind);
-
 // Mission 8's message when the witnesses are out.
 extern const char* const kTragicWitnessMessage;
 

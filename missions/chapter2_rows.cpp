@@ -1,17 +1,11 @@
 // Chapter 2 (missions 7-12): set-up rows in constructor order, and the rows
 // the hooks of 7 and 8 run later from the same seed.
-#include "effects/power_up.h"
-#include "engine/marker.h"
 #include "missions/chapter_rows.h"
 #include "player/chopper.h"
 
 namespace chapter_rows {
 
 namespace {
-
-using K = PowerUpKind;
-constexpr u32 kTarget = MarkerKind::Target;
-constexpr u32 kHostile = MarkerKind::Hostile;
 
 const Row kSicilian[] = {
     drive(9, kTarget, 5, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(2.5f)),
@@ -90,17 +84,12 @@ const Row kDirty[] = {
     cayuse(31),
 };
 
-template <int N>
-constexpr u8 countOf(const Row (&)[N]) {
-  static_assert(N <= kMaxRows, "a set-up is planned in one go");
-  return N;
-}
-
 }  // namespace
 
 // Mission 7's second phase: one armed car (look 8-11) at anchor 11.
-const Row kSicilianGetaway =
-    drive(11, kTarget, 1, 1, 7, kKeep, 8, skillPlusOne(0.25f), fixed(6.0f), 1);
+const Row kSicilianGetaway[1] = {
+    drive(11, kTarget, 1, 1, 7, kKeep, 8, skillPlusOne(0.25f), fixed(6.0f), kDrawnLook),
+};
 
 // Mission 8's witness phase opens with three more power-ups.
 const Row kTragicWitnessPowerUps[3] = {

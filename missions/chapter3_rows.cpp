@@ -1,16 +1,10 @@
 // Chapter 3 (missions 13-18): set-up rows in constructor order.
-#include "effects/power_up.h"
-#include "engine/marker.h"
 #include "missions/chapter_rows.h"
 #include "player/chopper.h"
 
 namespace chapter_rows {
 
 namespace {
-
-using K = PowerUpKind;
-constexpr u32 kTarget = MarkerKind::Target;
-constexpr u32 kHostile = MarkerKind::Hostile;
 
 const Row kGrease[] = {
     powerUp(K::Fuel, point(34), kStart),
@@ -31,10 +25,10 @@ const Row kGrease[] = {
 
 // Each target car is armed with homing missiles, look 16-19 from one draw.
 const Row kSharks[] = {
-    carTarget(36, kKeep, kKeep, 16, 1),
-    carTarget(37, kKeep, kKeep, 16, 1),
-    carTarget(38, kKeep, kKeep, 16, 1),
-    carTarget(39, kKeep, kKeep, 16, 1),
+    carTarget(36, kKeep, kKeep, 16, kDrawnLook),
+    carTarget(37, kKeep, kKeep, 16, kDrawnLook),
+    carTarget(38, kKeep, kKeep, 16, kDrawnLook),
+    carTarget(39, kKeep, kKeep, 16, kDrawnLook),
     powerUp(K::Fuel, position(36), kStart),
     powerUp(K::Fuel, position(36), kStart),
     powerUp(K::Rockets, position(36), kStart),
@@ -103,12 +97,6 @@ const Row kHeist[] = {
     roam(56, kTarget, 10, 1, 8, skillPlusOne(0.075f), fixed(3.0f), 15.0f),
     mob(57, kTarget, 15, 5, 1, 1, 15.0f, skill(1.5f), skillPlusOne(0.5f, 1.0f)),
 };
-
-template <int N>
-constexpr u8 countOf(const Row (&)[N]) {
-  static_assert(N <= kMaxRows, "a set-up is planned in one go");
-  return N;
-}
 
 }  // namespace
 

@@ -14,7 +14,7 @@ public:
 
 class Mission_villa_borghese : public Mission2 {
 public:
-  i32 targetsLeft;
+  i32 targetsLeft = 0;
   Mission_villa_borghese();
   void addTargets(i32 count) override;
   void onTaggedDestroyed(i32 tag) override;
@@ -36,7 +36,7 @@ public:
 // its ground six police cars as the city builds it, each counted once.
 class Mission_the_prison_riot : public Mission2 {
 public:
-  i32 targetsLeft;
+  i32 targetsLeft = 0;
   Mission_the_prison_riot();
   void onSiteBuilding(u32 random15, Node* building, i32 ordinal) override;
   void onSiteArea(u32 random15, Node* node, i32 index) override;

@@ -5,14 +5,14 @@
 
 class Mission_enter_national_guard : public Mission2 {
 public:
-  i32 targetsLeft;
+  i32 targetsLeft = 0;
   Mission_enter_national_guard();
   void onTaggedDestroyed(i32 tag) override;
 };
 
 class Mission_show_night : public Mission2 {
 public:
-  i32 targetsLeft;
+  i32 targetsLeft = 0;
   Mission_show_night();
   void addTargets(i32 count) override;
   void onTaggedDestroyed(i32 tag) override;
@@ -20,14 +20,14 @@ public:
 
 class Mission_the_police_network : public Mission2 {
 public:
-  i32 targetsLeft;
+  i32 targetsLeft = 0;
   Mission_the_police_network();
   void onTaggedDestroyed(i32 tag) override;
 };
 
 class Mission_snow_white : public Mission2 {
 public:
-  i32 targetsLeft;
+  i32 targetsLeft = 0;
   Mission_snow_white();
   void onTaggedDestroyed(i32 tag) override;
 };

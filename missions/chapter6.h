@@ -24,7 +24,7 @@ public:
 // Two waves: two tanks and two aircraft, then three armed cars.
 class Mission_the_fall_from_power : public Mission2 {
 public:
-  i32 targetsLeft;
+  i32 targetsLeft = 0;
   u8 phase;  // 0 first wave, 1 second
   u32 seed;  // the mission seed, kept for the second wave
   Mission_the_fall_from_power();
@@ -34,7 +34,7 @@ public:
 
 class Mission_dismantling_the_cartel : public Mission2 {
 public:
-  i32 targetsLeft;
+  i32 targetsLeft = 0;
   Mission_dismantling_the_cartel();
   void addTargets(i32 count) override;
   void onTaggedDestroyed(i32 tag) override;
@@ -42,7 +42,7 @@ public:
 
 class Mission_sweet_dreams : public Mission2 {
 public:
-  i32 targetsLeft;
+  i32 targetsLeft = 0;
   Mission_sweet_dreams();
   void addTargets(i32 count) override;
   void onTaggedDestroyed(i32 tag) override;
@@ -51,7 +51,7 @@ public:
 // The last mission: 36 men, then a forced landing that ends the story.
 class Mission_a_walk_in_the_park : public Mission2 {
 public:
-  i32 targetsLeft;
+  i32 targetsLeft = 0;
   Mission_a_walk_in_the_park();
   void onMustLandLanding() override;
   void addTargets(i32 count) override;

@@ -15,7 +15,6 @@ namespace chapter_rows {
 
 namespace {
 
-constexpr f32 kAirborneHeight = 100.0f;
 constexpr f32 kPowerUpSpread = 150.0f;
 constexpr f32 kFireSize = 2.0f;
 constexpr u32 kFireTicks = 1800;  // a minute of smoke
@@ -28,7 +27,7 @@ Vec3 resolve(const SpotRef& spot, const Vec3& start) {
       return anchorPosition(spot.anchor);
     case Spot::Point: {
       Vec3 p = anchorPosition(spot.anchor);
-      return {p.x, kAirborneHeight, p.z};
+      return {p.x, spot.y, p.z};
     }
     case Spot::Start:
       return start;
@@ -36,8 +35,46 @@ Vec3 resolve(const SpotRef& spot, const Vec3& start) {
       Vec3 p = anchorPosition(spot.anchor);
       return {(p.x + start.x) * 0.5f, (p.y + start.y) * 0.5f, (p.z + start.z) * 0.5f};
     }
+    case Spot::Fixed:
+      return {spot.x, spot.y, spot.z};
   }
   return start;
+}
+
+// The extra draw of a record whose look comes from the seed (before its own).
+i8 drawLook(const Row& row, MissionSeed* seed) {
+  switch (row.lookRule) {
+    case LookRule::PlusOneOf4:
+      return static_cast<i8>(row.look + seed->nextLook());
+    case LookRule::LowBits:
+      return static_cast<i8>(seed->next15() & 3u);
+    case LookRule::Fixed:
+      break;
+  }
+  return row.look;
+}
+
+// An aircraft with its seed at the point, in its layer: jets fly in the
+// debris layer, helicopters with the units.
+Bogey* makeAircraft(AircraftKind kind, u32 seed15, const Vec3& point) {
+  Placement at{point.x, point.y, point.z, 0.0f, 0.0f, 0.0f};
+  RandomState seed{seed15};
+  Bogey* b = nullptr;
+  Node* layer = GameGlobals::unitsLayer;
+  switch (kind) {
+    case AircraftKind::F35:
+      b = poolNew<F35>(seed, &at);
+      layer = GameGlobals::debrisLayer;
+      break;
+    case AircraftKind::Apache:
+      b = poolNew<Apache>(seed, &at);
+      break;
+    case AircraftKind::Cayuse:
+      b = poolNew<Cayuse>(seed, &at);
+      break;
+  }
+  if (b && layer) Node::addChild(layer, b, true, -1, true);
+  return b;
 }
 
 void buildOne(const Planned& p) {
@@ -52,6 +89,9 @@ void buildOne(const Planned& p) {
     case RowKind::CannonTarget:
       placeAtAnchor(row.anchor, poolNew<EggCannonTarget>(p.hitPoints));
       break;
+    case RowKind::ManTarget:
+      placeAtAnchor(row.anchor, poolNew<EggManTarget>(p.hitPoints));
+      break;
     case RowKind::MeshTarget:
       placeAtAnchor(row.anchor, poolNew<EggGenMeshShadowTargetTarget>(p.hitPoints));
       break;
@@ -65,10 +105,13 @@ void buildOne(const Planned& p) {
                                                              p.hitPoints, p.speed, row.marker, &at));
       break;
     }
-    case RowKind::LaunchMob:
-      placeAtAnchor(row.anchor, poolNew<EggLaunchMob>(p.seed, row.count, row.spread, p.look, row.alarmed, row.tag,
-                                                      p.hitPoints, p.speed, row.marker));
+    case RowKind::LaunchMob: {
+      EggLaunchMob* mob = poolNew<EggLaunchMob>(p.seed, row.count, row.spread, p.look, row.alarmed, row.tag,
+                                                p.hitPoints, p.speed, row.marker);
+      if (mob) mob->ringRadius = row.ring;
+      placeAtAnchor(row.anchor, mob);
       break;
+    }
     case RowKind::PowerUp: {
       // The shared maker takes its own draw: replay it from the state before.
       MissionSeed replay(0);
@@ -76,13 +119,18 @@ void buildOne(const Planned& p) {
       scatterPowerUp(&replay, row.powerUp, &p.a, &p.b);
       break;
     }
-    case RowKind::Cayuse: {
-      Placement at{p.point.x, p.point.y, p.point.z, 0.0f, 0.0f, 0.0f};
-      Cayuse* cayuse = poolNew<Cayuse>(RandomState{p.seed}, &at);
-      if (!cayuse) break;
-      if (GameGlobals::unitsLayer) Node::addChild(GameGlobals::unitsLayer, cayuse, true, -1, true);
-      Marker::setKind(cayuse, MarkerKind::Hostile);
-      cayuse->black = 1;
+    case RowKind::Aircraft: {
+      Bogey* b = makeAircraft(row.aircraft, p.seed, p.point);
+      if (!b) break;
+      Marker::setKind(b, row.marker);
+      b->missionTag = static_cast<i8>(row.tag);
+      if (p.hitPoints != 1.0f || row.maxRule != MaxRule::Keep) {
+        b->hitPoints *= p.hitPoints;
+        if (row.maxRule == MaxRule::Full) b->maxHitPoints = b->hitPoints;
+        else if (row.maxRule == MaxRule::Ratio029) b->maxHitPoints = b->hitPoints / 0.29f;
+      }
+      if (row.speedMul != 1.0f) b->speed *= row.speedMul;
+      if (row.black && row.aircraft == AircraftKind::Cayuse) static_cast<Cayuse*>(b)->black = 1;
       break;
     }
     case RowKind::Fire: {
@@ -113,7 +161,10 @@ const MissionSetup& setupFor(i32 missionIndex) {
   i32 i = missionIndex - 1;
   if (i < 6) return kChapter1Setups[i];
   if (i < 12) return kChapter2Setups[i - 6];
-  return kChapter3Setups[i - 12];
+  if (i < 18) return kChapter3Setups[i - 12];
+  if (i < 24) return kChapter4Setups[i - 18];
+  if (i < 30) return kChapter5Setups[i - 24];
+  return kChapter6Setups[i - 30];
 }
 
 Vec3 startPoint(const MissionSetup& setup) {
@@ -122,7 +173,7 @@ Vec3 startPoint(const MissionSetup& setup) {
     return {home.x, 73.0486f, home.z};
   }
   Vec3 over = anchorPosition(setup.startAnchor);
-  return {over.x, kAirborneHeight, over.z};
+  return {over.x, setup.startHeight, over.z};
 }
 
 void planRows(const Row* rows, int count, f32 skillFactor, const Vec3& start, MissionSeed* seed, Planned* out) {
@@ -132,31 +183,29 @@ void planRows(const Row* rows, int count, f32 skillFactor, const Vec3& start, Mi
     p = Planned{};
     p.row = &row;
     p.seedBefore = seed->s;
-    p.look = row.look;
     p.speed = row.speed.eval(skillFactor);
     p.hitPoints = row.hitPoints.eval(skillFactor);
     p.point = anchorPosition(row.anchor);
-    if (row.drawnLook) {
-      i8 drawn = seed->nextLook();
-      p.draws[p.drawCount++] = lcgOut15(seed->s);
-      p.look = static_cast<i8>(row.look + drawn);
-    }
+    p.look = drawLook(row, seed);
+    if (row.lookRule != LookRule::Fixed) p.draws[p.drawCount++] = lcgOut15(seed->s);
+    auto drawSeed = [&] {
+      p.seed = seed->next15();
+      p.draws[p.drawCount++] = p.seed;
+    };
     switch (row.kind) {
       case RowKind::LaunchDriving:
       case RowKind::LaunchRoaming:
       case RowKind::LaunchMob:
       case RowKind::Fire:
-        p.seed = seed->next15();
-        p.draws[p.drawCount++] = p.seed;
+        drawSeed();
         break;
-      case RowKind::Cayuse:
-        p.seed = seed->next15();
-        p.draws[p.drawCount++] = p.seed;
-        p.point = resolve(point(row.anchor), start);
+      case RowKind::Aircraft:
+        drawSeed();
+        p.point = resolve(row.a, start);
+        p.point.y = row.height;
         break;
       case RowKind::PowerUp:
-        p.seed = seed->next15();
-        p.draws[p.drawCount++] = p.seed;
+        drawSeed();
         p.a = resolve(row.a, start);
         p.b = resolve(row.b, start);
         randomPointBetween(&p.point, &p.a, &p.b, p.seed, kPowerUpSpread);
@@ -164,6 +213,7 @@ void planRows(const Row* rows, int count, f32 skillFactor, const Vec3& start, Mi
       case RowKind::CarTarget:
       case RowKind::ContainerTarget:
       case RowKind::CannonTarget:
+      case RowKind::ManTarget:
       case RowKind::MeshTarget:
         break;
     }
@@ -172,7 +222,7 @@ void planRows(const Row* rows, int count, f32 skillFactor, const Vec3& start, Mi
 
 Chopper* placeHelicopter(const MissionSetup& setup) {
   Vec3 start;
-  Chopper* chopper = setup.landed ? startOnHomePad(&start) : startInAir(setup.startAnchor, &start);
+  Chopper* chopper = setup.landed ? startOnHomePad(&start) : startInAir(setup.startAnchor, &start, setup.startHeight);
   if (!chopper) return nullptr;
   const u16* n = setup.loadout.counts;
   chopper->setLoadout(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);

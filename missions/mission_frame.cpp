@@ -53,6 +53,11 @@ PowerUp* scatterPowerUp(MissionSeed* seed, u8 kind, const Vec3* a, const Vec3* b
   return item;
 }
 
+i32 pickOneInEight(u32* seed, u8 kind) {
+  *seed = lcgStep(*seed);
+  return (lcgOut15(*seed) & 7) == 0 ? kind : -1;
+}
+
 void showMissionMessage(const char* text, f32 seconds) {
   if (GameGlobals::governor) GameGlobals::governor->showMessage(text, seconds);
 }

@@ -41,6 +41,10 @@ Chopper* startInAir(int anchorIndex, Vec3* startPoint, f32 height = 100.0f);
 // an anonymous child of the units layer.
 PowerUp* scatterPowerUp(MissionSeed* seed, u8 kind, const Vec3* a, const Vec3* b);
 
+// A pickPowerUp hook's one step of the caller's seed: kind when the low three
+// bits of the new output are all 0 (one chance in 8), else -1.
+i32 pickOneInEight(u32* seed, u8 kind);
+
 // Through the governor when one is running.
 void showMissionMessage(const char* text, f32 seconds);
 

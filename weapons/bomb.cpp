@@ -12,6 +12,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/globals.h"
 #include "engine/sound/sound.h"
+#include "weapons/shell_flight.h"
 
 Bomb::Bomb(const Placement* p, const Vec3* v)
     : Actor(Actor::kLinkAtBirth),
@@ -32,18 +33,11 @@ void Bomb::act() {
     explode(this, &pos, &n, 0, 0, 0, 0, 0.25f);
     return;
   }
-  previousPosition = pos;
-  placement.x += velocity.x + fallVelocity.x;
-  placement.y += velocity.y + fallVelocity.y;
-  placement.z += velocity.z + fallVelocity.z;
-  vecScaled(&velocity, &velocity, (f32)0.99);
+  advanceShell(&placement, &previousPosition, &velocity, fallVelocity, (f32)0.99);
   fallVelocity.y = (f32)(fallVelocity.y - 0.02);
   updateTransform(true);
   const Vec3 now{placement.x, placement.y, placement.z};
-  if ((randNext(&seed) & 1u) == 0) {
-    const Vec3 still{0.0f, 0.0f, 0.0f};
-    attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&seed), &still, &now, 1.0f, 0.1f, 2.0f, 50u, 0.0f));
-  }
+  puffShellSmoke(&seed, now, 1.0f);
   if ((i32)(GameGlobals::tick - nextSoundTick) >= 0 && gSound)
     nextSoundTick =
         GameGlobals::tick + (u32)gSound->loop3D(SoundId::BombWhistle, this, &now, &fallVelocity, 0.1f, 1.6f, 16.0f);

@@ -13,6 +13,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/globals.h"
 #include "engine/sound/sound.h"
+#include "weapons/shell_flight.h"
 
 Rocket::Rocket(const Placement* p, const Vec3* a, const Vec3* launch)
     : Actor(Actor::kLinkAtBirth),
@@ -39,21 +40,14 @@ void Rocket::act() {
     explode(this, &pos, &n, 0, 0, 0, 0, 0.25f);
     return;
   }
-  previousPosition = pos;
-  placement.x += launchVelocity.x + thrustVelocity.x;
-  placement.y += launchVelocity.y + thrustVelocity.y;
-  placement.z += launchVelocity.z + thrustVelocity.z;
-  vecScaled(&launchVelocity, &launchVelocity, (f32)0.98);
+  advanceShell(&placement, &previousPosition, &launchVelocity, thrustVelocity, (f32)0.98);
   vecAddTo(&thrustVelocity, &acceleration);
   if (GameGlobals::tick & 1u)
     updateMatrices();
   else
     updateTransform(true);
   const Vec3 now{placement.x, placement.y, placement.z};
-  if ((randNext(&seed) & 1u) == 0) {
-    const Vec3 still{0.0f, 0.0f, 0.0f};
-    attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&seed), &still, &now, 1.5f, 0.1f, 2.0f, 50u, 0.0f));
-  }
+  puffShellSmoke(&seed, now, 1.5f);
   if (trail) {
     const Vec3 tp{(f32)(now.x - 0.7 * thrustVelocity.x), (f32)(now.y - 0.7 * thrustVelocity.y),
                   (f32)(now.z - 0.7 * thrustVelocity.z)};

@@ -54,6 +54,9 @@ inline Vec3 anchorGround(int n) {
   const f32* p = missionAnchors[n].groundPoint;
   return {p[0], p[1], p[2]};
 }
+// The two start points: landed on the home pad, or 100 above an anchor.
+inline Vec3 homePad() { return {anchorPos(0).x, 73.0486f, anchorPos(0).z}; }
+inline Vec3 over(int n) { return {anchorPos(n).x, 100.0f, anchorPos(n).z}; }
 
 // What one made object must be. draws: how many outputs of the mission seed
 // it takes (the last one is its own seed; an earlier one gives its look).
@@ -87,74 +90,53 @@ inline Rec powerUp(u8 kind, Vec3 a, Vec3 b) {
   r.b = b;
   return r;
 }
-inline Rec carTarget(int anchor, i32 colour, i32 type, i32 look, char lookFrom = 0) {
-  Rec r{Rec::CarTarget};
+// A record at an anchor, with its hit points (or factor) and look.
+inline Rec rec(Rec::What what, int anchor, f32 hp = 0, i32 look = -1, char lookFrom = 0) {
+  Rec r{what};
   r.anchor = anchor;
-  r.colour = colour;
-  r.vehicleType = type;
+  r.hp = hp;
   r.look = look;
   r.lookFrom = lookFrom;
   return r;
 }
-inline Rec containerTarget(int anchor, f32 hp) {
-  Rec r{Rec::ContainerTarget};
-  r.anchor = anchor;
-  r.hp = hp;
+inline Rec carTarget(int anchor, i32 colour, i32 type, i32 look, char lookFrom = 0) {
+  Rec r = rec(Rec::CarTarget, anchor, 0, look, lookFrom);
+  r.colour = colour;
+  r.vehicleType = type;
   return r;
 }
-inline Rec manTarget(int anchor, f32 hp) {
-  Rec r{Rec::ManTarget};
-  r.anchor = anchor;
-  r.hp = hp;
-  return r;
-}
-inline Rec meshTarget(int anchor, f32 hp) {
-  Rec r{Rec::MeshTarget};
-  r.anchor = anchor;
-  r.hp = hp;
+inline Rec containerTarget(int anchor, f32 hp) { return rec(Rec::ContainerTarget, anchor, hp); }
+inline Rec manTarget(int anchor, f32 hp) { return rec(Rec::ManTarget, anchor, hp); }
+inline Rec meshTarget(int anchor, f32 hp) { return rec(Rec::MeshTarget, anchor, hp); }
+// A launch record: its marker, tag, speed and the rest as a record's.
+inline Rec launch(Rec::What what, int anchor, u32 marker, i32 tag, i32 look, f32 speed, f32 hp, char lookFrom) {
+  Rec r = rec(what, anchor, hp, look, lookFrom);
+  r.marker = marker;
+  r.tag = tag;
+  r.speed = speed;
   return r;
 }
 inline Rec launchCar(int anchor, u32 marker, i32 type, i32 tag, i32 colour, i32 colour2, i32 look, f32 speed, f32 hp,
                      char lookFrom = 0) {
-  Rec r{Rec::LaunchCar};
-  r.anchor = anchor;
-  r.marker = marker;
+  Rec r = launch(Rec::LaunchCar, anchor, marker, tag, look, speed, hp, lookFrom);
   r.vehicleType = type;
-  r.tag = tag;
   r.colour = colour;
   r.colour2 = colour2;
-  r.look = look;
-  r.speed = speed;
-  r.hp = hp;
-  r.lookFrom = lookFrom;
   return r;
 }
 inline Rec launchRoaming(int anchor, u32 marker, i32 type, i32 tag, i32 look, f32 speed, f32 hp, f32 halfSize) {
-  Rec r{Rec::LaunchRoaming};
-  r.anchor = anchor;
-  r.marker = marker;
+  Rec r = launch(Rec::LaunchRoaming, anchor, marker, tag, look, speed, hp, 0);
   r.vehicleType = type;
-  r.tag = tag;
-  r.look = look;
-  r.speed = speed;
-  r.hp = hp;
   r.halfSize = halfSize;
   return r;
 }
 inline Rec mob(int anchor, u32 marker, i32 count, i32 look, i32 tag, i32 alarmed, f32 spread, f32 ring, f32 speed,
                f32 hp, char lookFrom = 0) {
-  Rec r{Rec::LaunchMob};
-  r.anchor = anchor;
-  r.marker = marker;
+  Rec r = launch(Rec::LaunchMob, anchor, marker, tag, look, speed, hp, lookFrom);
   r.count = count;
-  r.look = look;
-  r.tag = tag;
   r.alarmed = alarmed;
   r.spread = spread;
   r.ring = ring;
-  r.speed = speed;
-  r.hp = hp;
-  r.lookFrom = lookFrom;
   return r;
 }
 inline Rec aircraft(char craft, Vec3 at, u32 marker, i32 tag, f32 hpMul = 1, char maxRule = 'k', f32 speedMul = 1,
@@ -182,6 +164,12 @@ inline void eightPowerUps(std::vector<Rec>* v, Vec3 p, u8 last) {
   using K = PowerUpKind;
   for (u8 k : {K::Fuel, K::Fuel, K::Rockets, K::Repair, K::Repair, K::Missiles, K::MachineGunAmmo, last})
     v->push_back(powerUp(k, p, p));
+}
+
+// Reads the count of a mission class with targetsLeft.
+template <class M>
+std::function<i32(Mission*)> targetsOf() {
+  return [](Mission* m) { return static_cast<M*>(m)->targetsLeft; };
 }
 
 struct MissionSetUp {
@@ -293,6 +281,29 @@ protected:
 
   // The check of one mission's set-up against its table.
   void checkSetUp(const MissionSetUp& c);
+
+  // A fresh mission won by its kills-th tagged kill: random aircraft (tags
+  // 120-122) only free their kind, first and between the kills, and nothing
+  // completes before the last.
+  void expectWonByKill(i32 index, int kills) {
+    SCOPED_TRACE(testing::Message() << "mission " << index);
+    governor.completed = governor.failed = 0;
+    governor.completes = 0;
+    Mission2* m = static_cast<Mission2*>(build(index));
+    m->aliveX = m->aliveY = m->aliveZ = 1;
+    m->onTaggedDestroyed(120);
+    m->onTaggedDestroyed(121);
+    m->onTaggedDestroyed(122);
+    EXPECT_EQ(m->aliveX + m->aliveY + m->aliveZ, 0);
+    for (int i = 0; i < kills - 1; ++i) {
+      m->onTaggedDestroyed(120 + i % 3);
+      m->onTaggedDestroyed(1);
+    }
+    EXPECT_EQ(governor.completes, 0);
+    m->onTaggedDestroyed(1);
+    EXPECT_EQ(governor.completes, 1);
+    EXPECT_EQ(governor.lastHow, 1);
+  }
 };
 
 inline void expectNear(const Vec3& got, const Vec3& want, const char* what) {
@@ -308,6 +319,34 @@ inline Bogey* referenceAircraft(char craft, u32 seed15) {
   if (craft == 'F') return poolNew<F35>(seed, &p);
   if (craft == 'A') return poolNew<Apache>(seed, &p);
   return poolNew<Cayuse>(seed, &p);
+}
+
+// The record of the class, waiting at the row's anchor (null when it is not).
+template <class E>
+E* recordAt(Marker* got, const Rec& r, const char* what) {
+  E* e = dynamic_cast<E*>(got);
+  EXPECT_NE(e, nullptr) << what;
+  if (e) expectNear(e->position, anchorPos(r.anchor), "anchor");
+  return e;
+}
+
+// The look a record must carry, taking the draw it comes from.
+inline i32 expectedLook(const Rec& r, TestSeed* seed) {
+  if (r.lookFrom == '+') return r.look + (i32)((seed->next() * 4) >> 15);
+  if (r.lookFrom == '&') return (i32)(seed->next() & 3u);
+  return r.look;
+}
+
+// What the street and roaming launches share; the seed is drawn after the look.
+template <class Launch>
+void expectVehicleLaunch(const Launch& e, const Rec& r, i32 look, TestSeed* seed) {
+  EXPECT_EQ(e.seed, seed->next());
+  EXPECT_EQ(e.Marker::kind, r.marker);
+  EXPECT_EQ(e.vehicleType, r.vehicleType);
+  EXPECT_EQ(e.missionTag, r.tag);
+  EXPECT_EQ(e.occupantLook, look);
+  EXPECT_FLOAT_EQ(e.speedFactor, r.speed);
+  EXPECT_FLOAT_EQ(e.hitPointFactor, r.hp);
 }
 
 inline void checkRecord(const Rec& r, Marker* got, TestSeed* seed) {
@@ -328,78 +367,54 @@ inline void checkRecord(const Rec& r, Marker* got, TestSeed* seed) {
     return;
   }
   case Rec::CarTarget: {
-    auto* e = dynamic_cast<EggCarTarget*>(got);
-    ASSERT_NE(e, nullptr) << "a car target";
-    expectNear(e->position, anchorPos(r.anchor), "anchor");
+    auto* e = recordAt<EggCarTarget>(got, r, "a car target");
+    if (!e) return;
     EXPECT_EQ(e->colour, r.colour);
     EXPECT_EQ(e->vehicleType, r.vehicleType);
-    i32 look = r.look;
-    if (r.lookFrom == '+') look += (i32)((seed->next() * 4) >> 15);
-    EXPECT_EQ(e->occupantLook, look);
+    EXPECT_EQ(e->occupantLook, expectedLook(r, seed));
     EXPECT_EQ(e->Marker::kind, MarkerKind::Target);
     return;
   }
   case Rec::ContainerTarget: {
-    auto* e = dynamic_cast<EggContainerTarget*>(got);
-    ASSERT_NE(e, nullptr) << "a container target";
-    expectNear(e->position, anchorPos(r.anchor), "anchor");
+    auto* e = recordAt<EggContainerTarget>(got, r, "a container target");
+    if (!e) return;
     EXPECT_EQ(e->colour, -1);
     EXPECT_FLOAT_EQ(e->hitPointFactor, r.hp);
     return;
   }
   case Rec::ManTarget: {
-    auto* e = dynamic_cast<EggManTarget*>(got);
-    ASSERT_NE(e, nullptr) << "a man target";
-    expectNear(e->position, anchorPos(r.anchor), "anchor");
+    auto* e = recordAt<EggManTarget>(got, r, "a man target");
+    if (!e) return;
     EXPECT_FLOAT_EQ(e->hitPointFactor, r.hp);
     return;
   }
   case Rec::MeshTarget: {
-    auto* e = dynamic_cast<EggGenMeshShadowTargetTarget*>(got);
-    ASSERT_NE(e, nullptr) << "a building-part target";
-    expectNear(e->position, anchorPos(r.anchor), "anchor");
+    auto* e = recordAt<EggGenMeshShadowTargetTarget>(got, r, "a building-part target");
+    if (!e) return;
     EXPECT_FLOAT_EQ(e->hitPoints, r.hp);
     return;
   }
   case Rec::LaunchCar: {
-    auto* e = dynamic_cast<EggLaunchDrivingCar*>(got);
-    ASSERT_NE(e, nullptr) << "a street launch";
-    expectNear(e->position, anchorPos(r.anchor), "anchor");
-    i32 look = r.look;
-    if (r.lookFrom == '+') look += (i32)((seed->next() * 4) >> 15);
-    EXPECT_EQ(e->seed, seed->next());
-    EXPECT_EQ(e->Marker::kind, r.marker);
-    EXPECT_EQ(e->vehicleType, r.vehicleType);
-    EXPECT_EQ(e->missionTag, r.tag);
+    auto* e = recordAt<EggLaunchDrivingCar>(got, r, "a street launch");
+    if (!e) return;
+    expectVehicleLaunch(*e, r, expectedLook(r, seed), seed);
     EXPECT_EQ(e->colour, r.colour);
     EXPECT_EQ(e->colour2, r.colour2);
-    EXPECT_EQ(e->occupantLook, look);
-    EXPECT_FLOAT_EQ(e->speedFactor, r.speed);
-    EXPECT_FLOAT_EQ(e->hitPointFactor, r.hp);
     EXPECT_EQ(e->oilOnly, 0);
     return;
   }
   case Rec::LaunchRoaming: {
-    auto* e = dynamic_cast<EggLaunchRoamingCar*>(got);
-    ASSERT_NE(e, nullptr) << "a roaming launch";
-    expectNear(e->position, anchorPos(r.anchor), "anchor");
+    auto* e = recordAt<EggLaunchRoamingCar>(got, r, "a roaming launch");
+    if (!e) return;
     expectNear(e->point, anchorPos(r.anchor), "roaming point");
-    EXPECT_EQ(e->seed, seed->next());
-    EXPECT_EQ(e->Marker::kind, r.marker);
-    EXPECT_EQ(e->vehicleType, r.vehicleType);
-    EXPECT_EQ(e->missionTag, r.tag);
-    EXPECT_EQ(e->occupantLook, r.look);
-    EXPECT_FLOAT_EQ(e->speedFactor, r.speed);
-    EXPECT_FLOAT_EQ(e->hitPointFactor, r.hp);
+    expectVehicleLaunch(*e, r, expectedLook(r, seed), seed);
     EXPECT_FLOAT_EQ(e->halfSize, r.halfSize);
     return;
   }
   case Rec::LaunchMob: {
-    auto* e = dynamic_cast<EggLaunchMob*>(got);
-    ASSERT_NE(e, nullptr) << "a crowd launch";
-    expectNear(e->position, anchorPos(r.anchor), "anchor");
-    i32 look = r.look;
-    if (r.lookFrom == '&') look = (i32)(seed->next() & 3u);
+    auto* e = recordAt<EggLaunchMob>(got, r, "a crowd launch");
+    if (!e) return;
+    const i32 look = expectedLook(r, seed);
     EXPECT_EQ(e->seed, seed->next());
     EXPECT_EQ(e->Marker::kind, r.marker);
     EXPECT_EQ(e->count, r.count);

@@ -266,7 +266,7 @@ protected:
         EXPECT_EQ((*at)->expiryTick, 0u);
         continue;
       }
-      if (row.kind == RowKind::Cayuse) {
+      if (row.kind == RowKind::Aircraft) {
         ASSERT_LT(c, cayuses.size());
         Cayuse* a = cayuses[c++];
         EXPECT_EQ(a->black, 1);
@@ -393,7 +393,7 @@ protected:
     for (int i = 0; i < setup.rowCount; ++i) {
       draws += plan[i].drawCount;
       powerUps += plan[i].row->kind == RowKind::PowerUp;
-      aircraft += plan[i].row->kind == RowKind::Cayuse;
+      aircraft += plan[i].row->kind == RowKind::Aircraft;
     }
     EXPECT_EQ(draws, c.draws);
     EXPECT_EQ(powerUps, c.powerUps);

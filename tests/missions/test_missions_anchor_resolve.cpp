@@ -128,6 +128,18 @@ protected:
     };
   }
   void TearDown() override { spawnTableUseStandIns(); }
+
+  // The city goes; persistent units left eggs up the tree, so the next city
+  // starts clean only once they are released.
+  void destroyCity() {
+    city.destroy();
+    arena.run(1);
+    while (Egg* e = GameGlobals::worldRoot->eggs) {
+      GameGlobals::worldRoot->eggs = e->nextEgg;
+      e->nextEgg = nullptr;
+      e->release();
+    }
+  }
 };
 
 bool near(const Box& b, const f32* p, f32 m) {
@@ -190,14 +202,7 @@ TEST_F(AnchorResolve, EveryAnchorReachesItsObject) {
       EXPECT_TRUE(near(b, a.position, 2.0f)) << "position off the object " << buf << (valid ? "" : " (origin)");
     }
     if (late && (early == late || startOnly(n) || hullPiece(n))) ++reached;
-    city.destroy();
-    arena.run(1);
-    // Persistent units left eggs up the tree; the next city starts clean.
-    while (Egg* e = GameGlobals::worldRoot->eggs) {
-      GameGlobals::worldRoot->eggs = e->nextEgg;
-      e->nextEgg = nullptr;
-      e->release();
-    }
+    destroyCity();
   }
   EXPECT_EQ(reached, kMissionAnchorCount);
   EXPECT_EQ(seen, kExpected);
@@ -235,13 +240,7 @@ TEST_F(AnchorResolve, BuildingPartTargetsReplaceTheBuiltPartSafely) {
       city.streamTo(a.position[0] + 3000.0f, a.position[2] - 3000.0f);
       city.forceLazyBuilds();
     }
-    city.destroy();
-    arena.run(1);
-    while (Egg* e = GameGlobals::worldRoot->eggs) {
-      GameGlobals::worldRoot->eggs = e->nextEgg;
-      e->nextEgg = nullptr;
-      e->release();
-    }
+    destroyCity();
     int markers = 0;
     for (Marker* m = GameGlobals::markers; m; m = m->next) ++markers;
     EXPECT_EQ(markers, 0);

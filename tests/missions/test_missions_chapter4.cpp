@@ -15,14 +15,6 @@ using K = PowerUpKind;
 constexpr u32 T = MarkerKind::Target;
 constexpr u32 H = MarkerKind::Hostile;
 
-Vec3 homePad() { return {anchorPos(0).x, 73.0486f, anchorPos(0).z}; }
-Vec3 over(int n) { return {anchorPos(n).x, 100.0f, anchorPos(n).z}; }
-
-template <class M>
-std::function<i32(Mission*)> targetsOf() {
-  return [](Mission* m) { return static_cast<M*>(m)->targetsLeft; };
-}
-
 std::vector<MissionSetUp> chapter4() {
   std::vector<MissionSetUp> v;
   v.push_back({19, over(26), 0, {500, 0, 0, 0, 0, 0, 0, 10}, 0, nullptr, [](f32 s) {
@@ -104,21 +96,7 @@ TEST_F(Chapter4, SameMissionTwiceMakesTheSameRecords) {
 // The first-kill missions end on their first tagged kill; random aircraft
 // only free their kind.
 TEST_F(Chapter4, FirstKillMissionsIgnoreRandomAircraft) {
-  for (i32 index : {19, 21, 22, 24}) {
-    SCOPED_TRACE(testing::Message() << "mission " << index);
-    governor.completed = governor.failed = 0;
-    governor.completes = 0;
-    Mission2* m = static_cast<Mission2*>(build(index));
-    m->aliveX = m->aliveY = m->aliveZ = 1;
-    m->onTaggedDestroyed(120);
-    m->onTaggedDestroyed(121);
-    m->onTaggedDestroyed(122);
-    EXPECT_EQ(m->aliveX + m->aliveY + m->aliveZ, 0);
-    EXPECT_EQ(governor.completes, 0);
-    m->onTaggedDestroyed(1);
-    EXPECT_EQ(governor.completes, 1);
-    EXPECT_EQ(governor.lastHow, 1);
-  }
+  for (i32 index : {19, 21, 22, 24}) expectWonByKill(index, 1);
 }
 
 TEST_F(Chapter4, VillaBorgheseCountsBailedOutOccupantsToo) {

@@ -11,14 +11,6 @@ using K = PowerUpKind;
 constexpr u32 T = MarkerKind::Target;
 constexpr u32 H = MarkerKind::Hostile;
 
-Vec3 homePad() { return {anchorPos(0).x, 73.0486f, anchorPos(0).z}; }
-Vec3 over(int n) { return {anchorPos(n).x, 100.0f, anchorPos(n).z}; }
-
-template <class M>
-std::function<i32(Mission*)> targetsOf() {
-  return [](Mission* m) { return static_cast<M*>(m)->targetsLeft; };
-}
-
 std::vector<MissionSetUp> chapter5() {
   std::vector<MissionSetUp> v;
   v.push_back({25, over(69), 0, {200, 250, 50, 0, 20, 1, 2, 0}, 10, targetsOf<Mission_enter_national_guard>(),
@@ -104,19 +96,7 @@ TEST_F(Chapter5, CountDownMissionsCompleteWithTheirLastTarget) {
     i32 index;
     int kills;
   } cases[] = {{25, 10}, {26, 54}, {27, 5}, {28, 6}, {29, 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mission " << c.index);
-    governor.completed = governor.failed = 0;
-    governor.completes = 0;
-    Mission2* m = static_cast<Mission2*>(build(c.index));
-    for (int i = 0; i < c.kills - 1; ++i) {
-      m->onTaggedDestroyed(120 + i % 3);
-      m->onTaggedDestroyed(1);
-    }
-    EXPECT_EQ(governor.completes, 0);
-    m->onTaggedDestroyed(1);
-    EXPECT_EQ(governor.completes, 1);
-  }
+  for (const Case& c : cases) expectWonByKill(c.index, c.kills);
 }
 
 class Falcon : public LateChapterMission {

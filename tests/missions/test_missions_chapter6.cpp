@@ -11,14 +11,6 @@ using K = PowerUpKind;
 constexpr u32 T = MarkerKind::Target;
 constexpr u32 H = MarkerKind::Hostile;
 
-Vec3 homePad() { return {anchorPos(0).x, 73.0486f, anchorPos(0).z}; }
-Vec3 over(int n) { return {anchorPos(n).x, 100.0f, anchorPos(n).z}; }
-
-template <class M>
-std::function<i32(Mission*)> targetsOf() {
-  return [](Mission* m) { return static_cast<M*>(m)->targetsLeft; };
-}
-
 std::vector<MissionSetUp> chapter6() {
   std::vector<MissionSetUp> v;
   v.push_back({31, homePad(), 1, {100, 500, 50, 3, 5, 0, 0, 1}, 0, nullptr, [](f32 s) {
@@ -94,20 +86,7 @@ TEST_F(Chapter6, DuelsAndHuntsEndOnTheirCount) {
     i32 index;
     int kills;
   } cases[] = {{31, 1}, {32, 1}, {33, 1}, {35, 12}, {36, 3}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mission " << c.index);
-    governor.completed = governor.failed = 0;
-    governor.completes = 0;
-    Mission2* m = static_cast<Mission2*>(build(c.index));
-    m->aliveZ = 1;
-    m->onTaggedDestroyed(122);
-    EXPECT_EQ(m->aliveZ, 0);
-    for (int i = 0; i < c.kills - 1; ++i) m->onTaggedDestroyed(1);
-    EXPECT_EQ(governor.completes, 0);
-    m->onTaggedDestroyed(1);
-    EXPECT_EQ(governor.completes, 1);
-    EXPECT_EQ(governor.lastHow, 1);
-  }
+  for (const Case& c : cases) expectWonByKill(c.index, c.kills);
 }
 
 TEST_F(Chapter6, CartelCountsEachOccupantWhoBailsOut) {

@@ -11,34 +11,18 @@
 #include <cstdio>
 #include <typeinfo>
 
-#include "effects/fireball_trail.h"
-#include "engine/actor.h"
-#include "engine/delayed.h"
 #include "engine/globals.h"
 #include "engine/marker.h"
-#include "engine/platform_state.h"
 #include "missions/game_menu.h"
-#include "platform/platform.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/oracle.h"
+#include "tests/harness/playthrough.h"
 #include "ui/app.h"
-#include "ui/fader.h"
 #include "ui/screens.h"
 
 namespace {
 
-template <class T>
-T* screenOf() {
-  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
-    if (T* s = dynamic_cast<T*>(c)) return s;
-  return nullptr;
-}
-
-bool underScreenRoot(const Node* n) {
-  for (; n; n = n->parent)
-    if (n == GameGlobals::screenRoot) return true;
-  return false;
-}
+using namespace playthrough;
 
 // The screen the game screen handed over to (-1 none yet): the book and the
 // end scene are stood in for by builders that only note their id.
@@ -48,37 +32,9 @@ MenuItem* noteScreen(i32 id, App*, i32) {
   return nullptr;
 }
 
-bool runUntilGameGone(Harness& h, u32 limit) {
-  for (u32 n = 0; n <= limit; ++n) {
-    if (!screenOf<GameMenu>()) return true;
-    h.ticks(1);
-  }
-  return false;
-}
-
-// The settings of a player who has finished every mission before `index`
-// on the difficulty.
-void prepareSettings(u32 index, u8 difficulty) {
-  Config c = {};
-  for (u32 m = 0; m < index; ++m) c.setBit(missionProgressBit(difficulty, m), true);
-  ASSERT_TRUE(platformWriteSettings(c.bits, Config::kBytes));
-  Config::load(&GameGlobals::config);
-  for (u32 m = 0; m < index; ++m) ASSERT_TRUE(GameGlobals::config.bit(missionProgressBit(difficulty, m)));
-}
-
-HarnessOptions noScreenFirst() {
-  HarnessOptions o;
-  o.firstPass = false;
-  // The rules do not depend on the window: few pixels keep the software
-  // renderer's frames cheap.
-  o.width = 240;
-  o.height = 160;
-  return o;
-}
-
 class LateMission : public ::testing::TestWithParam<u32> {
 protected:
-  Harness h{noScreenFirst()};
+  Harness h{noScreenFirst(240, 160)};
   void SetUp() override {
     ASSERT_TRUE(h.started());
     for (i32 id : {(i32)ScreenId::Logo, (i32)ScreenId::BookAfterGame, (i32)ScreenId::EndScene})
@@ -92,14 +48,14 @@ protected:
   void play(u32 index, u8 difficulty) {
     SCOPED_TRACE(testing::Message() << "mission " << index << " difficulty " << (int)difficulty);
     const auto t0 = std::chrono::steady_clock::now();
-    prepareSettings(index, difficulty);
+    const Config prepared = prepareSettings(index, difficulty);
     GameGlobals::missionIndex = index;
     GameGlobals::difficulty = difficulty;
     switchScreen(ScreenId::Game, gApp, 0);
     ASSERT_NE(screenOf<GameMenu>(), nullptr);
     h.ticks(5);
     OracleDriver oracle(h);
-    const OracleResult r = oracle.play(9000);
+    const OracleResult r = oracle.play(kMissionTickLimit);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("mission %u: %s in %u ticks (%u blasts, %u landings, %u slow landings), %.1f s\n", index,
                 r.completed ? "won" : r.failed ? "lost" : "undecided", r.ticks, r.blasts, r.landings, r.slowLandings,
@@ -125,30 +81,8 @@ protected:
     EXPECT_EQ(gHandedTo, index == 37 ? (i32)ScreenId::EndScene : (i32)ScreenId::BookAfterGame)
         << "the last mission leads to the end scene, every other to the book";
 
-    EXPECT_EQ(GameGlobals::governor, nullptr);
-    EXPECT_EQ(GameGlobals::mission, nullptr);
-    EXPECT_EQ(GameGlobals::player, nullptr);
-    EXPECT_EQ(GameGlobals::cityRoot, nullptr);
-    EXPECT_EQ(GameGlobals::markers, nullptr);
-    for (Node* c = GameGlobals::worldRoot->firstChild; c; c = c->nextSibling)
-      EXPECT_EQ(c->firstChild, nullptr) << "a layer of the new world holds a node";
-    for (Actor* a = GameGlobals::actors; a; a = a->next) {
-      // Voices and blasts still waiting for their moment hold no node (a
-      // blast goes off only while a helicopter exists).
-      const bool screen = underScreenRoot(dynamic_cast<Node*>(a)) || dynamic_cast<MenuItem*>(a) ||
-                          dynamic_cast<Fader*>(a) || dynamic_cast<DelayedSound*>(a) ||
-                          dynamic_cast<DelayedMessageBlast*>(a);
-      // A fireball's trail dies by itself; its line went with the world.
-      auto* trail = dynamic_cast<FireballTrail*>(a);
-      if (trail) {
-        EXPECT_EQ(trail->line, nullptr) << "a trail still holds a line of the old world";
-      }
-      EXPECT_TRUE(screen || trail) << "an actor of the mission outlived it: " << typeid(*a).name();
-    }
-    u8 stored[Config::kBytes] = {};
-    size_t length = 0;
-    ASSERT_TRUE(platformReadSettings(stored, Config::kBytes, &length));
-    EXPECT_EQ(stored[bit / 8] & (1u << (bit % 8)), 1u << (bit % 8)) << "the progress bit is in the file";
+    expectWorldTornDown();
+    expectSettingsWon(prepared, index, difficulty);
   }
 };
 

@@ -14,23 +14,9 @@
 #include "platform/scripted/scripted.h"
 #include "player/chopper.h"
 #include "run/program.h"
+#include "tests/run/window_shots.h"
 
 namespace {
-
-std::string outputPath(const std::string& name) {
-  const char* dir = std::getenv("QD_TEST_OUTPUT");
-  return std::string(dir ? dir : ".") + "/" + name + ".png";
-}
-
-CityPicture grab() {
-  glFinish();
-  CityPicture pic;
-  platformGetClientSize(&pic.width, &pic.height);
-  pic.rgba.resize((size_t)pic.width * pic.height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
-  return pic;
-}
 
 // One game frame as the frame step draws it, the shadow bake first.
 CityPicture drawFrame(Chopper* c) {
@@ -40,15 +26,7 @@ CityPicture drawFrame(Chopper* c) {
   gRenderer->renderShadowMap(c);
   gRenderer->renderFrame();
   glDisable(GL_TEXTURE_2D);
-  return grab();
-}
-
-void tick(int n) {
-  for (int i = 0; i < n; ++i) {
-    ++GameGlobals::tick;
-    gInput->tick();
-    runActors();
-  }
+  return readWindowPicture();
 }
 
 struct Difference {
@@ -110,7 +88,7 @@ TEST_F(ChopperShotTest, HoveringOverTheCityItStandsOutWithShadowAndRotor) {
       onKey(1, 16);
       onKey(1, 87);
     }
-    tick(40);  // the camera settles behind it
+    tickActors(40);  // the camera settles behind it
     onKey(0, 16);
     onKey(0, 87);
     CityPicture with = drawFrame(c);
@@ -142,27 +120,27 @@ TEST_F(ChopperShotTest, AfterTheCrashOnlyFireAndDebrisAreLeft) {
   Node::addChild(GameGlobals::worldRoot, c, false, -1, true);
   GameGlobals::player = c;
   city.forceLazyBuilds();
-  tick(20);
+  tickActors(20);
   c->fuel = 0;
   int ticks = 0;
   while ((c->passFlags & PassFlag::Draw) && ticks < 300) {
-    tick(1);
+    tickActors(1);
     ++ticks;
   }
   ASSERT_FALSE(c->passFlags & PassFlag::Draw) << "it never touched the ground";
-  tick(4);
+  tickActors(4);
   CityPicture after = drawFrame(c);
   after.save(outputPath("chopper_crash"));
   // The fire is bright: many pixels near white or orange.
   size_t bright = 0;
   for (size_t i = 0; i < after.rgba.size(); i += 4) bright += after.rgba[i] > 200 && after.rgba[i + 1] > 120;
   EXPECT_GT(bright, after.rgba.size() / 4 / 100);
-  tick(30);
+  tickActors(30);
   drawFrame(c).save(outputPath("chopper_crash_later"));
   c->release();
   GameGlobals::player = nullptr;
   // Let the effects end before the city goes.
-  tick(300);
+  tickActors(300);
   city.destroy();
 }
 

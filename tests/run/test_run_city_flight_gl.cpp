@@ -11,13 +11,9 @@
 #include "city/city_view.h"
 #include "platform/scripted/scripted.h"
 #include "run/program.h"
+#include "tests/run/window_shots.h"
 
 namespace {
-
-std::string outputPath(const std::string& name) {
-  const char* dir = std::getenv("QD_TEST_OUTPUT");
-  return std::string(dir ? dir : ".") + "/" + name + ".png";
-}
 
 // Mean luminance (0..255) of a block of the picture; y counts from the top.
 double luminance(const CityPicture& p, int x0, int y0, int w, int h) {

@@ -10,13 +10,9 @@
 #include "run/program.h"
 #include "platform/scripted/scripted.h"
 #include "city/city_view.h"
+#include "tests/run/window_shots.h"
 
 namespace {
-
-std::string outputPath(const std::string& name) {
-  const char* dir = std::getenv("QD_TEST_OUTPUT");
-  return std::string(dir ? dir : ".") + "/" + name + ".png";
-}
 
 class CityShotTest : public ::testing::Test {
 protected:

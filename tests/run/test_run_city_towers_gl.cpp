@@ -9,13 +9,9 @@
 #include "city/city_view.h"
 #include "platform/scripted/scripted.h"
 #include "run/program.h"
+#include "tests/run/window_shots.h"
 
 namespace {
-
-std::string outputPath(const std::string& name) {
-  const char* dir = std::getenv("QD_TEST_OUTPUT");
-  return std::string(dir ? dir : ".") + "/" + name + ".png";
-}
 
 CityPicture renderFromEye(const Placement* eye) {
   gRenderer->setFocalLength(2.0f);
@@ -25,13 +21,7 @@ CityPicture renderFromEye(const Placement* eye) {
   gRenderer->setCamera(none, eye);
   // Level-of-detail pieces look at the eye on one frame in eight.
   for (int i = 0; i < 8; ++i) gRenderer->renderFrame();
-  glFinish();
-  CityPicture pic;
-  platformGetClientSize(&pic.width, &pic.height);
-  pic.rgba.resize((size_t)pic.width * pic.height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
-  return pic;
+  return readWindowPicture();
 }
 
 // Pixels of a pure glow colour: one channel bright, one nearly dark.

@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/oracle.h"
+#include "tests/harness/playthrough.h"
 #include "ui/app.h"
 #include "ui/fader.h"
 #include "ui/screens.h"
@@ -35,22 +36,8 @@ namespace {
 
 constexpr u32 kEscape = 27, kW = 87;
 
-template <class T>
-T* screenOf() {
-  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
-    if (T* s = dynamic_cast<T*>(c)) return s;
-  return nullptr;
-}
-
-// Ticks until a screen of class T is up; false when the limit ran out.
-template <class T>
-bool runUntil(Harness& h, u32 limit) {
-  for (u32 n = 0; n <= limit; ++n) {
-    if (screenOf<T>()) return true;
-    h.ticks(1);
-  }
-  return false;
-}
+using playthrough::runUntil;
+using playthrough::screenOf;
 
 // Releases the screen that is up (the logo at start), one known screen
 // class at a time: a screen releases its own parts with it.

@@ -16,23 +16,9 @@
 #include "player/hud.h"
 #include "rules/governor.h"
 #include "run/program.h"
+#include "tests/run/window_shots.h"
 
 namespace {
-
-std::string outputPath(const std::string& name) {
-  const char* dir = std::getenv("QD_TEST_OUTPUT");
-  return std::string(dir ? dir : ".") + "/" + name + ".png";
-}
-
-CityPicture grab() {
-  glFinish();
-  CityPicture pic;
-  platformGetClientSize(&pic.width, &pic.height);
-  pic.rgba.resize((size_t)pic.width * pic.height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
-  return pic;
-}
 
 CityPicture drawFrame(Chopper* c, bool hud) {
   ++GameGlobals::frame;
@@ -41,15 +27,7 @@ CityPicture drawFrame(Chopper* c, bool hud) {
   gRenderer->renderFrame();
   if (hud) drawHud(c);
   glDisable(GL_TEXTURE_2D);
-  return grab();
-}
-
-void tick(int n) {
-  for (int i = 0; i < n; ++i) {
-    ++GameGlobals::tick;
-    gInput->tick();
-    runActors();
-  }
+  return readWindowPicture();
 }
 
 size_t changed(const CityPicture& a, const CityPicture& b) {
@@ -116,7 +94,7 @@ TEST_F(HudShotTest, TheHudInEachStateStaysLegible) {
     ShotMarker markers[3];
     GameGlobals::config.setBit(Config::visibleSticks, s.state == 5);
     if (s.state == 2 || s.state == 3) c->selectWeapon(WeaponSlot::HomingMissile);
-    tick(40);
+    tickActors(40);
     if (s.state == 1) {
       c->health = 0.2f;
       c->hitShake = 0.3f;
@@ -156,7 +134,7 @@ TEST_F(HudShotTest, TheHudInEachStateStaysLegible) {
     c->release();
     GameGlobals::player = nullptr;
     GameGlobals::governor = nullptr;
-    tick(60);
+    tickActors(60);
     city.destroy();
   }
 }

@@ -31,7 +31,7 @@
 #include "run/framestep.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/oracle.h"
-#include "tests/run/playthrough_common.h"
+#include "tests/harness/playthrough.h"
 #include "ui/app.h"
 #include "ui/fader.h"
 #include "ui/screens.h"
@@ -39,15 +39,6 @@
 namespace {
 
 using namespace playthrough;
-
-template <class T>
-bool runUntil(Harness& h, u32 limit, u32 step = kMaxTicksPerCall) {
-  for (u32 n = 0; n <= limit; n += step) {
-    if (screenOf<T>()) return true;
-    h.ticks(step);
-  }
-  return screenOf<T>() != nullptr;
-}
 
 // First mission of each book chapter (prologue, chapters 1-6, epilogue).
 constexpr u32 kChapterStart[8] = {0, 1, 7, 13, 19, 25, 31, 37};
@@ -156,8 +147,8 @@ TEST(PlayThrough, EveryMissionOnEasyFromTheLogoToTheCredits) {
 
   // Logo and advertising page run their course untouched.
   ASSERT_NE(screenOf<LogoMenu>(), nullptr);
-  ASSERT_TRUE(runUntil<CommercialMenu>(h, 300));
-  ASSERT_TRUE(runUntil<MainMenu>(h, 900));
+  ASSERT_TRUE(runUntil<CommercialMenu>(h, 300, kMaxTicksPerCall));
+  ASSERT_TRUE(runUntil<MainMenu>(h, 900, kMaxTicksPerCall));
   MainMenu* menu = screenOf<MainMenu>();
   ASSERT_EQ(menu->page, MainMenuPage::Title);
   h.ticks(30);
@@ -170,7 +161,7 @@ TEST(PlayThrough, EveryMissionOnEasyFromTheLogoToTheCredits) {
   h.tap(0.0f, 0.5f);  // EASY
   h.ticks(1);
   ASSERT_EQ(GameGlobals::difficulty, 0);
-  ASSERT_TRUE(runUntil<BookMenu>(h, 60));
+  ASSERT_TRUE(runUntil<BookMenu>(h, 60, kMaxTicksPerCall));
 
   Config want = blank;
   for (u32 m = 0; m < kMissionCount; ++m) {
@@ -180,7 +171,7 @@ TEST(PlayThrough, EveryMissionOnEasyFromTheLogoToTheCredits) {
     h.ticks(33);  // the book's fade-in
     expectBookUnlocking(book, m);
     chooseInBook(h, book, m);
-    ASSERT_TRUE(runUntil<StoryMenu>(h, 60)) << "mission " << m << "'s row did not open its story";
+    ASSERT_TRUE(runUntil<StoryMenu>(h, 60, kMaxTicksPerCall)) << "mission " << m << "'s row did not open its story";
     skipStoryToGame(h);
     GameMenu* game = screenOf<GameMenu>();
     ASSERT_NE(game, nullptr) << "mission " << m << "'s story never handed over";
@@ -204,21 +195,21 @@ TEST(PlayThrough, EveryMissionOnEasyFromTheLogoToTheCredits) {
     for (u32 i = 0; i < Config::kBytes; ++i) EXPECT_EQ(stored[i], want.bits[i]) << "settings byte " << i;
 
     if (m + 1 < kMissionCount) {
-      ASSERT_TRUE(runUntil<BookMenu>(h, 150)) << "no book after mission " << m;
+      ASSERT_TRUE(runUntil<BookMenu>(h, 150, kMaxTicksPerCall)) << "no book after mission " << m;
       EXPECT_EQ(screenOf<GameMenu>(), nullptr);
       expectWorldTornDown();
     }
   }
 
   // The last landing leads to the end scene, then the credits, then the title.
-  ASSERT_TRUE(runUntil<EndSceneMenu>(h, 150));
+  ASSERT_TRUE(runUntil<EndSceneMenu>(h, 150, kMaxTicksPerCall));
   EXPECT_EQ(screenOf<GameMenu>(), nullptr);
   expectWorldTornDown();
   h.ticks(1200);
   h.frames(1);
   h.screenshot("playthrough_end_scene");
-  ASSERT_TRUE(runUntil<CreditsMenu>(h, 1300));
-  ASSERT_TRUE(runUntil<MainMenu>(h, 1300));
+  ASSERT_TRUE(runUntil<CreditsMenu>(h, 1300, kMaxTicksPerCall));
+  ASSERT_TRUE(runUntil<MainMenu>(h, 1300, kMaxTicksPerCall));
   EXPECT_EQ(screenOf<MainMenu>()->page, MainMenuPage::Title);
   std::printf("whole game on EASY: %.1f s\n",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -229,7 +220,7 @@ TEST(PlayThrough, EveryMissionOnEasyFromTheLogoToTheCredits) {
   h.tap(0.48f, 0.75f);
   h.ticks(22);
   h.tap(0.0f, 0.5f);
-  ASSERT_TRUE(runUntil<BookMenu>(h, 60));
+  ASSERT_TRUE(runUntil<BookMenu>(h, 60, kMaxTicksPerCall));
   expectBookUnlocking(screenOf<BookMenu>(), kMissionCount);
 }
 

@@ -26,7 +26,8 @@
 #include "run/framestep.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/oracle.h"
-#include "tests/run/playthrough_common.h"
+#include "tests/harness/playthrough.h"
+#include "tests/missions/chapter_oracle.h"
 #include "ui/app.h"
 #include "ui/fader.h"
 #include "ui/screens.h"
@@ -40,60 +41,23 @@ using namespace playthrough;
 // missions 1-18 on all three and 19-37 on one each; these are the rest.
 // The program starts on no screen; a mission hands over to the book, the
 // last one to the end scene.
-class PreparedRun : public ::testing::TestWithParam<int> {
+class PreparedRun : public chapter_oracle::OracleRun {
 protected:
-  Harness h{smallWindow()};
-
-  static HarnessOptions smallWindow() {
-    HarnessOptions o;
-    o.firstPass = false;
-    o.width = 300;  // the rules do not depend on the window
-    o.height = 200;
-    return o;
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(h.started());
-    ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App*, i32) -> MenuItem* { return nullptr; });
-    h.pass();
+    OracleRun::SetUp();
     h.setTicksPerPass(kMaxTicksPerCall);
-    h.ticks(2);
   }
 
   void play(u32 mission, u8 difficulty) {
     SCOPED_TRACE(::testing::Message() << "mission " << mission << " difficulty " << int(difficulty));
-    Config prepared = {};
-    for (u32 m = 0; m < mission; ++m) prepared.setBit(missionProgressBit(difficulty, m), true);
-    ASSERT_TRUE(platformWriteSettings(prepared.bits, Config::kBytes));
-    Config::load(&GameGlobals::config);
-
-    GameGlobals::missionIndex = mission;
-    GameGlobals::difficulty = difficulty;
-    switchScreen(ScreenId::Game, gApp, 0);
-    ASSERT_NE(screenOf<GameMenu>(), nullptr);
-    h.ticks(10);
-    OracleDriver oracle(h);
-    const OracleResult r = oracle.play(kMissionTickLimit);
-    ASSERT_TRUE(r.completed) << "mission " << mission << (r.failed ? " was lost" : " hung") << " after " << r.ticks
-                             << " ticks";
-    EXPECT_FALSE(r.failed);
-    const u32 bit = missionProgressBit(difficulty, mission);
-    ASSERT_EQ(bit, difficulty * 50u + mission + 3);
-    EXPECT_TRUE(GameGlobals::config.bit(bit));
-    for (u32 n = 0; n < 150 && screenOf<GameMenu>(); ++n) h.ticks(1);  // the 3-second fade
-    ASSERT_EQ(screenOf<GameMenu>(), nullptr);
+    ASSERT_EQ(missionProgressBit(difficulty, mission), difficulty * 50u + mission + 3);
+    OracleRun::play(mission, difficulty, kMissionTickLimit, 150);
+    if (HasFatalFailure()) return;
     if (mission + 1 == kMissionCount) {
       EXPECT_NE(screenOf<EndSceneMenu>(), nullptr);
     } else {
       EXPECT_NE(screenOf<BookMenu>(), nullptr);
     }
-    expectWorldTornDown();
-
-    // The file holds what it held, and this mission's bit besides.
-    prepared.setBit(bit, true);
-    u8 stored[Config::kBytes] = {};
-    ASSERT_TRUE(readSettings(stored));
-    for (u32 i = 0; i < Config::kBytes; ++i) EXPECT_EQ(stored[i], prepared.bits[i]) << "byte " << i;
   }
 };
 

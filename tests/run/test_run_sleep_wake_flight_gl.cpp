@@ -23,13 +23,9 @@
 #include "forces/vehicle.h"
 #include "platform/scripted/scripted.h"
 #include "run/program.h"
+#include "tests/run/window_shots.h"
 
 namespace {
-
-std::string outputPath(const std::string& name) {
-  const char* dir = std::getenv("QD_TEST_OUTPUT");
-  return std::string(dir ? dir : ".") + "/" + name + ".png";
-}
 
 Vec3 worldOf(const Node* n) { return Vec3{n->world.m[12], n->world.m[13], n->world.m[14]}; }
 

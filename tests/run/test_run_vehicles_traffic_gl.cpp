@@ -27,13 +27,9 @@
 #include "rules/mission.h"
 #include "run/program.h"
 #include "tests/harness/harness.h"
+#include "tests/run/window_shots.h"
 
 namespace {
-
-std::string outputPath(const std::string& name) {
-  const char* dir = std::getenv("QD_TEST_OUTPUT");
-  return std::string(dir ? dir : ".") + "/" + name + ".png";
-}
 
 class TrafficMission : public Mission {
 public:

@@ -13,23 +13,13 @@
 #include "engine/actor.h"
 #include "platform/scripted/scripted.h"
 #include "run/program.h"
+#include "tests/run/window_shots.h"
 
 namespace {
 
-std::string outputPath(const std::string& name) {
-  const char* dir = std::getenv("QD_TEST_OUTPUT");
-  return std::string(dir ? dir : ".") + "/" + name + ".png";
-}
-
 CityPicture frame() {
   gRenderer->renderFrame();
-  glFinish();
-  CityPicture pic;
-  platformGetClientSize(&pic.width, &pic.height);
-  pic.rgba.resize((size_t)pic.width * pic.height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
-  return pic;
+  return readWindowPicture();
 }
 
 size_t differing(const CityPicture& a, const CityPicture& b) {

@@ -18,38 +18,11 @@ export HOME=$work XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  exe=$1 probe=$2 work=$3 out=$4 grab=$5
-  log() { echo "$*" >>"$work/log"; }
-  "$exe" 2>"$work/stderr" &
-  pid=$!
-  win=
-  for i in $(seq 60); do
-    win=$(xdotool search --name "^Quorvel Dantz$" 2>/dev/null | head -1)
-    [ -n "$win" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.5
-  done
-  if [ -z "$win" ]; then log "no window"; kill -TERM $pid 2>/dev/null; exit 3; fi
+  exe=$1 probe=$2 work=$3 out=$4 grab=$5 lib=$6
+  . "$lib"
+  startGame
   xdotool windowactivate --sync "$win" >/dev/null 2>&1
 
-  colour() { "$probe" "$win"; }
-  kind() {
-    read -r r g b < <(colour)
-    if [ $((r + g + b)) -lt 60 ]; then echo dark
-    elif [ $b -lt 70 ] && [ $g -gt $r ]; then echo green
-    elif [ $b -gt $((r + 20)) ]; then echo teal
-    elif [ $b -gt 90 ] && [ $r -ge $b ]; then echo city
-    else echo other; fi
-  }
-  waitFor() {
-    for i in $(seq $(($2 * 4))); do
-      [ "$(kind)" = "$1" ] && { log "reached $1 ($(colour))"; return 0; }
-      sleep 0.25
-    done
-    log "never reached $1 (last $(kind): $(colour))"; return 1
-  }
-  at() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.1; }
-  click() { at "$1" "$2"; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.1; }
   # A PNG when python3 is there, else the PPM itself.
   shot() {
     "$grab" shot "$win" "$work/$1.ppm" || return 0
@@ -122,7 +95,7 @@ PY
   wait $pid
   rc=$?
   [ $rc -eq 0 ] || { log "exit code $rc"; ok=0; }
-  [ $ok -eq 1 ]' _ "$exe" "$probe" "$work" "$out" "$grab"
+  [ $ok -eq 1 ]' _ "$exe" "$probe" "$work" "$out" "$grab" "$(dirname "$0")/x11_screens.sh"
 rc=$?
 cat "$work/log" 2>/dev/null
 fail=0

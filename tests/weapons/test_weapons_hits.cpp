@@ -8,6 +8,7 @@
 #include "weapons/missile.h"
 #include "weapons/rocket.h"
 #include "effects/debris.h"
+#include "effects/explo.h"
 #include "effects/glass_debris.h"
 
 #include <algorithm>
@@ -263,6 +264,50 @@ TEST_F(WeaponsTest, BombFallsQuadraticallyAndBurstsInTheAirAtLifeEnd) {
   ticks(10);
   ASSERT_EQ(witness->blasts.size(), 1u);
   EXPECT_NEAR(witness->blasts[0].centre.y, 79.5f, 0.05f);
+}
+
+// In the open a shell moves each tick by its carried velocity plus its own,
+// the carried one keeping 98 % (rocket) or 99 % (bomb) of itself; the
+// rocket's own velocity gains the thrust, the bomb's falls 0.02 a tick. Its
+// smoke puffs are 1.5 (rocket) or 1 (bomb) across.
+TEST_F(WeaponsTest, ShellsFlyByTheirCarriedAndOwnVelocitiesToTheBit) {
+  for (bool rocket : {true, false}) {
+    SCOPED_TRACE(rocket ? "rocket" : "bomb");
+    const Placement p = at(0, 150, 0);
+    const Vec3 thrust{0.01f, 0.0f, -0.02f};
+    Vec3 carried{0.5f, 0.1f, 0.3f}, own{0, 0, 0};
+    Node* shell = rocket ? static_cast<Node*>(poolNew<Rocket>(&p, &thrust, &carried))
+                         : static_cast<Node*>(poolNew<Bomb>(&p, &carried));
+    Node::addChild(GameGlobals::unitsLayer, shell, false, -1, true);
+    Vec3 want{p.x, p.y, p.z};
+    for (int i = 0; i < 40; ++i) {
+      SCOPED_TRACE(i);
+      tick();
+      want.x += carried.x + own.x;
+      want.y += carried.y + own.y;
+      want.z += carried.z + own.z;
+      const f32 keep = rocket ? (f32)0.98 : (f32)0.99;
+      carried = {carried.x * keep, carried.y * keep, carried.z * keep};
+      if (rocket)
+        own = {own.x + thrust.x, own.y + thrust.y, own.z + thrust.z};
+      else
+        own.y = (f32)(own.y - 0.02);
+      ASSERT_EQ(shell->placement.x, want.x);
+      ASSERT_EQ(shell->placement.y, want.y);
+      ASSERT_EQ(shell->placement.z, want.z);
+    }
+    int puffs = 0;
+    for (Node* c = GameGlobals::effectsLayer->firstChild; c; c = c->nextSibling)
+      if (auto* e = dynamic_cast<Explo*>(c)) {
+        if (e->velocity.x != 0.0f || e->velocity.y != 0.0f || e->velocity.z != 0.0f) continue;
+        EXPECT_EQ(e->targetSize, rocket ? 1.5f : 1.0f);
+        ++puffs;
+      }
+    EXPECT_GT(puffs, 5);
+    EXPECT_LT(puffs, 35);
+    shell->release();
+    while (Node* c = GameGlobals::effectsLayer->firstChild) c->release();
+  }
 }
 
 TEST_F(WeaponsTest, OnlyEnemyBulletsStrikeTheHelicopter) {

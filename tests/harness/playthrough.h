@@ -1,6 +1,8 @@
 #pragma once
-// What the whole-game runs share: the screen that is up, the settings file,
-// and the check that a mission's world is gone after its screen handed over.
+// What the whole-program mission runs share: the screen that is up, waiting
+// for the game screen to hand over, the settings file of a player who has
+// won every earlier mission, and the check that a mission's world is gone
+// after its screen handed over.
 #include <gtest/gtest.h>
 
 #include <typeinfo>
@@ -9,7 +11,9 @@
 #include "engine/actor.h"
 #include "engine/delayed.h"
 #include "engine/globals.h"
+#include "missions/game_menu.h"
 #include "platform/platform.h"
+#include "tests/harness/harness.h"
 #include "ui/fader.h"
 #include "ui/menu_item.h"
 
@@ -26,9 +30,57 @@ T* screenOf() {
 
 // Runs until a screen of class T is up, `step` ticks at a time; false when
 // `limit` ticks ran out.
+template <class T>
+bool runUntil(Harness& h, u32 limit, u32 step = 1) {
+  for (u32 n = 0; n <= limit; n += step) {
+    if (screenOf<T>()) return true;
+    h.ticks(step);
+  }
+  return screenOf<T>() != nullptr;
+}
+
+// Ticks until the game screen has handed over; false when the limit ran out.
+inline bool runUntilGameGone(Harness& h, u32 limit) {
+  for (u32 n = 0; n <= limit; ++n) {
+    if (!screenOf<GameMenu>()) return true;
+    h.ticks(1);
+  }
+  return false;
+}
+
+// The program started on no screen at all, in a small window: the rules do
+// not depend on it, and few pixels keep the software renderer's frames cheap.
+inline HarnessOptions noScreenFirst(int width = 300, int height = 200) {
+  HarnessOptions o;
+  o.firstPass = false;
+  o.width = width;
+  o.height = height;
+  return o;
+}
+
 inline bool readSettings(u8* out) {
   size_t length = 0;
   return platformReadSettings(out, Config::kBytes, &length) && length == Config::kBytes;
+}
+
+// The settings of a player who has won every mission before `index` on the
+// difficulty, written to the file and loaded; returns the record.
+inline Config prepareSettings(u32 index, u8 difficulty) {
+  Config c = {};
+  for (u32 m = 0; m < index; ++m) c.setBit(missionProgressBit(difficulty, m), true);
+  c.dirty = 0;
+  EXPECT_TRUE(platformWriteSettings(c.bits, Config::kBytes));
+  Config::load(&GameGlobals::config);
+  for (u32 m = 0; m < index; ++m) EXPECT_TRUE(GameGlobals::config.bit(missionProgressBit(difficulty, m)));
+  return c;
+}
+
+// The file holds what it held, and the won mission's bit besides.
+inline void expectSettingsWon(Config prepared, u32 index, u8 difficulty) {
+  prepared.setBit(missionProgressBit(difficulty, index), true);
+  u8 stored[Config::kBytes] = {};
+  ASSERT_TRUE(readSettings(stored));
+  for (u32 i = 0; i < Config::kBytes; ++i) EXPECT_EQ(stored[i], prepared.bits[i]) << "byte " << i;
 }
 
 inline bool underScreenRoot(const Node* n) {
