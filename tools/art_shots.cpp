@@ -44,16 +44,6 @@ constexpr f32 kLow = 8.0f, kHigh = 40.0f;  // the helicopter above the ground
 constexpr f32 kLead = 10.0f;                // the place this far ahead of the helicopter
 constexpr int kSettleTicks = 64;            // past the people's first near/far check
 
-CityPicture grab() {
-  glFinish();
-  CityPicture pic;
-  platformGetClientSize(&pic.width, &pic.height);
-  pic.rgba.resize((size_t)pic.width * pic.height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, pic.width, pic.height, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
-  return pic;
-}
-
 bool save(const CityPicture& pic, const std::string& path) {
   if (pic.save(path)) {
     std::printf("%s\n", path.c_str());
@@ -85,7 +75,7 @@ CityPicture withChopper(CityWorld& city, const ArtPlace& at, f32 height) {
     gRenderer->renderFrame();
     glDisable(GL_TEXTURE_2D);
   }
-  CityPicture pic = grab();
+  CityPicture pic = readWindowPicture();
   GameGlobals::player = nullptr;
   chopper->release();
   return pic;
