@@ -26,6 +26,7 @@ namespace {
 
 constexpr u16 kDeathSound = 16;
 constexpr u16 kPainSound = 17;
+constexpr f32 kFarSpriteLift = 1.8f;  // the far sprite above the feet
 
 void play(const Vec3* at, u16 id, f32 volume, f32 pitch) {
   if (gSound) gSound->play3D(at, nullptr, id, volume, pitch, 50.0f);
@@ -88,7 +89,10 @@ void Man::draw() {
     glPushMatrix();
     glMultMatrixf(world.m);
     if (aiming) glRotatef(yaw + 180.0f, 0.0f, 1.0f, 0.0f);
-    glTranslatef(0.0f, 1.0f, 0.0f);
+    // The sprite lies at head height, where the near model's top is: a
+    // swimmer stands 1.2 below the rim of a raised roof pool, and one unit
+    // above his feet would put him under the roof and the basin floor.
+    glTranslatef(0.0f, kFarSpriteLift, 0.0f);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
     glLoadIdentity();

@@ -192,8 +192,9 @@ Model mPoolWater() {
   for (int k = 0; k <= nz; k++)
     for (int i = 0; i <= nx; i++) {
       f32 x = -3.9f + 7.8f * i / nx, z = -2.4f + 4.8f * k / nz;
-      // Below the coping's top.
-      m.vertex(v3(x, 0.45f, z), (f32)i / nx, (f32)k / nz, v3(0.12f * std::sin(i * 2.1f + k), 1, 0.12f * std::cos(i + k * 1.7f)));
+      // Well below the coping's top, low enough that a swimmer standing in
+      // the basin shows head and shoulders above it.
+      m.vertex(v3(x, 0.3f, z), (f32)i / nx, (f32)k / nz, v3(0.12f * std::sin(i * 2.1f + k), 1, 0.12f * std::cos(i + k * 1.7f)));
     }
   for (int k = 0; k < nz; k++)
     for (int i = 0; i < nx; i++) {

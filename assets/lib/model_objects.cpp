@@ -157,10 +157,28 @@ static Model gableHouse(f32 w, f32 wallH, f32 roofH, f32 d, UvRect wall, UvRect 
 // Barn: 16 x 10 x 20, base at y 0.
 Model mBarn() {
   // Rusty sheets (one rust-brown texel of the boards chip, no grain bands)
-  // under a dark ridge cap.
+  // under a dark ridge cap. The sheets are corrugated by their normals
+  // alone: strips down the slope, tilted in turn toward the gables, catch the
+  // sun in light and dark bands while the roof stays two flat planes.
   UvRect w = prop(PropChip::Wood);
   f32 ru = (w.u0 + w.u1) / 2, rv = (w.v0 + w.v1) / 2;
-  Model m = gableHouse(15.2f, 6, 3.6f, 19.2f, inset(prop(PropChip::BarnRed)), {ru, rv, ru, rv});
+  const f32 hw = 15.2f / 2, wallH = 6, roofH = 3.6f, hd = 19.2f / 2, o = 0.4f;
+  Model m = keepFaces(gableHouse(2 * hw, wallH, roofH, 2 * hd, inset(prop(PropChip::BarnRed)), {ru, rv, ru, rv}, o),
+                      [](V3, V3 n) { return n.y < 0.5f; });
+  const int kStrips = 24;
+  const f32 eaveY = wallH - o * roofH / hw, z0 = hd + o, len = 2 * (hd + o);
+  Model sheet;
+  for (int k = 0; k < kStrips; k++) {
+    const f32 za = z0 - len * k / kStrips, zb = z0 - len * (k + 1) / kStrips;
+    Model s = quad(v3(-hw - o, eaveY, za), v3(0, wallH + roofH, za), v3(0, wallH + roofH, zb), v3(-hw - o, eaveY, zb));
+    const f32 tilt = (k & 1) ? 0.7f : -0.7f;
+    for (V3& n : s.nrm) n = unit(v3(n.x, n.y, n.z + tilt));
+    sheet.add(s);
+  }
+  sheet.map({ru, rv, ru, rv});
+  Model other = sheet;
+  other.mirrorX();
+  m.add(sheet).add(other);
   m.add(extrudeZ({{-0.45f, 9.6f - 0.25f}, {0.45f, 9.6f - 0.25f}, {0, 9.6f + 0.12f}}, -10, 10, false).chip(prop(PropChip::DarkGrey)));
   m.add(box(v3(-2.5f, 0, -9.7f), v3(2.5f, 4.5f, -9.6f), NZ).chip(prop(PropChip::White)));
   fit(m, v3(-8, 0, -10), v3(8, 10, 10));
@@ -569,7 +587,8 @@ Model mStreetLamp() {
   Model m = box(v3(-0.45f, 0, -0.45f), v3(0.45f, 0.6f, 0.45f), ALL & ~NY).chip(prop(PropChip::DarkGrey));
   m.add(cone(0.2f, 0.13f, 0.6f, 9.8f, 6, false, false).chip(prop(PropChip::DarkGrey)));
   m.add(box(v3(-0.1f, 9.6f, -4.4f), v3(0.1f, 9.85f, 0.15f)).chip(prop(PropChip::DarkGrey)));
-  m.add(taperBox(v3(-0.35f, 9.55f, -4.75f), v3(0.35f, 10.1f, -3.9f), 0.15f, 0.15f).chip(prop(PropChip::DarkGrey)));
+  // A light housing, so the head reads from above against the asphalt.
+  m.add(taperBox(v3(-0.35f, 9.55f, -4.75f), v3(0.35f, 10.1f, -3.9f), 0.15f, 0.15f).chip(prop(PropChip::LightGrey)));
   m.add(box(v3(-0.3f, 9.5f, -4.7f), v3(0.3f, 9.55f, -3.95f), NY).chip(prop(PropChip::Yellow)));
   return fit(m, v3(-0.45f, 0, -4.75f), v3(0.45f, 10.1f, 0.45f));
 }
@@ -617,7 +636,9 @@ Model mPier() {
 
 Model mFountainBasin() {
   Model m = lathe({{7.0f, 0}, {7.0f, 0.8f}, {6.3f, 0.9f}}, 16, false, 11.25f).chip(prop(PropChip::Sandstone));
-  m.add(lathe({{6.3f, 0.9f}, {6.1f, 0.2f}, {0.01f, 0.2f}}, 16, false, 11.25f).chip(prop(PropChip::LightGrey)));
+  // A blue floor under the mostly mirroring water, so from above the basin
+  // reads as water rather than a steel dish.
+  m.add(lathe({{6.3f, 0.9f}, {6.1f, 0.2f}, {0.01f, 0.2f}}, 16, false, 11.25f).chip(prop(PropChip::Blue)));
   return m;
 }
 
