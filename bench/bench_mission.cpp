@@ -6,7 +6,8 @@
 // square circuit of 1,000-unit sides at 50 units up from its start, so every
 // run streams the same cells. The others fly from target to target on the
 // radar and circle each a while, so their crowds, vehicles and aircraft are
-// built and fighting; the helicopter never runs out of health or fuel.
+// built and fighting; the helicopter never runs out of health or fuel, and
+// climbs over a wall that blocks its way as a player would.
 // Goals: tick p99 < 2 ms, frame p99 < 33 ms, RSS growth < 10 MB.
 //   bench_mission [mission ...]   (default: 0 18 26 34 35, the busiest)
 // Meant for Mesa's software rasteriser: LIBGL_ALWAYS_SOFTWARE=1
@@ -14,6 +15,7 @@
 // otherwise.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -171,6 +173,11 @@ bool benchMission(u32 mission) {
   tickMs.reserve(kTicks);
   frameMs.reserve(kTicks);
   TargetTour tour;
+  // A player blocked by a wall climbs over it rather than hovering against
+  // it under fire: the extra height grows while the helicopter is pushed
+  // back from where it was put, and sinks slowly once it flies free.
+  f32 lift = 0;
+  int liftedTicks = 0;
   for (int i = 0; i < kTicks; ++i) {
     c = GameGlobals::player;
     if (!c || !GameGlobals::governor || GameGlobals::governor->failed || GameGlobals::governor->completed) {
@@ -186,6 +193,7 @@ bool benchMission(u32 mission) {
     } else {
       pathAt(x0, z0, i * kStep, &x, &z, &yaw);
     }
+    y += lift;
     c->previous = c->placement;
     c->placement.x = x;
     c->placement.y = y;
@@ -197,6 +205,11 @@ bool benchMission(u32 mission) {
     const auto t0 = bench::Clock::now();
     oneTick();
     tickMs.push_back(bench::msSince(t0));
+    if (GameGlobals::player) {
+      const f32 px = GameGlobals::player->placement.x - x, pz = GameGlobals::player->placement.z - z;
+      lift = px * px + pz * pz > 0.25f ? std::min(lift + 2.0f, 200.0f) : std::max(lift - 0.25f, 0.0f);
+      if (lift > 0) ++liftedTicks;
+    }
     frameMs.push_back(bench::timedFrame(oneFrame));
   }
   const long rssEnd = rssKb();
@@ -206,6 +219,7 @@ bool benchMission(u32 mission) {
   const bench::Stats t = bench::stats(tickMs), f = bench::stats(frameMs);
   std::printf("mission %u, %d ticks, %s, 900x600, one frame per tick, %ld actors at the end\n", mission, kTicks,
               mission == 0 ? "a 1000-unit square at 50 up" : "target to target", actors);
+  std::printf("  climbing over walls on %d ticks\n", liftedTicks);
   std::printf("  tick   median %6.3f ms  p99 %6.3f ms  (goal p99 < 2 ms)%s\n", t.median, t.p99,
               t.p99 < 2.0 ? "" : "  MISSED");
   std::printf("  frame  median %6.2f ms  p99 %6.2f ms  (goal p99 < 33 ms)%s\n", f.median, f.p99,
