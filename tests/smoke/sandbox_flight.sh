@@ -13,7 +13,9 @@ unset SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" 120 -40 >"$2/stdout" 2>"$2/stderr" &
   pid=$!
-  for i in $(seq 60); do
+  # The window opens once the first city cells are built, which takes a
+  # while on a loaded machine: wait up to two minutes for it.
+  for i in $(seq 240); do
     wid=$(xdotool search --onlyvisible --name "Quorvel Dantz" 2>/dev/null | head -1)
     [ -n "$wid" ] && break
     kill -0 $pid 2>/dev/null || break
