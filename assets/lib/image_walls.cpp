@@ -560,26 +560,6 @@ Img paintPlanks62() {
   return im;
 }
 
-// 63: straw stubble: broad harvest rows (two per tile) in flat 5-bit steps
-// of one neutral ramp, and short stalks four steps lighter or darker; every
-// mark wraps, so the tile repeats without a seam.
-Img paintStraw63() {
-  Img im(64, 64, rgb(0xD8B058), true);
-  for (int y = 0; y < 64; ++y) {
-    float row = std::cos((y + 0.5f) * 6.2831853f / 32.0f);
-    int k = row > 0.45f ? -3 : (row > -0.2f ? -1 : 0);
-    for (int x = 0; x < 64; ++x) stepTexel(im, x, y, k);
-  }
-  for (int i = 0; i < 150; ++i) {
-    float x = hash01(i, 1, 63) * 64, y = hash01(i, 2, 63) * 64;
-    float len = 2.5f + 2.5f * hash01(i, 3, 63), lean = (hash01(i, 4, 63) - 0.5f) * 1.6f;
-    int k = hash01(i, 5, 63) < 0.55f ? 4 : -4;
-    // One texel a row down the stalk; stepTexel wraps, so no seam.
-    for (int t = 0; t < int(len); ++t) stepTexel(im, int(std::floor(x + lean * t / len)), int(y) + t, k);
-  }
-  return im;
-}
-
 // 64: hedge strip: dense leaves across the middle of u, ragged open edges;
 // tiles along v.
 Img paintHedge64() {
@@ -837,6 +817,43 @@ void scatter(const Img& im, int n, int seed, F&& f) {
 }
 
 }  // namespace
+
+// 63: straw stubble: eight drill rows a tile, each a line of cut tufts (a
+// dark dash two or three 5-bit steps under the straw, lit above, set
+// at jittered spacing, some missing), chopped straw lying about at any angle
+// in short strokes two steps light, and a grain of single texels a step off,
+// all in whole neutral steps of one gold. The marks are spread evenly and
+// nothing a quarter tile wide stands out, so a big field doesn't show its
+// 10-unit repeat from above.
+Img paintStraw63() {
+  Img im(64, 64, rgb(0xD8B058), true);
+  // The grain is denser where a tileable noise is high, so the straw drifts
+  // in tone without an edge the eye could follow from tile to tile.
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float n = fbm((x + 0.5f) / 8.0f, (y + 0.5f) / 8.0f, 8, 2, 63);
+      const float h = hash01(x, y, 363);
+      if (h < 0.35f * (1.0f - n)) stepTexel(im, x, y, -1);
+      else if (h > 1.0f - 0.35f * n) stepTexel(im, x, y, 1);
+    }
+  for (int row = 0; row < 8; ++row)
+    for (int j = 0; j < 24; ++j) {
+      const int k = row * 24 + j;
+      if (hash01(k, 1, 163) < 0.2f) continue;
+      const int x = int(j * 64 / 24.0f + hash01(k, 2, 163) * 1.6f);
+      const int y = row * 8 + 3 + (hash01(k, 3, 163) < 0.3f ? 1 : 0);
+      stepTexel(im, x, y, -3);
+      stepTexel(im, x + 1, y, -2);
+      stepTexel(im, x, y - 1, 1);
+    }
+  scatter(im, 12, 263, [&](int i, float cx, float cy) {
+    const float a = hash01(i, 3, 263) * 3.1415927f;
+    const int len = 2 + int(hash01(i, 4, 263) * 2.99f);
+    for (int t = 0; t < len; ++t)
+      stepTexel(im, int(std::floor(cx + std::cos(a) * t)), int(std::floor(cy + std::sin(a) * t)), 2);
+  });
+  return im;
+}
 
 // 91: saturated grass: soft drifts a step lighter or darker, then many small
 // tufts and clover patches spread evenly, all in whole neutral 5-bit steps of

@@ -239,6 +239,45 @@ TEST(AssetTextures, GroundPicturesSurviveFiveBitStorage) {
   }
 }
 
+// Wide fields repeat their tile every 10 units, many times across the
+// mission camera's view: whatever the tile holds at a quarter of its width
+// or more (rows, patches, drifts) marks that period as a grid. Averaged over
+// a quarter tile, a field picture stays within two 5-bit steps; its look
+// comes from small marks at least two steps off their surroundings.
+TEST(AssetTextures, WideFieldTilesHideTheirRepeat) {
+  for (int id : {63, 91, 92}) {
+    SCOPED_TRACE(id);
+    View v(id);
+    const int n = v.info.width, q = n / 4;
+    // Brightness in 5-bit steps, each texel the mean of its three channels.
+    std::vector<double> lum(size_t(n) * n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const u8* p = v.at(x, y);
+        lum[size_t(y) * n + x] = (p[0] + p[1] + p[2]) / 3.0 / 8.0;
+      }
+    auto box = [&](int x0, int y0, int side) {
+      double s = 0;
+      for (int y = y0; y < y0 + side; ++y)
+        for (int x = x0; x < x0 + side; ++x) s += lum[size_t(y % n) * n + x % n];
+      return s / (side * side);
+    };
+    double lo = 1e9, hi = -1e9;
+    int marked = 0;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const double m = box(x, y, q);
+        lo = std::min(lo, m);
+        hi = std::max(hi, m);
+        // A mark: two steps or more off its 5 x 5 neighbourhood.
+        const double local = box(x + n - 2, y + n - 2, 5);
+        if (std::fabs(lum[size_t(y) * n + x] - local) >= 2.0) ++marked;
+      }
+    EXPECT_LE(hi - lo, 2.0);
+    EXPECT_GT(marked, n * n / 100);
+  }
+}
+
 // A roof rim's floor (rows 64 to the middle of row 127 over the 9.4 units
 // from the parapet to the cell edge) is its flat roof's picture at the flat
 // roof's scale: rim row y covers the roof rows 128 - 12.8 s for s from
