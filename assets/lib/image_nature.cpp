@@ -412,14 +412,16 @@ Img paintBulletHole56() {
   return im;
 }
 
-// 76: sky with soft cumulus clouds (tiles).
+// 76: a deep clear sky with scattered soft cumulus (tiles). The sea draws
+// it additively as its reflection, so the blue stays deep enough for the
+// water to keep to the dark value band, with the clouds as pale drifts.
 Img paintSky76() {
   Img im(128, 128, rgb(pal::sky), true);
   eachTexel(im, [](float x, float y, Col& c) {
     float n = fbm(x / 32.0f, y / 32.0f, 4, 5, 76);
-    float cloud = smooth01(0.5f, 0.72f, n);
-    Col skyc = mix(rgb(0x7FB4E2), rgb(0xB4D6EE), fbm(x / 64.0f, y / 64.0f, 2, 2, 77));
-    Col cl = mix(rgb(0xFFFFFF), rgb(0xE8E0D8), smooth01(0.7f, 0.9f, n));
+    float cloud = smooth01(0.56f, 0.76f, n);
+    Col skyc = mix(rgb(0x2A6AA8), rgb(0x4A8AC2), fbm(x / 64.0f, y / 64.0f, 2, 2, 77));
+    Col cl = mix(rgb(0xF4F6F8), rgb(0xD4D8E0), smooth01(0.72f, 0.9f, n));
     c = mix(skyc, cl, cloud);
   });
   return im;
