@@ -1,5 +1,5 @@
 #!/bin/sh
-# The art series: the mission camera over seven places of the streamed city
+# The art series: the mission camera over eight places of the streamed city
 # (each alone, with the helicopter low and high) and the contact sheets of
 # every image and model. Same seed and poses every run, so a folder made
 # before a change compares picture by picture with one made after it.

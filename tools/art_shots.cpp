@@ -1,6 +1,6 @@
-// The fixed series of pictures the art is judged by: seven places of the
+// The fixed series of pictures the art is judged by: eight places of the
 // streamed city (street, downtown roofs, a ship's deck, a farm, a suburb, a
-// roof pool with swimmers, a park with fountains), each seen by the mission camera three ways: the
+// roof pool with swimmers, a park with fountains, straw fields), each seen by the mission camera three ways: the
 // place alone, the helicopter hovering low over it and hovering high. The
 // helicopter flies its own act for a second before the picture, so its
 // chase camera, rotor and shadow are the game's own. Every place starts
@@ -31,13 +31,13 @@ struct ArtPlace {
 
 // Picked from city_dump: a downtown avenue, a tower top with its roof
 // furniture, a freighter's deck in the harbour, the farms, the suburban
-// gardens with their pools, the one roof pool with two swimmers, and a park
-// with two fountain basins.
+// gardens with their pools, the one roof pool with two swimmers, a park
+// with two fountain basins, and wide straw and grass fields with a hay stack.
 constexpr ArtPlace kPlaces[] = {
     {"street", -1510.0f, 1105.0f, 0.0f},   {"roofs", -1555.0f, 1300.0f, 70.0f},
     {"deck", 2662.0f, 664.0f, 4.5f},       {"farm", -1340.0f, -1358.0f, 0.0f},
     {"suburb", -2935.0f, -1925.0f, 0.0f},  {"pool", -715.0f, 740.0f, 50.0f},
-    {"park", -798.0f, 1337.0f, 0.0f},
+    {"park", -798.0f, 1337.0f, 0.0f},      {"fields", -1100.0f, -1358.0f, 0.0f},
 };
 
 constexpr f32 kLow = 8.0f, kHigh = 40.0f;  // the helicopter above the ground
