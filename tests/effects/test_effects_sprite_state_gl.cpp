@@ -21,11 +21,7 @@ protected:
   // The sorted pass's state: blending on, depth writes off; three quads
   // overlapping each other and a lit ground, at angles to the sun.
   Frame draw(const SpriteCase& c, bool toggling) {
-    lookFrom({0, 6, 14}, -20);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gRenderer->setupEye(0, 0, 0);
-    gRenderer->boundTexture = -1;
-    gRenderer->bindTexture((TextureId)kWhite, true);
+    startFrame({0, 6, 14}, -20, kWhite);
     meshDraw(&ground.mesh);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

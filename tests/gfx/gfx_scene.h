@@ -240,6 +240,16 @@ protected:
     gRenderer->setCamera(none, &base);
   }
 
+  // A cleared frame from eye with the texture bound afresh, for draws made
+  // by hand outside the renderer's passes.
+  static void startFrame(Vec3 eye, f32 pitch, u16 texture) {
+    lookFrom(eye, pitch);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gRenderer->setupEye(0, 0, 0);
+    gRenderer->boundTexture = -1;
+    gRenderer->bindTexture((TextureId)texture, true);
+  }
+
   template <class T, class... Args>
   static T* attach(Node* parent, Args&&... args) {
     T* node = poolNew<T>(std::forward<Args>(args)...);

@@ -23,11 +23,7 @@ protected:
   // Boxes turned so that every face meets the sun at another angle: lighting
   // that leaked into the draw would shade them apart.
   Frame draw(const UnlitCase& c, bool toggling) {
-    lookFrom({0, 4, 16}, -10);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gRenderer->setupEye(0, 0, 0);
-    gRenderer->boundTexture = -1;
-    gRenderer->bindTexture((TextureId)c.texture, true);
+    startFrame({0, 4, 16}, -10, c.texture);
     if (c.paintedBefore) {
       glMaterialfv(GL_FRONT, GL_DIFFUSE, kPaint);
       glMaterialfv(GL_FRONT, GL_AMBIENT, kPaintAmbient);
