@@ -402,7 +402,7 @@ Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, f64 topHz
     if (i % 16 == 0) {
       // Bandwidths widen with the formant, while the glottis is open (breath)
       // and in a nasal murmur.
-      const f64 base[3] = {40, 50, 70}, slope[3] = {0.03, 0.025, 0.025}, open[3] = {180, 80, 80},
+      const f64 base[3] = {40, 40, 60}, slope[3] = {0.03, 0.02, 0.02}, open[3] = {180, 80, 80},
                 nas[3] = {80, 150, 200};
       for (int m = 0; m < 3; ++m) {
         f64 hz = at(tr.f[m]) * style.tract;

@@ -232,6 +232,83 @@ TEST(SoundSpeech, CriesAreRoughHighVoicesNotASiren) {
   }
 }
 
+// The spectral envelope of a frame by linear prediction (autocorrelation
+// method, Hamming window, pre-emphasis), in dB on a grid of `step` Hz.
+std::vector<double> lpcEnvelope(const Sound& s, size_t from, size_t n, int order, double step, double top) {
+  std::vector<double> y(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double w = 0.54 - 0.46 * std::cos(2 * kPi * i / (n - 1));
+    y[i] = w * (s.x[from + i] - (from + i > 0 ? 0.9 * s.x[from + i - 1] : 0));
+  }
+  std::vector<double> r(size_t(order) + 1), a(size_t(order) + 1), prev;
+  for (int k = 0; k <= order; ++k)
+    for (size_t i = size_t(k); i < n; ++i) r[size_t(k)] += y[i] * y[i - size_t(k)];
+  r[0] *= 1.0001;
+  a[0] = 1;
+  double err = r[0];
+  for (int i = 1; i <= order; ++i) {
+    double acc = r[size_t(i)];
+    for (int j = 1; j < i; ++j) acc += a[size_t(j)] * r[size_t(i - j)];
+    const double k = -acc / err;
+    prev = a;
+    for (int j = 1; j < i; ++j) a[size_t(j)] = prev[size_t(j)] + k * prev[size_t(i - j)];
+    a[size_t(i)] = k;
+    err *= 1 - k * k;
+  }
+  std::vector<double> env;
+  for (double hz = 0; hz <= top; hz += step) {
+    const double w = 2 * kPi * hz / s.rate;
+    double re = 0, im = 0;
+    for (int j = 0; j <= order; ++j) {
+      re += a[size_t(j)] * std::cos(w * j);
+      im -= a[size_t(j)] * std::sin(w * j);
+    }
+    env.push_back(-10 * std::log10(re * re + im * im));
+  }
+  return env;
+}
+
+// The radio vowels' second formant is a sharp peak, as a voice's is, not
+// a blur spread over its neighbours: its 3 dB width in the envelope of the
+// lines' vowel frames (clearly periodic and loud), pooled over the 8 kHz
+// lines. A side that meets a neighbouring peak before falling 3 dB takes
+// the other side's half-width.
+TEST(SoundSpeech, RadioVowelsHaveSharpSecondFormants) {
+  std::vector<double> widths;
+  const double step = 5;
+  for (u16 id = 40; id <= 47; ++id) {
+    const Sound s = load(id);
+    const Frames fr(s, 0.025);
+    const size_t hop = size_t(0.005 * s.rate);
+    std::vector<size_t> voiced;
+    double loudest = 0;
+    for (size_t from = 0; from + fr.n + size_t(s.rate / 70) <= s.x.size(); from += hop)
+      if (fr.periodicity(from, 70, 320) > 0.7) {
+        voiced.push_back(from);
+        loudest = std::max(loudest, fr.rms(from));
+      }
+    for (size_t from : voiced) {
+      if (fr.rms(from) < 0.3 * loudest) continue;
+      const std::vector<double> env = lpcEnvelope(s, from, fr.n, int(s.rate / 1000) + 2, step, 3600);
+      std::vector<size_t> peaks;
+      for (size_t i = size_t(200 / step); i + 1 < env.size(); ++i)
+        if (env[i] > env[i - 1] && env[i] >= env[i + 1]) peaks.push_back(i);
+      if (peaks.size() < 2) continue;
+      const size_t p = peaks[1];
+      const double floor = env[p] - 3;
+      size_t lo = p, hi = p;
+      while (lo > 0 && env[lo] > floor && env[lo - 1] <= env[lo]) --lo;
+      while (hi + 1 < env.size() && env[hi] > floor && env[hi + 1] <= env[hi]) ++hi;
+      const bool loOk = env[lo] <= floor, hiOk = env[hi] <= floor;
+      if (loOk && hiOk) widths.push_back((hi - lo) * step);
+      else if (loOk || hiOk) widths.push_back(2 * (loOk ? p - lo : hi - p) * step);
+    }
+  }
+  ASSERT_GE(widths.size(), 100u);
+  // A blurred voice's F2 measures about 100 Hz here.
+  EXPECT_LT(percentile(widths, 0.5), 88);
+}
+
 // An s heard through the radio: the band ends near 3.4 kHz, so its hiss
 // must lie just under that and stand near the vowels' level, or "missile"
 // and "destroyed" lose their s. The hiss is the loudest frame that is not
