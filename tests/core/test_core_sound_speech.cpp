@@ -167,6 +167,12 @@ struct Frames {
     }
     return best;
   }
+  // The loudest frame's RMS, frames `hop` apart.
+  double loudest(size_t hop) const {
+    double top = 0;
+    for (size_t from = 0; from + n <= s.x.size(); from += hop) top = std::max(top, rms(from));
+    return top;
+  }
   double rms(size_t from) const {
     double e = 0;
     for (size_t i = 0; i < n; ++i) e += s.x[from + i] * s.x[from + i];
@@ -320,8 +326,7 @@ TEST(SoundSpeech, SibilantsHissWithinTheRadioBand) {
     const Sound s = load(id);
     const Frames fr(s, 0.025);
     const size_t hop = size_t(0.005 * s.rate);
-    double loudest = 0;
-    for (size_t from = 0; from + fr.n <= s.x.size(); from += hop) loudest = std::max(loudest, fr.rms(from));
+    const double loudest = fr.loudest(hop);
     double hiss = 0, vowel = 0, hissShare = 0;
     for (size_t from = 0; from + fr.n + size_t(s.rate / 70) <= s.x.size(); from += hop) {
       if (fr.rms(from) < 0.02 * loudest) continue;
@@ -347,15 +352,14 @@ TEST(SoundSpeech, SibilantsHissWithinTheRadioBand) {
 // first formant lifts them, the harmonics stand only a little above the
 // breath and rasp between them. In each 40 ms frame, the three deepest
 // spectral peaks are measured against the higher of their flanking dips;
-// clean lines under a shake (the old cries) stand 19-20 dB deep.
+// clean lines under a shake stand 19-20 dB deep.
 TEST(SoundSpeech, CriesHaveNoCleanHarmonicLines) {
   for (u16 id : {u16(16), u16(17)}) {
     SCOPED_TRACE(kSoundBank[id].name);
     const Sound s = load(id);
     const Frames fr(s, 0.04);
     const size_t hop = size_t(0.01 * s.rate);
-    double loudest = 0;
-    for (size_t from = 0; from + fr.n <= s.x.size(); from += hop) loudest = std::max(loudest, fr.rms(from));
+    const double loudest = fr.loudest(hop);
     std::vector<double> depths;
     for (size_t from = 0; from + fr.n <= s.x.size(); from += hop) {
       if (fr.rms(from) < 0.1 * loudest) continue;
