@@ -472,8 +472,8 @@ Signal deathCry() {
              160);
 }
 
-// 17: a hurt cry: a sharp "uh!" from a glottal stop, cut off into a
-// breath.
+// 17: a hurt cry: a sharp, high "uh!" from a glottal stop, a yelp cut
+// off into a breath.
 Signal hurtCry() {
   return cry(17, 0.7, 0.45,
              {{0.000, 300, 0.0, 0.0, 650, 1200, 2500}, {0.006, 340, 1.0, 0.08, 680, 1220, 2550},

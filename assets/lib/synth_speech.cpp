@@ -332,6 +332,7 @@ struct FricBand {
 FricBand underTop(f64 hz, f64 bw, f64 top, f64* gain) {
   constexpr f64 kMinBw = 800;
   const f64 hi = hz + 0.5 * bw;
+  *gain = 1;
   if (hi <= top) return FricBand{hz, bw};
   const f64 lo = std::min(hz - 0.5 * bw, top - kMinBw);
   *gain = std::sqrt(bw / (top - lo));
@@ -391,6 +392,7 @@ Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, f64 topHz
   Rng raspRng(seed * 31u + 7u);
   f64 cycleOq = style.openQuotient;
   OnePole raspAm = OnePole::lowpass(rate, 150), raspFm = OnePole::lowpass(rate, 90);
+  // Scales that bring the filtered noise back to unit variance.
   const f64 raspNormAm = std::sqrt(3 * (2 - raspAm.a) / raspAm.a), raspNormFm = std::sqrt(3 * (2 - raspFm.a) / raspFm.a);
   for (u32 i = 0; i < out.size(); ++i) {
     f64 pos = f64(i) / rate / kFrame;
@@ -415,7 +417,7 @@ Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, f64 topHz
       // vowels beside it), letting the low nasal resonance through.
       nasalPole.set(rate, 270, 100);
       nasalZero.set(rate, 270 + 230 * nasal, 100);
-      f64 gainA = 1, gainB = 1;
+      f64 gainA, gainB;
       const FricBand a = underTop(at(tr.fricHz), at(tr.fricBw), topHz, &gainA);
       const FricBand b = underTop(at(tr.fric2Hz), at(tr.fric2Bw), topHz, &gainB);
       fricA.setBandpass(rate, a.hz, a.hz / a.bw);
