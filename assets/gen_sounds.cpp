@@ -435,50 +435,52 @@ Signal engineStall() {
   return finish(x, 0.9f, 0.03);
 }
 
+// A voice under strain, from 0 (calm) to 1 (a death cry): it shakes and
+// cracks more, and the breath and edge grow.
+VoiceStyle strainedVoice(f64 strain) {
+  VoiceStyle v;
+  v.jitter = 0.04 * strain;
+  v.shimmer = 0.18 * strain;
+  v.wander = 0.08 * strain;
+  v.wanderHz = 30;
+  v.breath = 0.4 + 0.6 * strain;
+  v.openQuotient = 0.6 - 0.2 * strain;
+  v.tiltHz = 3500 + 4500 * strain;
+  v.roughness = 0.5 * strain;
+  v.tremor = 0.05 * strain;
+  v.edge = 0.5 * strain;
+  return v;
+}
+
+// A cry at a strain, its voice torn by `rasp`, along the points.
+Signal cry(u16 id, f64 strain, f64 rasp, const std::vector<CryPoint>& points, u32 seed) {
+  VoiceStyle v = strainedVoice(strain);
+  v.rasp = rasp;
+  return finish(voiceCry(points, v, kSoundBank[id].rate, seed), 0.75f, 0.02);
+}
+
 // 16: a person's death cry (also a vehicle's last burst): a strained,
 // hoarse "aah" that breaks upward, shakes, then falls and chokes into a
 // creak as the breath gives out.
 Signal deathCry() {
-  VoiceStyle v;
-  v.jitter = 0.04;
-  v.shimmer = 0.18;
-  v.wander = 0.08;
-  v.wanderHz = 30;
-  v.breath = 0.35;
-  v.openQuotient = 0.4;
-  v.tiltHz = 8000;
-  v.roughness = 0.5;
-  v.tremor = 0.05;
-  v.edge = 0.5;
-  const std::vector<CryPoint> p = {
-      {0.000, 280, 0.0, 0.40, 700, 1250, 2650}, {0.020, 330, 0.9, 0.20, 800, 1300, 2700},
-      {0.045, 520, 1.0, 0.15, 860, 1350, 2800}, {0.150, 560, 1.0, 0.15, 880, 1350, 2800},
-      {0.260, 500, 0.95, 0.18, 840, 1300, 2700}, {0.340, 360, 0.8, 0.25, 740, 1200, 2600},
-      {0.400, 200, 0.5, 0.30, 620, 1100, 2500}, {0.440, 110, 0.3, 0.2, 560, 1050, 2450},
-      {0.475, 90, 0.0, 0.05, 520, 1050, 2450},  {0.490, 90, 0.0, 0.0, 520, 1050, 2450}};
-  return finish(voiceCry(p, v, 22050, 160), 0.75f, 0.02);
+  return cry(16, 1.0, 0.3,
+             {{0.000, 280, 0.0, 0.40, 700, 1250, 2650}, {0.020, 330, 0.9, 0.20, 800, 1300, 2700},
+              {0.045, 520, 1.0, 0.15, 860, 1350, 2800}, {0.150, 560, 1.0, 0.15, 880, 1350, 2800},
+              {0.260, 500, 0.95, 0.18, 840, 1300, 2700}, {0.340, 360, 0.8, 0.25, 740, 1200, 2600},
+              {0.400, 200, 0.5, 0.30, 620, 1100, 2500}, {0.440, 110, 0.3, 0.2, 560, 1050, 2450},
+              {0.475, 90, 0.0, 0.05, 520, 1050, 2450}, {0.490, 90, 0.0, 0.0, 520, 1050, 2450}},
+             160);
 }
 
-// 17: a hurt cry: a sharp "uh!" from a glottal stop, cut off into a
-// breath.
+// 17: a hurt cry: a sharp, high "uh!" from a glottal stop, a yelp cut
+// off into a breath.
 Signal hurtCry() {
-  VoiceStyle v;
-  v.jitter = 0.03;
-  v.shimmer = 0.14;
-  v.wander = 0.05;
-  v.wanderHz = 30;
-  v.breath = 0.3;
-  v.openQuotient = 0.45;
-  v.tiltHz = 6500;
-  v.roughness = 0.35;
-  v.tremor = 0.03;
-  v.edge = 0.35;
-  const std::vector<CryPoint> p = {
-      {0.000, 230, 0.0, 0.0, 650, 1200, 2500},  {0.006, 250, 1.0, 0.08, 680, 1220, 2550},
-      {0.050, 300, 1.0, 0.08, 680, 1200, 2500}, {0.150, 210, 0.8, 0.12, 620, 1150, 2450},
-      {0.200, 150, 0.0, 0.45, 560, 1300, 2450}, {0.300, 150, 0.0, 0.0, 540, 1350, 2450},
-      {0.490, 150, 0.0, 0.0, 540, 1350, 2450}};
-  return finish(voiceCry(p, v, 22050, 170), 0.75f, 0.02);
+  return cry(17, 0.7, 0.45,
+             {{0.000, 300, 0.0, 0.0, 650, 1200, 2500}, {0.006, 340, 1.0, 0.08, 680, 1220, 2550},
+              {0.060, 420, 1.0, 0.08, 700, 1220, 2500}, {0.180, 300, 0.8, 0.12, 620, 1150, 2450},
+              {0.225, 200, 0.0, 0.45, 560, 1300, 2450}, {0.320, 150, 0.0, 0.0, 540, 1350, 2450},
+              {0.490, 150, 0.0, 0.0, 540, 1350, 2450}},
+             170);
 }
 
 // ------------------------------------------------------------------ tones and interface
@@ -611,7 +613,9 @@ Signal splash() {
 Signal radioLine(u16 id, const char* phones, u32 seed, const VoiceStyle& voice = VoiceStyle{},
                  f32 drive = 1.2f) {
   const SoundBankEntry& e = kSoundBank[id];
-  Signal v = speakPhones(phones, voice, e.rate, std::max(0.25, e.seconds - 0.085), seed);
+  VoiceStyle heard = voice;
+  heard.bandHz = kRadioTopHz;
+  Signal v = speakPhones(phones, heard, e.rate, std::max(0.25, e.seconds - 0.085), seed);
   return finish(radioFilter(v, seed, drive, true), 0.8f, 0.004);
 }
 

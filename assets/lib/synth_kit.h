@@ -222,8 +222,10 @@ struct VoiceStyle {
   f64 radiation = 0.85;  // the lips' lift of the highs (0 none, near 1 full)
   f64 roughness = 0;     // every other cycle weaker and longer (strain)
   f64 tremor = 0;        // an irregular 6-9 Hz shake of pitch and loudness
+  f64 rasp = 0;          // noisy flutter of loudness and period (a torn voice)
   f64 accent = 0.28;     // pitch-accent height, relative
   f64 startPitch = 1.0;  // the first syllable's pitch against the baseline
+  f64 bandHz = 0;        // the top of the band it is heard through (0: the rate's)
 };
 
 // Speaks a phonetic spelling: phones separated by spaces, words by '|', a
@@ -242,6 +244,8 @@ struct CryPoint {
 };
 Signal voiceCry(const std::vector<CryPoint>& points, const VoiceStyle& style, u32 rate, u32 seed);
 
+// The top of the radio's band.
+constexpr f64 kRadioTopHz = 3400;
 // A radio voice: a gentle 300-3400 Hz band, light drive, carrier hiss, a
 // squelch as the key opens and (with `squelch`) a burst on release.
 Signal radioFilter(const Signal& speech, u32 seed, f32 drive, bool squelch);

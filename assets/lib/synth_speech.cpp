@@ -62,7 +62,7 @@ const Phone kPhones[] = {
     {"M", Kind::Nasal, 260, 1050, 2200, 0, 0, 0, 0.2, 0, 0, 0, 0, 0, 0, true, 60},
     {"N", Kind::Nasal, 260, 1600, 2600, 0, 0, 0, 0.2, 0, 0, 0, 0, 0, 0, true, 55},
     {"NG", Kind::Nasal, 260, 2000, 2450, 0, 0, 0, 0.2, 0, 0, 0, 0, 0, 0, true, 65},
-    {"S", Kind::Fricative, 320, 1450, 2600, 0, 0, 0, 0, 0.55, 4300, 2200, 2700, 700, 0.25, false, 95},
+    {"S", Kind::Fricative, 320, 1450, 2600, 0, 0, 0, 0, 0.9, 4300, 2200, 2700, 700, 0.25, false, 95},
     {"SH", Kind::Fricative, 300, 1800, 2600, 0, 0, 0, 0, 0.6, 2500, 900, 3600, 1500, 0.5, false, 100},
     {"F", Kind::Fricative, 340, 1100, 2100, 0, 0, 0, 0, 0.22, 1800, 3000, 4500, 3000, 0.6, false, 85},
     {"P", Kind::Stop, 220, 900, 2150, 0, 0, 0, 0, 0.35, 1100, 2500, 0, 0, 0, false, 60},
@@ -322,6 +322,23 @@ struct AntiResonator {
   }
 };
 
+struct FricBand {
+  f64 hz, bw;
+};
+
+// A noise band [hz - bw/2, hz + bw/2] with its top edge held at `top` (and
+// at least kMinBw wide); `gain` keeps the band's power, which goes with
+// its width.
+FricBand underTop(f64 hz, f64 bw, f64 top, f64* gain) {
+  constexpr f64 kMinBw = 800;
+  const f64 hi = hz + 0.5 * bw;
+  *gain = 1;
+  if (hi <= top) return FricBand{hz, bw};
+  const f64 lo = std::min(hz - 0.5 * bw, top - kMinBw);
+  *gain = std::sqrt(bw / (top - lo));
+  return FricBand{0.5 * (lo + top), top - lo};
+}
+
 // Smooths a track forward and back with a one-pole of time constant tau
 // (in frames), so a change is anticipated as much as it lingers.
 void smoothBothWays(std::vector<f64>& v, f64 tau) {
@@ -349,7 +366,11 @@ struct Tracks {
 // Glottal source through the formant cascade, plus parallel frication.
 // Runs at `rate` (oversampled: the closing edge of each glottal cycle is a
 // step, and its images fold back at the output rate otherwise).
-Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, u32 seed) {
+// `topHz` is the highest frequency the listener will hear (the output's
+// band): a frication band reaching above it is squeezed under it with its
+// power kept, so an s stays a hiss in a telephone band instead of being
+// filtered away.
+Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, f64 topHz, u32 seed) {
   const u32 n = tr.size();
   Signal out(rate, framesFor(rate, n * kFrame));
   Rng rng(seed);
@@ -363,7 +384,16 @@ Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, u32 seed)
   u32 cycle = 0;
   f64 lastV = 0;
   const u32 wanderStep = u32(rate / style.wanderHz);
-  f64 fricGain2 = 0;
+  f64 fricGain1 = 1, fricGain2 = 0;
+  // Rasp: the folds of a strained throat flap irregularly, so loudness and
+  // period flutter by noise below about 150 Hz. That spreads every
+  // harmonic into a band of noise, the low ones too, where breath alone
+  // leaves them clean.
+  Rng raspRng(seed * 31u + 7u);
+  f64 cycleOq = style.openQuotient;
+  OnePole raspAm = OnePole::lowpass(rate, 150), raspFm = OnePole::lowpass(rate, 90);
+  // Scales that bring the filtered noise back to unit variance.
+  const f64 raspNormAm = std::sqrt(3 * (2 - raspAm.a) / raspAm.a), raspNormFm = std::sqrt(3 * (2 - raspFm.a) / raspFm.a);
   for (u32 i = 0; i < out.size(); ++i) {
     f64 pos = f64(i) / rate / kFrame;
     u32 k = std::min(n - 1, u32(pos));
@@ -374,7 +404,7 @@ Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, u32 seed)
     if (i % 16 == 0) {
       // Bandwidths widen with the formant, while the glottis is open (breath)
       // and in a nasal murmur.
-      const f64 base[3] = {50, 60, 90}, slope[3] = {0.04, 0.03, 0.03}, open[3] = {180, 80, 80},
+      const f64 base[3] = {40, 40, 60}, slope[3] = {0.03, 0.02, 0.02}, open[3] = {180, 80, 80},
                 nas[3] = {80, 150, 200};
       for (int m = 0; m < 3; ++m) {
         f64 hz = at(tr.f[m]) * style.tract;
@@ -387,9 +417,13 @@ Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, u32 seed)
       // vowels beside it), letting the low nasal resonance through.
       nasalPole.set(rate, 270, 100);
       nasalZero.set(rate, 270 + 230 * nasal, 100);
-      fricA.setBandpass(rate, at(tr.fricHz), at(tr.fricHz) / at(tr.fricBw));
-      fricB.setBandpass(rate, at(tr.fric2Hz), at(tr.fric2Hz) / at(tr.fric2Bw));
-      fricGain2 = at(tr.fric2Gain);
+      f64 gainA, gainB;
+      const FricBand a = underTop(at(tr.fricHz), at(tr.fricBw), topHz, &gainA);
+      const FricBand b = underTop(at(tr.fric2Hz), at(tr.fric2Bw), topHz, &gainB);
+      fricA.setBandpass(rate, a.hz, a.hz / a.bw);
+      fricB.setBandpass(rate, b.hz, b.hz / b.bw);
+      fricGain1 = gainA;
+      fricGain2 = at(tr.fric2Gain) * gainB;
     }
     // A slow wander of pitch, and per-cycle jitter and shimmer: a throat
     // never holds still.
@@ -401,7 +435,12 @@ Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, u32 seed)
       shakeHz = 6 + 3 * rng.uniform();
     }
     const f64 quiver = style.tremor * std::sin(kTwoPi * shake);
-    f64 f0 = at(tr.f0) * (1 + wander + jitter + quiver);
+    f64 flapAm = 0, flapFm = 0;
+    if (style.rasp > 0) {
+      flapAm = style.rasp * raspNormAm * raspAm.run(raspRng.bipolar());
+      flapFm = 0.06 * style.rasp * raspNormFm * raspFm.run(raspRng.bipolar());
+    }
+    f64 f0 = at(tr.f0) * (1 + wander + jitter + quiver + flapFm);
     phase += f0 / rate;
     if (phase >= 1) {
       phase -= std::floor(phase);
@@ -413,17 +452,20 @@ Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, u32 seed)
         shimmer *= 1 - style.roughness;
         jitter -= 0.06 * style.roughness;
       }
+      // Torn folds open a little differently every cycle, so the pulse's
+      // shape (its harmonics' balance) changes from one cycle to the next.
+      if (style.rasp > 0) cycleOq = style.openQuotient * (1 + 0.2 * style.rasp * raspRng.bipolar());
     }
     // Glottal flow derivative: a cubic opening over the open quotient and
     // an abrupt close, the edge that excites the tract.
-    const f64 oq = style.openQuotient;
+    const f64 oq = style.rasp > 0 ? cycleOq : style.openQuotient;
     f64 flow = 0, dflow = 0;
     if (phase < oq) {
       f64 t = phase / oq;
       flow = 6.75 * t * t * (1 - t);
       dflow = 6.75 * (2 * t - 3 * t * t) / oq * 0.1;
     }
-    f64 av = at(tr.voice) * shimmer * (1 + 3 * quiver);
+    f64 av = at(tr.voice) * shimmer * (1 + 3 * quiver) * (1 + 0.7 * std::tanh(flapAm / 0.7));
     f64 noise = rng.white();
     // Breath rides on the open phase; aspiration is breath alone.
     f64 src = tilt.run(f32(av * dflow)) + noise * (style.breath * av * (0.2 + flow) + 0.35 * asp);
@@ -438,7 +480,7 @@ Signal synthesize(const Tracks& tr, const VoiceStyle& style, u32 rate, u32 seed)
     f64 lips = v - style.radiation * lastV;
     lastV = v;
     f64 fn = rng.white();
-    f64 fric = at(tr.fric) * (fricA.run(f32(fn)) + fricGain2 * fricB.run(f32(fn)));
+    f64 fric = at(tr.fric) * (fricGain1 * fricA.run(f32(fn)) + fricGain2 * fricB.run(f32(fn)));
     out.s[i] = f32(lips * 3 + fric);
   }
   return out;
@@ -533,7 +575,7 @@ Tracks layOut(const std::vector<Segment>& segs, const VoiceStyle& style) {
     tr.f0[k] = anchors[q].second + (anchors[q + 1].second - anchors[q].second) * w;
   }
   // The tract glides; the sources switch fast; the pitch is smoothest.
-  for (auto& v : tr.f) smoothBothWays(v, 11);
+  for (auto& v : tr.f) smoothBothWays(v, 6);
   smoothBothWays(micro, 10);
   for (u32 k = 0; k < n; ++k) tr.f0[k] *= micro[k];
   smoothBothWays(tr.f0, 12);
@@ -588,7 +630,8 @@ Signal speakPhones(const char* phones, const VoiceStyle& style, u32 rate, f64 se
       else s.seconds *= 1 - 0.8 * (1 - pace);
     }
   Tracks tr = layOut(segs, style);
-  Signal x = resample(synthesize(tr, style, oversampled(rate), seed), rate);
+  const f64 top = style.bandHz > 0 ? std::min(style.bandHz, 0.43 * rate) : 0.43 * rate;
+  Signal x = resample(synthesize(tr, style, oversampled(rate), top, seed), rate);
   highpass(x, 70.0);
   return x;
 }
@@ -614,7 +657,7 @@ Signal voiceCry(const std::vector<CryPoint>& points, const VoiceStyle& style, u3
   }
   for (auto& v : tr.f) smoothBothWays(v, 8);
   smoothBothWays(tr.f0, 6);
-  Signal x = resample(synthesize(tr, style, oversampled(rate), seed), rate);
+  Signal x = resample(synthesize(tr, style, oversampled(rate), 0.45 * rate, seed), rate);
   highpass(x, 90.0);
   return x;
 }
@@ -627,7 +670,7 @@ Signal radioFilter(const Signal& speech, u32 seed, f32 drive, bool squelch) {
   // A handset's band with gentle slopes: 12 dB per octave below about
   // 300 Hz and above 3.4 kHz, and the small microphone's presence peak.
   highpass(out, 300.0, 0.65);
-  lowpass(out, std::min(3400.0, 0.43 * rate), 0.65);
+  lowpass(out, std::min(kRadioTopHz, 0.43 * rate), 0.65);
   filter(out, Biquad::peaking(rate, 2200.0, 0.8, 5.0));
   normalizePeak(out, 0.8f);
   softClip(out, drive);

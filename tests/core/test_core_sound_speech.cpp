@@ -119,6 +119,67 @@ int swells(const Sound& s) {
   return count;
 }
 
+// Frame-wise measures: power in a band (a Hann-windowed DFT) and the
+// normalised autocorrelation peak over a pitch range.
+struct Frames {
+  const Sound& s;
+  size_t n;
+  std::vector<double> hann, cosTab, sinTab;
+  Frames(const Sound& sound, double seconds) : s(sound), n(size_t(seconds * sound.rate)) {
+    for (size_t i = 0; i < n; ++i) {
+      hann.push_back(0.5 - 0.5 * std::cos(2 * kPi * i / (n - 1)));
+      cosTab.push_back(std::cos(2 * kPi * i / n));
+      sinTab.push_back(std::sin(2 * kPi * i / n));
+    }
+  }
+  double power(size_t from, double lo, double hi) const {
+    double p = 0;
+    for (size_t k = 1; k < n / 2; ++k) {
+      const double hz = k * s.rate / n;
+      if (hz < lo || hz >= hi) continue;
+      double re = 0, im = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const double v = s.x[from + i] * hann[i];
+        re += v * cosTab[k * i % n];
+        im -= v * sinTab[k * i % n];
+      }
+      p += re * re + im * im;
+    }
+    return p;
+  }
+  // The best lag (samples) and its correlation; 0 past the end.
+  double periodicity(size_t from, double lo, double hi, size_t* lagOut = nullptr) const {
+    const size_t maxLag = size_t(s.rate / lo), minLag = size_t(s.rate / hi);
+    if (from + n + maxLag > s.x.size()) return 0;
+    double e0 = 0, best = 0;
+    for (size_t i = 0; i < n; ++i) e0 += s.x[from + i] * s.x[from + i];
+    for (size_t lag = minLag; lag <= maxLag; ++lag) {
+      double c = 0, e1 = 0;
+      for (size_t i = 0; i < n; ++i) {
+        c += s.x[from + i] * s.x[from + i + lag];
+        e1 += s.x[from + i + lag] * s.x[from + i + lag];
+      }
+      const double r = c / std::sqrt(e0 * e1 + 1e-20);
+      if (r > best) {
+        best = r;
+        if (lagOut) *lagOut = lag;
+      }
+    }
+    return best;
+  }
+  // The loudest frame's RMS, frames `hop` apart.
+  double loudest(size_t hop) const {
+    double top = 0;
+    for (size_t from = 0; from + n <= s.x.size(); from += hop) top = std::max(top, rms(from));
+    return top;
+  }
+  double rms(size_t from) const {
+    double e = 0;
+    for (size_t i = 0; i < n; ++i) e += s.x[from + i] * s.x[from + i];
+    return std::sqrt(e / n);
+  }
+};
+
 struct Line {
   u16 id;
   int swells;   // at least this many (about half its syllables)
@@ -174,6 +235,153 @@ TEST(SoundSpeech, CriesAreRoughHighVoicesNotASiren) {
     double bend = 0;
     for (size_t i = 1; i + 1 < f0.size(); ++i) bend += std::fabs(f0[i + 1] - 2 * f0[i] + f0[i - 1]) / f0[i];
     EXPECT_GT(bend / (f0.size() - 2), 0.01);
+  }
+}
+
+// The spectral envelope of a frame by linear prediction (autocorrelation
+// method, Hamming window, pre-emphasis), in dB on a grid of `step` Hz.
+std::vector<double> lpcEnvelope(const Sound& s, size_t from, size_t n, int order, double step, double top) {
+  std::vector<double> y(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double w = 0.54 - 0.46 * std::cos(2 * kPi * i / (n - 1));
+    y[i] = w * (s.x[from + i] - (from + i > 0 ? 0.9 * s.x[from + i - 1] : 0));
+  }
+  std::vector<double> r(size_t(order) + 1), a(size_t(order) + 1), prev;
+  for (int k = 0; k <= order; ++k)
+    for (size_t i = size_t(k); i < n; ++i) r[size_t(k)] += y[i] * y[i - size_t(k)];
+  r[0] *= 1.0001;
+  a[0] = 1;
+  double err = r[0];
+  for (int i = 1; i <= order; ++i) {
+    double acc = r[size_t(i)];
+    for (int j = 1; j < i; ++j) acc += a[size_t(j)] * r[size_t(i - j)];
+    const double k = -acc / err;
+    prev = a;
+    for (int j = 1; j < i; ++j) a[size_t(j)] = prev[size_t(j)] + k * prev[size_t(i - j)];
+    a[size_t(i)] = k;
+    err *= 1 - k * k;
+  }
+  std::vector<double> env;
+  for (double hz = 0; hz <= top; hz += step) {
+    const double w = 2 * kPi * hz / s.rate;
+    double re = 0, im = 0;
+    for (int j = 0; j <= order; ++j) {
+      re += a[size_t(j)] * std::cos(w * j);
+      im -= a[size_t(j)] * std::sin(w * j);
+    }
+    env.push_back(-10 * std::log10(re * re + im * im));
+  }
+  return env;
+}
+
+// The radio vowels' second formant is a sharp peak, as a voice's is, not
+// a blur spread over its neighbours: its 3 dB width in the envelope of the
+// lines' vowel frames (clearly periodic and loud), pooled over the 8 kHz
+// lines. A side that meets a neighbouring peak before falling 3 dB takes
+// the other side's half-width.
+TEST(SoundSpeech, RadioVowelsHaveSharpSecondFormants) {
+  std::vector<double> widths;
+  const double step = 5;
+  for (u16 id = 40; id <= 47; ++id) {
+    const Sound s = load(id);
+    const Frames fr(s, 0.025);
+    const size_t hop = size_t(0.005 * s.rate);
+    std::vector<size_t> voiced;
+    double loudest = 0;
+    for (size_t from = 0; from + fr.n + size_t(s.rate / 70) <= s.x.size(); from += hop)
+      if (fr.periodicity(from, 70, 320) > 0.7) {
+        voiced.push_back(from);
+        loudest = std::max(loudest, fr.rms(from));
+      }
+    for (size_t from : voiced) {
+      if (fr.rms(from) < 0.3 * loudest) continue;
+      const std::vector<double> env = lpcEnvelope(s, from, fr.n, int(s.rate / 1000) + 2, step, 3600);
+      std::vector<size_t> peaks;
+      for (size_t i = size_t(200 / step); i + 1 < env.size(); ++i)
+        if (env[i] > env[i - 1] && env[i] >= env[i + 1]) peaks.push_back(i);
+      if (peaks.size() < 2) continue;
+      const size_t p = peaks[1];
+      const double floor = env[p] - 3;
+      size_t lo = p, hi = p;
+      while (lo > 0 && env[lo] > floor && env[lo - 1] <= env[lo]) --lo;
+      while (hi + 1 < env.size() && env[hi] > floor && env[hi + 1] <= env[hi]) ++hi;
+      const bool loOk = env[lo] <= floor, hiOk = env[hi] <= floor;
+      if (loOk && hiOk) widths.push_back((hi - lo) * step);
+      else if (loOk || hiOk) widths.push_back(2 * (loOk ? p - lo : hi - p) * step);
+    }
+  }
+  ASSERT_GE(widths.size(), 100u);
+  // A blurred voice's F2 measures about 100 Hz here.
+  EXPECT_LT(percentile(widths, 0.5), 88);
+}
+
+// An s heard through the radio: the band ends near 3.4 kHz, so its hiss
+// must lie just under that and stand near the vowels' level, or "missile"
+// and "destroyed" lose their s. The hiss is the loudest frame that is not
+// periodic and has most of its power in 2.4-3.7 kHz; it is held against
+// the loudest voiced frame.
+TEST(SoundSpeech, SibilantsHissWithinTheRadioBand) {
+  for (u16 id : {u16(19), u16(40), u16(44), u16(47)}) {
+    SCOPED_TRACE(kSoundBank[id].name);
+    const Sound s = load(id);
+    const Frames fr(s, 0.025);
+    const size_t hop = size_t(0.005 * s.rate);
+    const double loudest = fr.loudest(hop);
+    double hiss = 0, vowel = 0, hissShare = 0;
+    for (size_t from = 0; from + fr.n + size_t(s.rate / 70) <= s.x.size(); from += hop) {
+      if (fr.rms(from) < 0.02 * loudest) continue;
+      const double r = fr.periodicity(from, 70, 320);
+      const double total = fr.power(from, 0, s.rate / 2);
+      if (r > 0.7) vowel = std::max(vowel, total);
+      if (r < 0.45) {
+        const double high = fr.power(from, 2400, 3700);
+        if (high > 0.5 * total && high > hiss) {
+          hiss = high;
+          hissShare = high / total;
+        }
+      }
+    }
+    ASSERT_GT(vowel, 0);
+    ASSERT_GT(hiss, 0) << "no hiss in the band";
+    EXPECT_GT(10 * std::log10(hiss / vowel), -12.0);
+    EXPECT_GT(hissShare, 0.7);   // a hiss, not a burst smeared over the band
+  }
+}
+
+// A cry is a torn voice, not a shaken tone: below 1.5 kHz, where its
+// first formant lifts them, the harmonics stand only a little above the
+// breath and rasp between them. In each 40 ms frame, the three deepest
+// spectral peaks are measured against the higher of their flanking dips;
+// clean lines under a shake stand 19-20 dB deep.
+TEST(SoundSpeech, CriesHaveNoCleanHarmonicLines) {
+  for (u16 id : {u16(16), u16(17)}) {
+    SCOPED_TRACE(kSoundBank[id].name);
+    const Sound s = load(id);
+    const Frames fr(s, 0.04);
+    const size_t hop = size_t(0.01 * s.rate);
+    const double loudest = fr.loudest(hop);
+    std::vector<double> depths;
+    for (size_t from = 0; from + fr.n <= s.x.size(); from += hop) {
+      if (fr.rms(from) < 0.1 * loudest) continue;
+      std::vector<double> db;
+      for (size_t k = 1; k < fr.n / 2; ++k) {
+        const double hz = k * s.rate / fr.n;
+        if (hz >= 100 && hz <= 1500) db.push_back(10 * std::log10(fr.power(from, hz - 1e-6, hz + 1e-6) + 1e-12));
+      }
+      std::vector<double> peaks;
+      for (size_t i = 1; i + 1 < db.size(); ++i) {
+        if (db[i] <= db[i - 1] || db[i] < db[i + 1]) continue;
+        double left = db[i], right = db[i];
+        for (size_t j = i; j-- > 0 && db[j] <= db[j + 1];) left = db[j];
+        for (size_t j = i + 1; j < db.size() && db[j] <= db[j - 1]; ++j) right = db[j];
+        peaks.push_back(db[i] - std::max(left, right));
+      }
+      std::sort(peaks.rbegin(), peaks.rend());
+      if (peaks.size() < 3) continue;
+      depths.push_back((peaks[0] + peaks[1] + peaks[2]) / 3);
+    }
+    ASSERT_GE(depths.size(), 10u);
+    EXPECT_LT(percentile(depths, 0.5), 17.5);
   }
 }
 
