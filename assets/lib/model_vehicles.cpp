@@ -17,12 +17,28 @@ struct CarSpec {
   f32 wheelR, wheelW, wheelX, wheelY, wheelZ0, wheelZ1;
   V3 mn, mx;
 };
+// The reflective overlay looks its picture up by the normal. Sloped glass
+// gets normals 40 degrees from up, whatever its slope, so that from the
+// mission camera it samples the picture's dark ring and stays dark under the
+// sheen (lit, dark glass looks the same either way). Call after the UVs are
+// projected: they follow the true faces.
+static void glassNormals(Model& m, int from, int to) {
+  const f32 c = std::cos(40 * kPi / 180), s = std::sin(40 * kPi / 180);
+  for (int i = from; i < to; i++) {
+    const V3 n = m.nrm[i];
+    if (std::fabs(n.x) < 0.1f && n.y > 0.15f && n.y < 0.97f) m.nrm[i] = v3(0, c, n.z < 0 ? -s : s);
+  }
+}
+
 static Model car(const CarSpec& c) {
   Model m = extrudeX(c.side, -c.halfWidth, c.halfWidth);
+  const int cabin0 = m.vertexCount();
   m.add(extrudeX(c.cabin, -c.halfWidth + c.cabinInset, c.halfWidth - c.cabinInset));
+  const int cabin1 = m.vertexCount();
   for (f32 z : {c.wheelZ0, c.wheelZ1})
     for (f32 x : {-c.wheelX, c.wheelX}) m.add(wheel(c.wheelR, c.wheelW, x, c.wheelY, z));
   projectVehicle(m, c.mn, c.mx);
+  glassNormals(m, cabin0, cabin1);
   return snap(m, c.mn, c.mx);
 }
 
@@ -187,6 +203,7 @@ Model mTruck() {
     cab.uv[2 * i] = (r.u0 + r.u1) / 2;
     cab.uv[2 * i + 1] = (r.v0 + r.v1) / 2;
   }
+  glassNormals(cab, 0, cab.vertexCount());
   m.add(cab);
   m.add(box(v3(-1.18f, 2.35f, -4.12f), v3(1.18f, 2.388f, -2.5f), ALL & ~NY).chip(vchip(VehicleChip::Paint)));
   for (f32 x : {-1.41f, 1.41f})
