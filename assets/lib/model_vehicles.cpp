@@ -60,22 +60,28 @@ Model mLargeCar() {
                  v3(-1.063f, 0.029f, -2.779f), v3(1.063f, 1.675f, 2.175f)});
   // Flank bands carrying the lettering, mapped so that it reads left to
   // right from either side (the side view seen from -x is a mirror image).
-  // Half a texel in from the band's edges: the chips and the end views
-  // border it in the picture.
+  // Each half of a flank has its own strip, which doubles the texels along
+  // the car. Half a texel in from the strips' edges: the end views and the
+  // other strip border them in the picture.
   const f32 t = 0.5f / 128;
-  const UvRect band = {kVehicleFlankBand.u0 + t, kVehicleFlankBand.v0 + t, kVehicleFlankBand.u1 - t, kVehicleFlankBand.v1 - t};
-  const f32 y0 = kFlankBandY0, y1 = kFlankBandY1, z0 = kFlankBandZ0, z1 = kFlankBandZ1;
-  for (f32 x : {-half, half}) {
-    Model q = x > 0 ? quad(v3(x, y0, z1), v3(x, y0, z0), v3(x, y1, z0), v3(x, y1, z1))
-                    : quad(v3(x, y0, z0), v3(x, y0, z1), v3(x, y1, z1), v3(x, y1, z0));
-    for (int i = 0; i < q.vertexCount(); i++) {
-      const V3 p = q.pos[i];
-      const f32 along = x > 0 ? (z1 - p.z) / (z1 - z0) : (p.z - z0) / (z1 - z0);  // from the viewer's left
-      q.uv[2 * i] = band.u0 + (band.u1 - band.u0) * along;
-      q.uv[2 * i + 1] = band.v0 + (band.v1 - band.v0) * (y1 - p.y) / (y1 - y0);
+  const f32 y0 = kFlankBandY0, y1 = kFlankBandY1, z0 = kFlankBandZ0, z1 = kFlankBandZ1, zm = (z0 + z1) / 2;
+  for (f32 x : {-half, half})
+    for (int k = 0; k < 2; k++) {
+      // The half on the viewer's left: the tail half from +x, the nose half from -x.
+      const bool tailHalf = (k == 0) == (x > 0);
+      const f32 za = tailHalf ? zm : z0, zb = tailHalf ? z1 : zm;
+      Model q = x > 0 ? quad(v3(x, y0, zb), v3(x, y0, za), v3(x, y1, za), v3(x, y1, zb))
+                      : quad(v3(x, y0, za), v3(x, y0, zb), v3(x, y1, zb), v3(x, y1, za));
+      const UvChip c = flankStrip(k);
+      const UvRect strip = {c.u0 + t, c.v0 + t, c.u1 - t, c.v1 - t};
+      for (int i = 0; i < q.vertexCount(); i++) {
+        const V3 p = q.pos[i];
+        const f32 along = x > 0 ? (zb - p.z) / (zb - za) : (p.z - za) / (zb - za);  // from the viewer's left
+        q.uv[2 * i] = strip.u0 + (strip.u1 - strip.u0) * along;
+        q.uv[2 * i + 1] = strip.v0 + (strip.v1 - strip.v0) * (y1 - p.y) / (y1 - y0);
+      }
+      m.add(q);
     }
-    m.add(q);
-  }
   return m;
 }
 

@@ -223,6 +223,10 @@ TEST_F(VehicleLineup, StreetAndPavingFromTheMissionCamera) {
   ASSERT_TRUE(street.save(outputPath("lineup_street")));
   const Vec3 near{s0.x + dir.x * (at0 + 8.0f) + side.x * kerb, s0.y + 22.0f, s0.z + dir.z * (at0 + 8.0f) + side.z * kerb};
   ASSERT_TRUE(settle(near).save(outputPath("lineup_paving_near")));
+  // The parked police car from over the street, where its flank shows.
+  const Vec3 flank{s0.x + dir.x * (at0 + 28.0f) + side.x * (kerb - 10.0f), s0.y + 20.0f,
+                   s0.z + dir.z * (at0 + 28.0f) + side.z * (kerb - 10.0f)};
+  ASSERT_TRUE(settle(flank).save(outputPath("lineup_police_flank")));
   // White paint on pale paving: lit from above it is only a little lighter
   // than the ground, so the body needs a dark outline or it melts into it.
   for (Car* c : {whiteSmall, whiteLarge}) {
