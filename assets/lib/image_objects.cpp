@@ -625,6 +625,9 @@ Img paintPeople74() {
           }
           // Soft side shading: the edges of each body part turn away.
           c = shade(c, 1.04f - 0.1f * std::pow(std::fabs(2 * fx - 1), 2.0f));
+          // Left of the head, where no head samples: the rider's
+          // white helmet, the same in every look.
+          if (!half && y > 1.66f && x < -0.2f) c = rgb(0xF2F2EE);
           im.at(x0 + half * 8 + col, y0 + row) = c;
         }
   }

@@ -176,21 +176,26 @@ Model mBurntTank() {
   return m;
 }
 
-// Motorcycle: faces +z; the draw turns it round.
+// Motorcycle: faces +z; the draw turns it round. From above the rider
+// covers the tank and seat, so what reads round him is in paint: a broad
+// fairing ahead with the screen on it and a tail cowl behind, the wheels
+// fore and aft, and light grips at the ends of a black handlebar.
 Model mMotorcycle() {
   Model m = wheel(0.34f, 0.14f, 0, 0.36f, 1.05f, 10).chip(vchip(VehicleChip::Tyre));
   m.add(wheel(0.36f, 0.18f, 0, 0.36f, -1.0f, 10).chip(vchip(VehicleChip::Tyre)));
-  // Tank and tail (paint), seat (black), engine block and exhaust (metal).
-  m.add(extrudeX({{0.05f, 0.78f}, {0.75f, 0.82f}, {0.6f, 1.08f}, {0.15f, 1.12f}}, -0.2f, 0.2f).chip(vchip(VehicleChip::Paint)));
-  m.add(extrudeX({{-0.75f, 0.8f}, {0.05f, 0.8f}, {0.05f, 0.95f}, {-0.65f, 0.92f}}, -0.17f, 0.17f).chip(vchip(VehicleChip::Black)));
-  m.add(extrudeX({{-1.05f, 0.72f}, {-0.7f, 0.72f}, {-0.7f, 0.95f}, {-0.95f, 0.98f}}, -0.15f, 0.15f).chip(vchip(VehicleChip::Paint)));
+  // Tank and tail cowl (paint), seat (black), engine block and exhaust (metal).
+  m.add(extrudeX({{0.05f, 0.78f}, {0.75f, 0.82f}, {0.6f, 1.08f}, {0.15f, 1.12f}}, -0.26f, 0.26f).chip(vchip(VehicleChip::Paint)));
+  m.add(extrudeX({{-0.75f, 0.8f}, {0.05f, 0.8f}, {0.05f, 0.95f}, {-0.65f, 0.92f}}, -0.2f, 0.2f).chip(vchip(VehicleChip::Black)));
+  m.add(extrudeX({{-1.12f, 0.74f}, {-0.7f, 0.72f}, {-0.7f, 0.97f}, {-1.02f, 1.02f}}, -0.21f, 0.21f).chip(vchip(VehicleChip::Paint)));
   m.add(taperBox(v3(-0.16f, 0.3f, -0.35f), v3(0.16f, 0.8f, 0.55f), 0.02f, 0.05f).chip(vchip(VehicleChip::Metal)));
   m.add(box(v3(0.18f, 0.32f, -1.2f), v3(0.28f, 0.42f, -0.1f)).chip(vchip(VehicleChip::Metal)));
-  // Forks, handlebar, headlight and screen.
+  // Forks, fairing round the headlight, handlebar with its grips, screen.
   for (f32 x : {-0.09f, 0.09f})
     m.add(box(v3(x - 0.03f, 0.36f, 0.98f), v3(x + 0.03f, 1.15f, 1.04f)).transform(move(0, 0.75f, 1.0f) * rotX(-18) * move(0, -0.75f, -1.0f)).chip(vchip(VehicleChip::Metal)));
-  m.add(box(v3(-0.377f, 1.12f, 0.78f), v3(0.377f, 1.17f, 0.85f)).chip(vchip(VehicleChip::Black)));
-  m.add(box(v3(-0.1f, 0.95f, 1.02f), v3(0.1f, 1.1f, 1.12f)).chip(vchip(VehicleChip::Amber)));
+  m.add(taperBox(v3(-0.3f, 0.84f, 0.8f), v3(0.3f, 1.14f, 1.14f), 0.08f, 0.04f).chip(vchip(VehicleChip::Paint)));
+  m.add(box(v3(-0.31f, 1.12f, 0.78f), v3(0.31f, 1.17f, 0.85f)).chip(vchip(VehicleChip::Black)));
+  for (f32 x : {-0.377f, 0.29f}) m.add(box(v3(x, 1.105f, 0.77f), v3(x + 0.087f, 1.185f, 0.86f)).chip(vchip(VehicleChip::Metal)));
+  m.add(box(v3(-0.1f, 0.93f, 1.12f), v3(0.1f, 1.06f, 1.16f)).chip(vchip(VehicleChip::Amber)));
   m.add(taperBox(v3(-0.15f, 1.12f, 0.86f), v3(0.15f, 1.583f, 0.92f), 0.04f, 0).chip(vchip(VehicleChip::Glass)));
   return fit(m, v3(-0.377f, 0.026f, -1.365f), v3(0.377f, 1.583f, 1.473f));
 }
