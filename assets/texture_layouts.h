@@ -26,7 +26,7 @@ constexpr int kRotorHubRadius = 10;
 // of the cell), the same corner convention as 39.
 
 // 87, brick tiles on a 16-texel grid, joints on texels 15 and 0 of each
-// cell: the cell at (48, 48) is a small planter over texels 1-14 (coping
-// ring 2 wide, a soil line, leaves inside).
-// The second median piece samples its middle row for its planted top.
-constexpr TexRect kPavers87Planter = {48, 48, 64, 64};
+// cell: weeds fill the joint rows 63-64 from x 49 to 62 (a pale coping
+// texel, then soil, at both ends), inside one tile column. The second median piece samples across
+// this run, at the line between the two rows, for its planted top.
+constexpr TexRect kPavers87Weeds = {49, 63, 63, 65};

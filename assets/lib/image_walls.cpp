@@ -723,8 +723,10 @@ Img paintConcrete86() {
 
 // 87: warm brick tiles, square so that the rims, which lay this picture
 // turned a quarter or a half round along three sides of a roof, meet the
-// flat roof joint for joint. One tile cell is a small planter (coping ring,
-// soil, greenery), which the second median piece samples for its top.
+// flat roof joint for joint. Weeds grow in a few joints; the longest run is
+// what the second median piece samples for its planted top, so the median
+// gets greenery without a planter-shaped mark repeating on every roof, car
+// park and yard that shares this picture.
 Img paintPavers87() {
   Img im(128, 128, rgb(0x9A7054), true);
   // Each tile a whole neutral 5-bit step off the next or level with it;
@@ -739,20 +741,31 @@ Img paintPavers87() {
           stepTexel(im, x, y, k);
         }
     }
-  // The planter: texels 1-14 of its cell; coping 2 wide, a soil line, then
-  // leaves in neutral steps of one green with a lighter crown in the middle.
-  const int x0 = kPavers87Planter.x0, y0 = kPavers87Planter.y0;
-  for (int y = 1; y < 15; ++y)
-    for (int x = 1; x < 15; ++x) {
-      const int ring = std::min(std::min(x - 1, 14 - x), std::min(y - 1, 14 - y));
-      Col c = ring < 2 ? rgb(0xCCA888) : ring < 3 ? rgb(0x4A3A2C) : rgb(0x4C8E34);
-      im.at(x0 + x, y0 + y) = c;
-      if (ring >= 3) {
-        const int crown = ring >= 5 ? 2 : ring >= 4 ? 1 : 0;
-        const int clump = hash01(x, y, 870) < 0.2f ? -1 : 0;
-        stepTexel(im, x0 + x, y0 + y, crown + clump);
+  // Weeds along horizontal joints (both joint rows): soil at the ends,
+  // leaves between, a lighter crown in the middle. The long run ends in a
+  // pale texel past the soil, which on the median is the planter's coping
+  // and on a roof reads as the tile edge.
+  auto weeds = [&](int x0, int x1, int yJoint, int crown) {
+    for (int x = x0; x < x1; ++x)
+      for (int y = yJoint; y < yJoint + 2; ++y) {
+        const bool end = x == x0 || x == x1 - 1;
+        im.at(x, y) = end ? rgb(0x5A4432) : rgb(0x4C7E34);
+        if (!end) {
+          const int mid2 = x0 + x1 - 1;  // twice the run's middle
+          const int fromMid = std::abs(2 * x - mid2);
+          stepTexel(im, x, y, fromMid <= (x1 - x0) / 3 ? crown : 0);
+        }
       }
-    }
+  };
+  const TexRect& m = kPavers87Weeds;
+  weeds(m.x0 + 1, m.x1 - 1, m.y0, 2);
+  for (int y = m.y0; y < m.y1; ++y) {
+    im.at(m.x0, y) = rgb(0xC09878);
+    im.at(m.x1 - 1, y) = rgb(0xC09878);
+  }
+  weeds(100, 106, 15, 0);
+  weeds(18, 23, 111, 0);
+  weeds(84, 88, 95, 0);
   return im;
 }
 

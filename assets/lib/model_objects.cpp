@@ -556,13 +556,14 @@ Model mQuayRail() {
 // vertices). The walls repeat along the length (u = 0.5 + 0.1 x, so the
 // stretch keeps their scale); the top and the caps sample fixed texels away
 // from the stretched u bands, so they look the same at every length: the top
-// reads the planter cell of the tiles across its width, coping at both edges.
+// reads the weeds in one joint of the tiles across its width: coping and
+// soil at both edges, a lighter crown along the middle.
 Model mRoadMid2() {
   Model m = extrudeX({{-1, 0}, {-1, 0.9f}, {0, 1.25f}, {1, 0.9f}, {1, 0}}, -5, 5, true);
   // The sweep closes the ring along the bottom: drop that face.
   Model keep = keepFaces(m, [](V3, V3 n) { return n.y > -0.9f; });
-  const TexRect& pl = kPavers87Planter;
-  const f32 mid = pl.x0 + 8.0f, half = 6.5f;
+  const TexRect& pl = kPavers87Weeds;
+  const f32 mid = 0.5f * (pl.x0 + pl.x1), half = 0.5f * (pl.x1 - pl.x0) - 0.5f;
   for (int i = 0; i < keep.vertexCount(); i++) {
     V3 p = keep.pos[i], n = keep.nrm[i];
     f32 u, v;
@@ -571,7 +572,7 @@ Model mRoadMid2() {
       v = (1 + 12.8f * (1.25f - p.y)) / 128;
     } else if (n.y > 0.3f) {  // planted top: coping at z = +-1, crown at 0
       u = (mid + half * p.z) / 128;
-      v = (pl.y0 + 8.0f) / 128;
+      v = (pl.y0 + 1.0f) / 128;
     } else {  // walls: one tile row, its top just under a joint
       u = 0.5f + 0.1f * p.x;
       v = (1 + 12.8f * (0.9f - p.y)) / 128;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assets/texture_data.h"
+#include "assets/texture_layouts.h"
 #include "engine/gfx/texture.h"
 
 namespace {
@@ -352,6 +353,30 @@ TEST(AssetTextures, FlatAtlasChipsFillTheirCells) {
 }
 
 // The loader decides translucency from the alpha bytes alone.
+// Paving 87 serves roofs, car parks and yards as well as the second median,
+// whose planted top samples one run of it: the greenery must stay in the
+// joints, or it repeats as a mark every tile across every roof.
+TEST(AssetTextures, PavingGreeneryStaysInTheJoints) {
+  View pav(87);
+  auto green = [&](int x, int y) {
+    const u8* c = pav.at(x, y);
+    return c[1] > c[0] + 8 && c[1] > c[2];
+  };
+  auto inJoint = [](int t) { return t % 16 == 15 || t % 16 == 0; };
+  int greens = 0, outside = 0;
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x)
+      if (green(x, y)) {
+        ++greens;
+        if (!inJoint(y) && !inJoint(x)) ++outside;
+      }
+  EXPECT_EQ(outside, 0) << "green texels inside tiles";
+  EXPECT_LT(greens, 128 * 128 / 50);
+  const TexRect& run = kPavers87Weeds;
+  for (int y = run.y0; y < run.y1; ++y)
+    for (int x = run.x0 + 2; x < run.x1 - 2; ++x) EXPECT_TRUE(green(x, y)) << x << "," << y;
+}
+
 TEST(AssetTextures, ReadTextureImageScansAlpha) {
   struct Case {
     u8 hasAlpha;

@@ -21,11 +21,7 @@ protected:
   // The sorted pass's state: blending on, depth writes off; three quads
   // overlapping each other and a lit ground, at angles to the sun.
   Frame draw(const SpriteCase& c, bool toggling) {
-    lookFrom({0, 6, 14}, -20);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gRenderer->setupEye(0, 0, 0);
-    gRenderer->boundTexture = -1;
-    gRenderer->bindTexture((TextureId)kWhite, true);
+    startFrame({0, 6, 14}, -20, kWhite);
     meshDraw(&ground.mesh);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -74,29 +70,12 @@ TEST_F(SpriteStateTest, SamePictureAndStateAsTurningLightingOff) {
     SCOPED_TRACE(k.name);
     const Frame want = draw(k, true);
     const Frame got = draw(k, false);
-    size_t differing = 0;
-    for (size_t i = 0; i < got.rgba.size(); i += 4)
-      differing += got.rgba[i] != want.rgba[i] || got.rgba[i + 1] != want.rgba[i + 1] ||
-                   got.rgba[i + 2] != want.rgba[i + 2];
+    const size_t differing = differingPixels(got, want);
     EXPECT_EQ(differing, 0u);
     if (differing) got.save(std::string("effects_sprite_") + k.name);
 
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_FALSE(glIsEnabled(GL_NORMALIZE));
-    GLint shading = 0;
-    glGetIntegerv(GL_SHADE_MODEL, &shading);
-    EXPECT_EQ(shading, GL_SMOOTH);
-    GLfloat colour[4], ambient[4], diffuse[4], emission[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
-    for (int i = 0; i < 4; i++) {
-      EXPECT_EQ(colour[i], 1.0f);
-      EXPECT_EQ(ambient[i], ambientBefore[i]);
-      EXPECT_EQ(diffuse[i], diffuseBefore[i]);
-      EXPECT_EQ(emission[i], i == 3 ? 1.0f : 0.0f);
-    }
+    expectLitStateBack(ambientBefore, diffuseBefore);
   }
 }
 

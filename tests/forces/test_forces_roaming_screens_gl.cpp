@@ -11,17 +11,7 @@
 
 using namespace gfxtest;
 
-class RoamingScreens : public UnitScreens {
- protected:
-  static void frames(int n) {
-    for (int i = 0; i < n; i++) {
-      ++GameGlobals::frame;
-      ++GameGlobals::tick;
-      runActors();
-      gRenderer->renderFrame();
-    }
-  }
-};
+class RoamingScreens : public UnitScreens {};
 
 TEST_F(RoamingScreens, ASpeedboatWithSpray) {
   BoxMesh water = groundMesh(300);

@@ -39,14 +39,6 @@ class ForceScreens : public UnitScreens {
     GameGlobals::player = reinterpret_cast<Chopper*>(static_cast<Node*>(heli));
     playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
   }
-  static void step(int n) {
-    for (int i = 0; i < n; i++) {
-      ++GameGlobals::tick;
-      ++GameGlobals::frame;
-      runActors();
-      gRenderer->renderFrame();
-    }
-  }
   static Frame shoot(const char* name, Vec3 focus, double* at) {
     gRenderer->renderFrame();
     EXPECT_TRUE(projectWorld(focus, &at[0], &at[1]));
@@ -64,8 +56,8 @@ TEST_F(ForceScreens, EmplacementFiresAtTheHoveringHelicopter) {
   gun->phase = 1;
   lookFrom({40, 12, 25}, -5, 35);
   int guard = 0;
-  while (gun->state != TurretState::Burst && guard++ < 300) step(1);
-  step(18);  // well into the burst: two volleys in the air
+  while (gun->state != TurretState::Burst && guard++ < 300) frames(1);
+  frames(18);  // well into the burst: two volleys in the air
   double at[2];
   const Frame f = shoot("forces_emplacement_firing", {0, 2, 0}, at);
   EXPECT_GT(countAround(f, isDrawn, at[0], at[1], 30), 400);
@@ -81,7 +73,7 @@ TEST_F(ForceScreens, SmokingRuin) {
     MessageBlast m(&centre, 2.0f, 0.0f, 400.0f);
     gun->receive(&m);
   }
-  step(gun->deathCountdown + 240);  // the explosion and its fire die down; the smoke stays
+  frames(gun->deathCountdown + 240);  // the explosion and its fire die down; the smoke stays
   ASSERT_EQ(gun->phase, 2);
   lookFrom({25, 14, 25}, -12, 45);
   double at[2];
@@ -96,7 +88,7 @@ TEST_F(ForceScreens, ThreeAircraftRoundTheHelicopterAndOneSpirallingDown) {
   attach<Apache>(GameGlobals::unitsLayer, RandomState{32}, &b);
   Cayuse* light = attach<Cayuse>(GameGlobals::unitsLayer, RandomState{33}, &c);
   (void)jet;
-  step(40);  // turning out of their attack pass, still close
+  frames(40);  // turning out of their attack pass, still close
   lookFrom({0, 190, 0}, -90, 0);
   double at[2];
   Frame f = shoot("forces_aircraft_orbiting", {0, 60, 0}, at);
@@ -108,7 +100,7 @@ TEST_F(ForceScreens, ThreeAircraftRoundTheHelicopterAndOneSpirallingDown) {
   shot.source = heli;
   light->receive(&shot);
   light->aimPoint.y = 200.0f;  // a long fall, so the spiral shows
-  step(50);
+  frames(50);
   Vec3 where;
   light->getPosition(&where);
   lookFrom({where.x + 30, where.y + 12, where.z + 30}, -15, 45);
@@ -135,7 +127,7 @@ TEST_F(ForceScreens, SquareCrowdNearAndFar) {
     attach<ManDummySquare>(GameGlobals::unitsLayer, RandomState{(u32)(40 + i)}, &a, &b, (f32)(i % 4));
   }
   lookFrom({0, 9, 22}, -14, 0);
-  step(60);  // past the first near-or-far check, walking
+  frames(60);  // past the first near-or-far check, walking
   double at[2];
   const Frame f = shoot("forces_square_crowd", {0, 1, 0}, at);
   EXPECT_GT(countAround(f, isDrawn, at[0], at[1], 120), 2000);
@@ -148,8 +140,8 @@ TEST_F(ForceScreens, AlarmedManAiming) {
   man->alarmed = 1;
   lookFrom({6, 3, 8}, -8, 35);
   int guard = 0;
-  step(35);  // near from the first check on
-  while (man->pose != static_cast<u8>(ManPose::Aim) && guard++ < 300) step(1);
+  frames(35);  // near from the first check on
+  while (man->pose != static_cast<u8>(ManPose::Aim) && guard++ < 300) frames(1);
   ASSERT_EQ(man->pose, static_cast<u8>(ManPose::Aim));
   double at[2];
   const Frame f = shoot("forces_man_aiming", {0, 1, 0}, at);

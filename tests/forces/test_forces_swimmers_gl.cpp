@@ -24,14 +24,6 @@ class SwimmerScreens : public UnitScreens {
     UnitScreens::SetUp();
     registerForces();
   }
-  static void frames(int n) {
-    for (int i = 0; i < n; i++) {
-      ++GameGlobals::frame;
-      ++GameGlobals::tick;
-      runActors();
-      gRenderer->renderFrame();
-    }
-  }
 };
 
 // A 30-unit roof parcel furnished with the pool feature alone, as a tower

@@ -45,6 +45,15 @@ class UnitScreens : public GlScene {
     GameGlobals::actors = nullptr;
     GameGlobals::mission = nullptr;
   }
+  // n frames, each with a tick of the actors before it is drawn.
+  static void frames(int n) {
+    for (int i = 0; i < n; i++) {
+      ++GameGlobals::frame;
+      ++GameGlobals::tick;
+      runActors();
+      gRenderer->renderFrame();
+    }
+  }
 };
 
 }  // namespace gfxtest

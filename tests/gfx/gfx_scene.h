@@ -53,6 +53,35 @@ struct Frame {
   }
 };
 
+// Pixels whose colour (alpha aside) differs between two frames.
+inline size_t differingPixels(const Frame& a, const Frame& b) {
+  size_t n = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+  return n;
+}
+
+// After a draw that turned lighting off for itself: lighting back on, smooth
+// shading, the colour white, the front material's ambient and diffuse as they
+// were before it and no emission.
+inline void expectLitStateBack(const GLfloat ambientBefore[4], const GLfloat diffuseBefore[4]) {
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  GLint shading = 0;
+  glGetIntegerv(GL_SHADE_MODEL, &shading);
+  EXPECT_EQ(shading, GL_SMOOTH);
+  GLfloat colour[4], ambient[4], diffuse[4], emission[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+  glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(colour[i], 1.0f);
+    EXPECT_EQ(ambient[i], ambientBefore[i]);
+    EXPECT_EQ(diffuse[i], diffuseBefore[i]);
+    EXPECT_EQ(emission[i], i == 3 ? 1.0f : 0.0f);
+  }
+}
+
 inline Frame capture() {
   Frame f;
   f.rgba.resize(4 * kWidth * kHeight);
@@ -209,6 +238,16 @@ protected:
     const f32 none[3] = {0, 0, 0};
     Placement base = {eye.x, eye.y, eye.z, pitch, yaw, roll};
     gRenderer->setCamera(none, &base);
+  }
+
+  // A cleared frame from eye with the texture bound afresh, for draws made
+  // by hand outside the renderer's passes.
+  static void startFrame(Vec3 eye, f32 pitch, u16 texture) {
+    lookFrom(eye, pitch);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gRenderer->setupEye(0, 0, 0);
+    gRenderer->boundTexture = -1;
+    gRenderer->bindTexture((TextureId)texture, true);
   }
 
   template <class T, class... Args>

@@ -31,12 +31,6 @@ protected:
     return capture();
   }
   i32 keptFlushInterval = 0;
-  static int differingPixels(const Frame& a, const Frame& b) {
-    int n = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4)
-      n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
-    return n;
-  }
 };
 
 void expectDefaultOpaqueState() {
@@ -97,7 +91,7 @@ TEST_F(OpaqueQueueTest, SortedPictureMatchesTreeOrder) {
     const Frame tree = renderWith(0, 0);
     const Frame sorted = renderWith(1, c.flushInterval);
     if (!c.stereo && c.flushInterval == 512) sorted.save("gfx_opaque_queue");
-    EXPECT_EQ(differingPixels(tree, sorted), 0);
+    EXPECT_EQ(differingPixels(tree, sorted), 0u);
     expectDefaultOpaqueState();
   }
   // The slab pair shows green from above, as the tree order drew it.
@@ -126,14 +120,14 @@ TEST_F(OpaqueQueueTest, OverlaysStayOnTheSurfaceBelow) {
   ASSERT_TRUE(projectWorld({0, 0, -3}, &x0, &y0));
   ASSERT_TRUE(projectWorld({0, 0, 3.6f}, &x1, &y1));
   ASSERT_TRUE(projectWorld({0, 0, 2}, &xd, &yd));
-  auto countBlue = [&](const Frame& f) {
+  auto countBlue = [&](const Frame& f) -> size_t {
     return findRegion(f, isBlue, (int)std::min(x0, x1) - 4, (int)std::min(y0, y1) - 4, (int)std::max(x0, x1) + 4,
                       (int)std::max(y0, y1) + 4)
         .count;
   };
 
   const Frame tree = renderWith(0, 0);
-  ASSERT_GT(countBlue(tree), 100);
+  ASSERT_GT(countBlue(tree), 100u);
   ASSERT_TRUE(isGreen(tree.at((int)xd, (int)yd)));
 
   // Unmarked, the sort draws the red road (texture 1) before both.

@@ -23,11 +23,7 @@ protected:
   // Boxes turned so that every face meets the sun at another angle: lighting
   // that leaked into the draw would shade them apart.
   Frame draw(const UnlitCase& c, bool toggling) {
-    lookFrom({0, 4, 16}, -10);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gRenderer->setupEye(0, 0, 0);
-    gRenderer->boundTexture = -1;
-    gRenderer->bindTexture((TextureId)c.texture, true);
+    startFrame({0, 4, 16}, -10, c.texture);
     if (c.paintedBefore) {
       glMaterialfv(GL_FRONT, GL_DIFFUSE, kPaint);
       glMaterialfv(GL_FRONT, GL_AMBIENT, kPaintAmbient);
@@ -73,34 +69,17 @@ TEST_F(UnlitMeshTest, SamePictureAndStateAsTurningLightingOff) {
     SCOPED_TRACE(k.name);
     const Frame want = draw(k, true);
     const Frame got = draw(k, false);
-    size_t lit = 0, differing = 0;
-    for (size_t i = 0; i < got.rgba.size(); i += 4) {
-      lit += got.rgba[i] || got.rgba[i + 1] || got.rgba[i + 2];
-      differing += got.rgba[i] != want.rgba[i] || got.rgba[i + 1] != want.rgba[i + 1] ||
-                   got.rgba[i + 2] != want.rgba[i + 2];
-    }
+    size_t lit = 0;
+    for (size_t i = 0; i < got.rgba.size(); i += 4) lit += got.rgba[i] || got.rgba[i + 1] || got.rgba[i + 2];
     if (k.r + k.g + k.b > 0) {
       EXPECT_GT(lit, 3000u);  // the boxes are on screen
     }
+    const size_t differing = differingPixels(got, want);
     EXPECT_EQ(differing, 0u);
     if (differing) got.save(std::string("gfx_unlit_") + k.name);
 
     // Afterwards: lighting on, the colour white, the material as it was.
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    GLint shading = 0;
-    glGetIntegerv(GL_SHADE_MODEL, &shading);
-    EXPECT_EQ(shading, GL_SMOOTH);
-    GLfloat colour[4], ambient[4], diffuse[4], emission[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
-    for (int i = 0; i < 4; i++) {
-      EXPECT_EQ(colour[i], 1.0f);
-      EXPECT_EQ(ambient[i], ambientBefore[i]);
-      EXPECT_EQ(diffuse[i], diffuseBefore[i]);
-      EXPECT_EQ(emission[i], i == 3 ? 1.0f : 0.0f);
-    }
+    expectLitStateBack(ambientBefore, diffuseBefore);
     gRenderer->resetMaterial();
   }
 }

@@ -14,6 +14,7 @@
 #include "missions/game_menu.h"
 #include "platform/platform.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/screen_of.h"
 #include "ui/fader.h"
 #include "ui/menu_item.h"
 
@@ -21,12 +22,7 @@ namespace playthrough {
 
 constexpr u32 kMissionTickLimit = 9000;  // a mission still undecided by then hangs
 
-template <class T>
-T* screenOf() {
-  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
-    if (T* s = dynamic_cast<T*>(c)) return s;
-  return nullptr;
-}
+using ::screenOf;
 
 // Runs until a screen of class T is up, `step` ticks at a time; false when
 // `limit` ticks ran out.

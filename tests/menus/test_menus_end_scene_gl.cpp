@@ -12,15 +12,9 @@
 #include "menus/main_menu.h"
 #include "ui/screens.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/screen_of.h"
 
 namespace {
-
-template <class T>
-T* screenOf() {
-  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
-    if (T* t = dynamic_cast<T*>(c)) return t;
-  return nullptr;
-}
 
 template <class T>
 u32 ticksUntil(Harness& h, u32 limit) {

@@ -14,17 +14,9 @@
 #include "ui/screens.h"
 #include "platform/scripted/scripted.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/screen_of.h"
 
 namespace {
-
-// The one screen under the screen root (backdrops, lines and streaks hang
-// there too).
-template <class T>
-T* screenOf() {
-  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
-    if (T* t = dynamic_cast<T*>(c)) return t;
-  return nullptr;
-}
 
 template <class T>
 int countOf() {

@@ -18,15 +18,9 @@
 #include "menus/main_menu.h"
 #include "platform/platform.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/screen_of.h"
 
 namespace {
-
-template <class T>
-T* screenOf() {
-  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
-    if (T* s = dynamic_cast<T*>(c)) return s;
-  return nullptr;
-}
 
 // Ticks until a screen of class T is up; the ticks it took, or -1.
 template <class T>

@@ -13,15 +13,9 @@
 #include "menus/story_menu.h"
 #include "platform/scripted/scripted.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/screen_of.h"
 
 namespace {
-
-template <class T>
-T* screenOf() {
-  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
-    if (T* t = dynamic_cast<T*>(c)) return t;
-  return nullptr;
-}
 
 // The program up, without the logo, showing the screen of one id.
 struct ScreenHarness {

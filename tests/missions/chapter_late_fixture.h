@@ -36,7 +36,7 @@
 #include "tests/harness/arena.h"
 #include "tests/harness/harness.h"
 
-// The seed of a mission as its Part writes it, stepped on its own.
+// A mission's seed from its index, stepped on its own (apart from the game's generator).
 struct TestSeed {
   u32 s;
   explicit TestSeed(u32 index) : s(index * 12389u + 3215u) {}

@@ -16,6 +16,7 @@
 #include "player/chopper.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/input_bot.h"
+#include "tests/harness/screen_of.h"
 #include "ui/app.h"
 #include "ui/screens.h"
 
@@ -32,13 +33,6 @@ public:
 private:
   Harness& h_;
 };
-
-template <class T>
-T* screenOf() {
-  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
-    if (T* s = dynamic_cast<T*>(c)) return s;
-  return nullptr;
-}
 
 HarnessOptions bookFirst() {
   HarnessOptions o;

@@ -28,16 +28,11 @@
 #include "forces/tank.h"
 #include "forces/truck.h"
 #include "forces/vehicle.h"
-#include "platform/scripted/scripted.h"
 #include "rules/mission.h"
 #include "run/program.h"
+#include "tests/run/window_shots.h"
 
 namespace {
-
-std::string outputPath(const std::string& name) {
-  const char* dir = std::getenv("QD_TEST_OUTPUT");
-  return std::string(dir ? dir : ".") + "/" + name + ".png";
-}
 
 // No traffic of its own: only the line-up is on the streets.
 class QuietMission : public Mission {
@@ -93,27 +88,8 @@ Footprint footprint(const CityPicture& with, const CityPicture& without) {
   return f;
 }
 
-class VehicleLineup : public ::testing::Test {
+class VehicleLineup : public MissionWindowTest<QuietMission> {
  protected:
-  QuietMission mission;
-  Mission* kept = nullptr;
-
-  static void SetUpTestSuite() {
-    scriptedSetClientSize(900, 600);
-    ASSERT_TRUE(createGLWindow());
-    platformMakeCurrent();
-  }
-  void SetUp() override {
-    kept = GameGlobals::mission;
-    GameGlobals::mission = &mission;
-    GameGlobals::skillFactor = 1.0f;
-    GameGlobals::effectDensity = 1.0f;
-  }
-  void TearDown() override {
-    GameGlobals::player = nullptr;
-    playerNodeOf = nullptr;
-    GameGlobals::mission = kept;
-  }
   // A few frames so every colour row has had its level-of-detail frame.
   static CityPicture settle(Vec3 eye) {
     for (int i = 0; i < 17; i++) {

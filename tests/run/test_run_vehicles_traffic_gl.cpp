@@ -23,7 +23,6 @@
 #include "forces/car_wreck.h"
 #include "forces/driving_car.h"
 #include "forces/tank.h"
-#include "platform/scripted/scripted.h"
 #include "rules/mission.h"
 #include "run/program.h"
 #include "tests/harness/harness.h"
@@ -89,30 +88,15 @@ int litBy(const Picture& a, const Picture& b, int channel) {
   return n;
 }
 
-class TrafficShots : public ::testing::Test {
+class TrafficShots : public MissionWindowTest<TrafficMission> {
 protected:
-  TrafficMission mission;
-  Mission* kept = nullptr;
   Node* playerStand = nullptr;
 
-  static void SetUpTestSuite() {
-    scriptedSetClientSize(900, 600);
-    ASSERT_TRUE(createGLWindow());
-    platformMakeCurrent();
-  }
   void SetUp() override {
-    kept = GameGlobals::mission;
-    GameGlobals::mission = &mission;
-    GameGlobals::skillFactor = 1.0f;
-    GameGlobals::effectDensity = 1.0f;
+    MissionWindowTest::SetUp();
     gRenderer->setFocalLength(1.5f);
     gRenderer->clearColour = 1;
     gRenderer->fadeAlpha = 0;
-  }
-  void TearDown() override {
-    GameGlobals::player = nullptr;
-    playerNodeOf = nullptr;
-    GameGlobals::mission = kept;
   }
   static void look(Vec3 eye, f32 pitch, f32 yaw) {
     const f32 none[3] = {0.0f, 0.0f, 0.0f};

@@ -31,6 +31,7 @@
 #include "platform/platform.h"
 #include "run/program.h"
 #include "tests/harness/input_bot.h"
+#include "tests/harness/screen_of.h"
 
 // After the game's headers: Xlib defines None, Bool and friends as macros.
 #include <X11/Xlib.h>
@@ -125,13 +126,6 @@ void click(i32 x, i32 y) {
   pumpTicks(2);
   button(1, false);
   pumpTicks(1);
-}
-
-template <class T>
-T* screenOf() {
-  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
-    if (T* s = dynamic_cast<T*>(c)) return s;
-  return nullptr;
 }
 
 template <class T>
