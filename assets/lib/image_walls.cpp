@@ -292,7 +292,9 @@ Img paintReflection17() {
     const float tower = hash01(int(std::floor((std::atan2(dy, dx) + 3.1416f) * 4.0f)), 1, 35);
     Col wall = mix(rgb(0x2A3242), rgb(0x36404E), tower);
     if (int(x) % 3 == 1 && int(y) % 3 != 0) wall = shade(wall, 1.2f);
-    c = mix(c, wall, k);
+    // Partly: the title logo mirrors the whole picture and must stay a
+    // bright plate; this much already keeps windscreens slate-dark.
+    c = mix(c, wall, 0.6f * k);
   });
   return im;
 }
