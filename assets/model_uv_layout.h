@@ -11,11 +11,13 @@
 // Vehicle pictures (34 small car, 35 white paint, 36 police, 37/38 tank):
 //   top view    u 0..0.5,   v 0..1     nose (-z) at v 0, the vehicle's +x side at u 0.5
 //   side view   u 0.5..1,   v 0..0.5   seen from +x: nose at u 1, roof at v 0
-//   front view  u 0.5..0.75, v 0.5..0.75  seen from the front: the vehicle's +x side at u 0.5
-//   back view   u 0.75..1,  v 0.5..0.75   seen from behind: the vehicle's -x side at u 0.75
-//   flank band  u 0.5..1,   v 0.75..0.875  a strip along both flanks of the large car at
-//               door-handle height (its lettering), read tail to nose: each flank maps it
-//               so that it reads left to right, where the side view would mirror it
+//   front view  u 0.5..0.75, v 0.5..0.625  seen from the front: the vehicle's +x side at u 0.5
+//   back view   u 0.75..1,  v 0.5..0.625   seen from behind: the vehicle's -x side at u 0.75
+//   flank band  u 0.5..1,   v 0.625..0.875 a band along both flanks of the large car over
+//               its doors (its lettering), in two strips of 64 x 16: v 0.625..0.75 the half
+//               on the viewer's left, v 0.75..0.875 the half on the right, each read tail
+//               to nose; each flank maps them so that they read left to right, where the
+//               side view would mirror them
 //   chips       v 0.875..1, eight chips of 8 x 16 texels from u 0.5: paint, glass, tyre,
 //               metal, red light, amber light, black, second paint
 //   Each view spans the model's whole box, so paint the views to fill them.
@@ -96,14 +98,20 @@ enum class VehicleChip : u8 { Paint = 0, Glass, Tyre, Metal, RedLight, Amber, Bl
 constexpr UvChip uvVehicleChip(VehicleChip c) {
   return UvChip{0.5f + 0.0625f * (int)c, 0.875f, 0.5625f + 0.0625f * (int)c, 1.0f};
 }
-// The large car's flank band (textures 35, 36): the tail end at u0, the top at v0.
-// Apart from its lettering the band is painted symmetric about its middle (the
-// wheels sit symmetric about it), so its copy on the far flank matches the
-// side view there.
-constexpr UvChip kVehicleFlankBand = {0.5f, 0.75f, 1.0f, 0.875f};
+// The large car's flank band (textures 35, 36): both strips, the tail end at
+// u0, the top of each strip at its v0. Apart from its lettering the band is
+// painted symmetric about its middle (the wheels sit symmetric about it), so
+// its copy on the far flank matches the side view there.
+constexpr UvChip kVehicleFlankBand = {0.5f, 0.625f, 1.0f, 0.875f};
+// The strip holding half k (0 the viewer's left) of the band.
+constexpr UvChip flankStrip(int k) {
+  return UvChip{kVehicleFlankBand.u0, kVehicleFlankBand.v0 + 0.125f * k, kVehicleFlankBand.u1,
+                kVehicleFlankBand.v0 + 0.125f * (k + 1)};
+}
 // The band's place on the large car's flanks (y and z in the model's frame):
-// the lower body from the sill to below the boot line.
-constexpr f32 kFlankBandY0 = 0.32f, kFlankBandY1 = 0.66f, kFlankBandZ0 = -2.5f, kFlankBandZ1 = 2.05f;
+// the body side from the sill to below the window line, as long as it stays
+// under the bonnet and boot, centred on the door pillar (z -0.225).
+constexpr f32 kFlankBandY0 = 0.32f, kFlankBandY1 = 0.86f, kFlankBandZ0 = -1.825f, kFlankBandZ1 = 1.375f;
 
 // Helicopter body chips (texture 13), v 0.5..1, u 0.5..1.
 enum class ChopperChip : u8 { Paint = 0, DarkMetal, Glass, Red };

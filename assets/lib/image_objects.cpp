@@ -144,8 +144,8 @@ bool insidePolygon(const std::vector<Pt>& poly, float x, float y) {
   return in;
 }
 
-// The police stripe along the lower body.
-const float kStripeY0 = 0.40f, kStripeY1 = 0.62f;
+// The police stripe along the body side, and the lettering's base line in it.
+const float kStripeY0 = 0.38f, kStripeY1 = 0.82f, kPoliceTextBaseY = 0.455f;
 
 // Colour of the car's side at (z, y), in model units, so that wheels stay
 // round and every part sits where the model has it.
@@ -202,8 +202,8 @@ void paintSide(Img& im, int x0, int y0, int w, int h, const CarLook& k, At at) {
 
 // Vehicle layout (model_uv_layout.h): top view x 0-64 (nose at row 0),
 // side view from +x x 64-128 rows 0-64 (nose at the right), front 64-96 and
-// back 96-128 in rows 64-96, the flank band in rows 96-112, chips of 8 x 16
-// in rows 112-128.
+// back 96-128 in rows 64-80 (painted in rows 64-96, then squeezed), the
+// flank band's two strips in rows 80-112, chips of 8 x 16 in rows 112-128.
 void vehicleChips(Img& im, const CarLook& k) {
   const Col chips[8] = {k.paint, k.glass, rgb(0x1A1A1C), rgb(0x9AA0A6), rgb(0xD8281E), rgb(0xF0A020), rgb(0x101010), k.paint2};
   for (int c = 0; c < 8; ++c) fillRect(im, 64.0f + c * 8, 112, 72.0f + c * 8, 128, chips[c], Blend::Set);
@@ -211,38 +211,44 @@ void vehicleChips(Img& im, const CarLook& k) {
     for (int x = 72; x < 80; ++x) im.at(x, y).a = 0.92f;  // glass chip, drawn solid
 }
 
-// The flank band of the large car: its lower body between the sill and the
-// boot line, with the lettering drawn on square texels and squeezed into the
-// band's long, low texels.
+// The flank band of the large car: its body side over the doors, in two
+// strips (the half on the viewer's left, then the right), each tail to nose.
+// The police car's "POLICE" fills its stripe: set at 100 texels a unit in the
+// car's own (z, y), then filtered into the strips, 40 x 30 texels a unit.
 void flankBand(Img& im, const CarLook& k) {
   const float z0 = kFlankBandZ0, z1 = kFlankBandZ1, y0 = kFlankBandY0, y1 = kFlankBandY1;
-  paintSide(im, 64, 96, 64, 16, k, [&](float u, float v, float* z, float* y) {
-    *z = z1 - u * (z1 - z0);  // the tail at the left
-    *y = y1 - v * (y1 - y0);
-  });
-  if (!k.police) return;
-  const float squeeze = ((z1 - z0) / 64.0f) / ((y1 - y0) / 16.0f);
-  const int wide = (int)std::lround(64 * squeeze);
-  Img text(wide, 16);
-  TextStyle st{"DejaVuSansCondensed-Bold.ttf", 10.0f, 0.6f};
-  drawTextCentred(text, st, wide / 2.0f, 10.8f, "POLICE", rgb(0xFFFFFF));
-  for (int ty = 0; ty < 16; ++ty)
-    for (int tx = 0; tx < 64; ++tx) {
-      const float a0 = tx * squeeze, a1 = (tx + 1) * squeeze;
-      float cover = 0, r = 0, g = 0, b = 0;
-      for (int sx = (int)a0; sx < (int)std::ceil(a1) && sx < wide; ++sx) {
-        const float wgt = std::fmin(a1, sx + 1.0f) - std::fmax(a0, (float)sx);
-        const Col c = text.at(sx, ty);
-        cover += c.a * wgt;
-        r += c.r * c.a * wgt;
-        g += c.g * c.a * wgt;
-        b += c.b * c.a * wgt;
+  const int tw = (int)std::lround((z1 - z0) * 100), th = (int)std::lround((y1 - y0) * 100);
+  Img text(tw, th);
+  if (k.police) {
+    TextStyle st{"DejaVuSansCondensed-Bold.ttf", 44.0f, 3.0f};
+    drawTextCentred(text, st, tw / 2.0f, (y1 - kPoliceTextBaseY) * 100, "POLICE", rgb(0xFFFFFF));
+  }
+  const int n = 4;  // samples a texel each way
+  for (int strip = 0; strip < 2; ++strip)
+    for (int ty = 0; ty < 16; ++ty)
+      for (int tx = 0; tx < 64; ++tx) {
+        Col sum{0, 0, 0, 1};
+        for (int sy = 0; sy < n; ++sy)
+          for (int sx = 0; sx < n; ++sx) {
+            // Texel centres at the strip's ends sit on the half's ends (the
+            // models map the strips half a texel in).
+            const float u = 0.5f * strip + 0.5f * (tx + (sx + 0.5f) / n - 0.5f) / 63.0f;  // along the band from the left
+            const float v = (ty + (sy + 0.5f) / n - 0.5f) / 15.0f;
+            const float z = z1 - u * (z1 - z0), y = y1 - v * (y1 - y0);
+            Col c = sideAt(k, z, y);
+            const Col& l = text.get(std::min(tw - 1, std::max(0, (int)(u * tw))), std::min(th - 1, std::max(0, (int)(v * th))));
+            c = mix(c, Col{l.r, l.g, l.b, 1}, l.a);
+            sum = Col{sum.r + c.r / (n * n), sum.g + c.g / (n * n), sum.b + c.b / (n * n), 1};
+          }
+        im.at(64 + tx, 80 + 16 * strip + ty) = sum;
       }
-      if (cover <= 0) continue;
-      const float a = std::fmin(1.0f, cover / squeeze);
-      Col& d = im.at(64 + tx, 96 + ty);
-      d = mix(d, Col{r / cover, g / cover, b / cover, 1.0f}, a);
-    }
+}
+
+// The end views are painted at 32 x 32 and kept at 32 x 16 (rows 64-80):
+// from above they are edge-on, and the flank band takes the rows freed.
+void squeezeEndViews(Img& im) {
+  for (int y = 0; y < 16; ++y)
+    for (int x = 64; x < 128; ++x) im.at(x, 64 + y) = mix(im.at(x, 64 + 2 * y), im.at(x, 65 + 2 * y), 0.5f);
 }
 
 Img vehicle(const CarLook& k) {
@@ -299,6 +305,7 @@ Img vehicle(const CarLook& k) {
   fillRoundRect(im, 120, 79, 127, 84, 1.5f, red);
   fillRect(im, 106, 85, 118, 90, rgb(0xE8E4D8), Blend::Set);
   fillRect(im, 96, 92, 128, 96, dark, Blend::Set);
+  squeezeEndViews(im);
   if (k.side == &kLargeCarSide) flankBand(im, k);
   vehicleChips(im, k);
   return im;
@@ -348,6 +355,7 @@ Img tank(unsigned base, unsigned camo, unsigned camo2, int seed) {
   fillRect(im, 64, 86, 96, 96, rgb(0x2C2C2A), Blend::Set);
   fillRect(im, 100, 72, 124, 82, shadow);
   fillRect(im, 96, 86, 128, 96, rgb(0x2C2C2A), Blend::Set);
+  squeezeEndViews(im);
   CarLook chips{rgb(base), rgb(0x26302A), rgb(camo2), false, nullptr};
   chips.paint2 = rgb(camo);
   vehicleChips(im, chips);
@@ -617,6 +625,9 @@ Img paintPeople74() {
           }
           // Soft side shading: the edges of each body part turn away.
           c = shade(c, 1.04f - 0.1f * std::pow(std::fabs(2 * fx - 1), 2.0f));
+          // Left of the head, where no head samples: the rider's
+          // white helmet, the same in every look.
+          if (!half && y > 1.66f && x < -0.2f) c = rgb(0xF2F2EE);
           im.at(x0 + half * 8 + col, y0 + row) = c;
         }
   }

@@ -240,7 +240,16 @@ Img paintWall9() {
 }
 
 // 17: the reflection picture: sky at the top, a skyline on the horizon row,
-// warm ground at the bottom.
+// warm ground at the bottom, as a convex mirror shows them, with the near
+// towers crowding round the middle in a dark ring.
+// The reflective draw looks the picture up by the normal as the eye sees it,
+// at a distance from the middle of sin(angle between normal and eye), above
+// the middle for faces turned away from the eye. Faces turned to the eye
+// (roofs, bonnets, pool water) sample the middle column, from the horizon up
+// to about row 12 as the view grows oblique; the walls one sees sample the
+// rim's lower half and its sides, beyond 0.7. Windscreens (their normals 40
+// degrees from up) sample the ring between, so under the additive sheen they
+// stay dark glass while bodies keep their sheen and walls their reflection.
 Img paintReflection17() {
   Img im(64, 64);
   for (int y = 0; y < 64; ++y) {
@@ -268,6 +277,25 @@ Img paintReflection17() {
       if (hash01(i, int(wy), 18) > 0.6f) fillRect(im, x0 + 1, wy, x0 + 2, wy + 1, rgb(0xFFE2A8), Blend::Set);
   }
   fillRect(im, 0, 32, 64, 34, rgb(0xB8A890), Blend::Set);
+  // The near towers: dark fronts with a faint window grid in the ring from
+  // 0.47 to 0.68 of the radius. Above the middle the ring starts further out
+  // (0.58), past where the roofs at the screen's edge look, and reaches 0.85,
+  // where only faces turned away look; below it, where only faces tilted
+  // toward the eye look, it starts at 0.25.
+  eachTexel(im, [](float x, float y, Col& c) {
+    const float dx = x - 32.0f, dy = y - 32.0f, r = std::sqrt(dx * dx + dy * dy) / 32.0f;
+    const float upward = smooth01(8.0f, 4.0f, std::fabs(dx)) * smooth01(0.0f, -6.0f, dy);
+    const float inner = 0.47f + 0.11f * upward - 0.22f * smooth01(2.0f, 10.0f, dy);
+    const float outer = 0.68f + 0.17f * smooth01(2.0f, -8.0f, dy);
+    const float k = smooth01(inner - 0.03f, inner + 0.03f, r) * smooth01(outer + 0.02f, outer - 0.02f, r);
+    if (k <= 0) return;
+    const float tower = hash01(int(std::floor((std::atan2(dy, dx) + 3.1416f) * 4.0f)), 1, 35);
+    Col wall = mix(rgb(0x2A3242), rgb(0x36404E), tower);
+    if (int(x) % 3 == 1 && int(y) % 3 != 0) wall = shade(wall, 1.2f);
+    // Partly: the title logo mirrors the whole picture and must stay a
+    // bright plate; this much already keeps windscreens slate-dark.
+    c = mix(c, wall, 0.6f * k);
+  });
   return im;
 }
 

@@ -581,8 +581,8 @@ Model& projectPlanar(Model& m, int axis, V3 mn, V3 mx, UvRect r, bool flipU) {
 const VehicleLayout kVehicleViews = {
     {0.0f, 0.0f, 0.5f, 1.0f},     // top: nose (-z) at v 0, +x at u 0.5
     {0.5f, 0.0f, 1.0f, 0.5f},     // side from +x: nose at u 1
-    {0.5f, 0.5f, 0.75f, 0.75f},   // front from -z: +x at u 0.5
-    {0.75f, 0.5f, 1.0f, 0.75f},   // back from +z: -x at u 0.75
+    {0.5f, 0.5f, 0.75f, 0.625f},  // front from -z: +x at u 0.5
+    {0.75f, 0.5f, 1.0f, 0.625f},  // back from +z: -x at u 0.75
 };
 
 Model& projectVehicle(Model& m, V3 mn, V3 mx, const VehicleLayout& L) {

@@ -91,11 +91,21 @@ Model mOccupant() {
   return personUv(m, -0.371f, 0.305f, 0.004f, 2.057f, kPersonCell);
 }
 
+// The rider wears a white helmet, a little wider than a head, so that from
+// above he reads as a light dot on his shoulders. It samples the atlas beside
+// the head, white in every look.
 Model mRider() {
-  Model m = seated();
+  Model m = keepFaces(seated(), [](V3 c, V3) { return c.y < 1.48f; });
   m.add(box(v3(-0.3f, 0.0f, -0.4f), v3(0.3f, 0.15f, 0.14f)));  // footrest, ending at the shins
+  const int helmet0 = m.vertexCount();
+  m.add(taperBox(v3(-0.19f, 1.47f, -0.21f), v3(0.19f, 1.87f, 0.19f), 0.05f, 0.05f));
   fit(m, v3(-0.38f, 0.272f, -0.489f), v3(0.374f, 2.258f, 0.726f));
-  return personUv(m, -0.38f, 0.374f, 0.272f, 2.258f, kPersonCell);
+  personUv(m, -0.38f, 0.374f, 0.272f, 2.258f, kPersonCell);
+  for (int i = helmet0; i < m.vertexCount(); i++) {
+    m.uv[2 * i] = kPersonCell.u0 + 0.5f / 64;  // the cell's first column, row 2
+    m.uv[2 * i + 1] = kPersonCell.v0 + 2.5f / 64;
+  }
+  return m;
 }
 
 // End scene: figure A (x 0.28) loses its head and hat; figures B and C bow

@@ -17,12 +17,28 @@ struct CarSpec {
   f32 wheelR, wheelW, wheelX, wheelY, wheelZ0, wheelZ1;
   V3 mn, mx;
 };
+// The reflective overlay looks its picture up by the normal. Sloped glass
+// gets normals 40 degrees from up, whatever its slope, so that from the
+// mission camera it samples the picture's dark ring and stays dark under the
+// sheen (lit, dark glass looks the same either way). Call after the UVs are
+// projected: they follow the true faces.
+static void glassNormals(Model& m, int from, int to) {
+  const f32 c = std::cos(40 * kPi / 180), s = std::sin(40 * kPi / 180);
+  for (int i = from; i < to; i++) {
+    const V3 n = m.nrm[i];
+    if (std::fabs(n.x) < 0.1f && n.y > 0.15f && n.y < 0.97f) m.nrm[i] = v3(0, c, n.z < 0 ? -s : s);
+  }
+}
+
 static Model car(const CarSpec& c) {
   Model m = extrudeX(c.side, -c.halfWidth, c.halfWidth);
+  const int cabin0 = m.vertexCount();
   m.add(extrudeX(c.cabin, -c.halfWidth + c.cabinInset, c.halfWidth - c.cabinInset));
+  const int cabin1 = m.vertexCount();
   for (f32 z : {c.wheelZ0, c.wheelZ1})
     for (f32 x : {-c.wheelX, c.wheelX}) m.add(wheel(c.wheelR, c.wheelW, x, c.wheelY, z));
   projectVehicle(m, c.mn, c.mx);
+  glassNormals(m, cabin0, cabin1);
   return snap(m, c.mn, c.mx);
 }
 
@@ -44,22 +60,28 @@ Model mLargeCar() {
                  v3(-1.063f, 0.029f, -2.779f), v3(1.063f, 1.675f, 2.175f)});
   // Flank bands carrying the lettering, mapped so that it reads left to
   // right from either side (the side view seen from -x is a mirror image).
-  // Half a texel in from the band's edges: the chips and the end views
-  // border it in the picture.
+  // Each half of a flank has its own strip, which doubles the texels along
+  // the car. Half a texel in from the strips' edges: the end views and the
+  // other strip border them in the picture.
   const f32 t = 0.5f / 128;
-  const UvRect band = {kVehicleFlankBand.u0 + t, kVehicleFlankBand.v0 + t, kVehicleFlankBand.u1 - t, kVehicleFlankBand.v1 - t};
-  const f32 y0 = kFlankBandY0, y1 = kFlankBandY1, z0 = kFlankBandZ0, z1 = kFlankBandZ1;
-  for (f32 x : {-half, half}) {
-    Model q = x > 0 ? quad(v3(x, y0, z1), v3(x, y0, z0), v3(x, y1, z0), v3(x, y1, z1))
-                    : quad(v3(x, y0, z0), v3(x, y0, z1), v3(x, y1, z1), v3(x, y1, z0));
-    for (int i = 0; i < q.vertexCount(); i++) {
-      const V3 p = q.pos[i];
-      const f32 along = x > 0 ? (z1 - p.z) / (z1 - z0) : (p.z - z0) / (z1 - z0);  // from the viewer's left
-      q.uv[2 * i] = band.u0 + (band.u1 - band.u0) * along;
-      q.uv[2 * i + 1] = band.v0 + (band.v1 - band.v0) * (y1 - p.y) / (y1 - y0);
+  const f32 y0 = kFlankBandY0, y1 = kFlankBandY1, z0 = kFlankBandZ0, z1 = kFlankBandZ1, zm = (z0 + z1) / 2;
+  for (f32 x : {-half, half})
+    for (int k = 0; k < 2; k++) {
+      // The half on the viewer's left: the tail half from +x, the nose half from -x.
+      const bool tailHalf = (k == 0) == (x > 0);
+      const f32 za = tailHalf ? zm : z0, zb = tailHalf ? z1 : zm;
+      Model q = x > 0 ? quad(v3(x, y0, zb), v3(x, y0, za), v3(x, y1, za), v3(x, y1, zb))
+                      : quad(v3(x, y0, za), v3(x, y0, zb), v3(x, y1, zb), v3(x, y1, za));
+      const UvChip c = flankStrip(k);
+      const UvRect strip = {c.u0 + t, c.v0 + t, c.u1 - t, c.v1 - t};
+      for (int i = 0; i < q.vertexCount(); i++) {
+        const V3 p = q.pos[i];
+        const f32 along = x > 0 ? (zb - p.z) / (zb - za) : (p.z - za) / (zb - za);  // from the viewer's left
+        q.uv[2 * i] = strip.u0 + (strip.u1 - strip.u0) * along;
+        q.uv[2 * i + 1] = strip.v0 + (strip.v1 - strip.v0) * (y1 - p.y) / (y1 - y0);
+      }
+      m.add(q);
     }
-    m.add(q);
-  }
   return m;
 }
 
@@ -154,21 +176,26 @@ Model mBurntTank() {
   return m;
 }
 
-// Motorcycle: faces +z; the draw turns it round.
+// Motorcycle: faces +z; the draw turns it round. From above the rider
+// covers the tank and seat, so what reads round him is in paint: a broad
+// fairing ahead with the screen on it and a tail cowl behind, the wheels
+// fore and aft, and light grips at the ends of a black handlebar.
 Model mMotorcycle() {
   Model m = wheel(0.34f, 0.14f, 0, 0.36f, 1.05f, 10).chip(vchip(VehicleChip::Tyre));
   m.add(wheel(0.36f, 0.18f, 0, 0.36f, -1.0f, 10).chip(vchip(VehicleChip::Tyre)));
-  // Tank and tail (paint), seat (black), engine block and exhaust (metal).
-  m.add(extrudeX({{0.05f, 0.78f}, {0.75f, 0.82f}, {0.6f, 1.08f}, {0.15f, 1.12f}}, -0.2f, 0.2f).chip(vchip(VehicleChip::Paint)));
-  m.add(extrudeX({{-0.75f, 0.8f}, {0.05f, 0.8f}, {0.05f, 0.95f}, {-0.65f, 0.92f}}, -0.17f, 0.17f).chip(vchip(VehicleChip::Black)));
-  m.add(extrudeX({{-1.05f, 0.72f}, {-0.7f, 0.72f}, {-0.7f, 0.95f}, {-0.95f, 0.98f}}, -0.15f, 0.15f).chip(vchip(VehicleChip::Paint)));
+  // Tank and tail cowl (paint), seat (black), engine block and exhaust (metal).
+  m.add(extrudeX({{0.05f, 0.78f}, {0.75f, 0.82f}, {0.6f, 1.08f}, {0.15f, 1.12f}}, -0.26f, 0.26f).chip(vchip(VehicleChip::Paint)));
+  m.add(extrudeX({{-0.75f, 0.8f}, {0.05f, 0.8f}, {0.05f, 0.95f}, {-0.65f, 0.92f}}, -0.2f, 0.2f).chip(vchip(VehicleChip::Black)));
+  m.add(extrudeX({{-1.12f, 0.74f}, {-0.7f, 0.72f}, {-0.7f, 0.97f}, {-1.02f, 1.02f}}, -0.21f, 0.21f).chip(vchip(VehicleChip::Paint)));
   m.add(taperBox(v3(-0.16f, 0.3f, -0.35f), v3(0.16f, 0.8f, 0.55f), 0.02f, 0.05f).chip(vchip(VehicleChip::Metal)));
   m.add(box(v3(0.18f, 0.32f, -1.2f), v3(0.28f, 0.42f, -0.1f)).chip(vchip(VehicleChip::Metal)));
-  // Forks, handlebar, headlight and screen.
+  // Forks, fairing round the headlight, handlebar with its grips, screen.
   for (f32 x : {-0.09f, 0.09f})
     m.add(box(v3(x - 0.03f, 0.36f, 0.98f), v3(x + 0.03f, 1.15f, 1.04f)).transform(move(0, 0.75f, 1.0f) * rotX(-18) * move(0, -0.75f, -1.0f)).chip(vchip(VehicleChip::Metal)));
-  m.add(box(v3(-0.377f, 1.12f, 0.78f), v3(0.377f, 1.17f, 0.85f)).chip(vchip(VehicleChip::Black)));
-  m.add(box(v3(-0.1f, 0.95f, 1.02f), v3(0.1f, 1.1f, 1.12f)).chip(vchip(VehicleChip::Amber)));
+  m.add(taperBox(v3(-0.3f, 0.84f, 0.8f), v3(0.3f, 1.14f, 1.14f), 0.08f, 0.04f).chip(vchip(VehicleChip::Paint)));
+  m.add(box(v3(-0.31f, 1.12f, 0.78f), v3(0.31f, 1.17f, 0.85f)).chip(vchip(VehicleChip::Black)));
+  for (f32 x : {-0.377f, 0.29f}) m.add(box(v3(x, 1.105f, 0.77f), v3(x + 0.087f, 1.185f, 0.86f)).chip(vchip(VehicleChip::Metal)));
+  m.add(box(v3(-0.1f, 0.93f, 1.12f), v3(0.1f, 1.06f, 1.16f)).chip(vchip(VehicleChip::Amber)));
   m.add(taperBox(v3(-0.15f, 1.12f, 0.86f), v3(0.15f, 1.583f, 0.92f), 0.04f, 0).chip(vchip(VehicleChip::Glass)));
   return fit(m, v3(-0.377f, 0.026f, -1.365f), v3(0.377f, 1.583f, 1.473f));
 }
@@ -187,6 +214,7 @@ Model mTruck() {
     cab.uv[2 * i] = (r.u0 + r.u1) / 2;
     cab.uv[2 * i + 1] = (r.v0 + r.v1) / 2;
   }
+  glassNormals(cab, 0, cab.vertexCount());
   m.add(cab);
   m.add(box(v3(-1.18f, 2.35f, -4.12f), v3(1.18f, 2.388f, -2.5f), ALL & ~NY).chip(vchip(VehicleChip::Paint)));
   for (f32 x : {-1.41f, 1.41f})

@@ -199,6 +199,26 @@ TEST_F(VehicleLineup, StreetAndPavingFromTheMissionCamera) {
   ASSERT_TRUE(street.save(outputPath("lineup_street")));
   const Vec3 near{s0.x + dir.x * (at0 + 8.0f) + side.x * kerb, s0.y + 22.0f, s0.z + dir.z * (at0 + 8.0f) + side.z * kerb};
   ASSERT_TRUE(settle(near).save(outputPath("lineup_paving_near")));
+  // The parked police car from over the street, where its flank shows.
+  const Vec3 flank{s0.x + dir.x * (at0 + 28.0f) + side.x * (kerb - 10.0f), s0.y + 20.0f,
+                   s0.z + dir.z * (at0 + 28.0f) + side.z * (kerb - 10.0f)};
+  ASSERT_TRUE(settle(flank).save(outputPath("lineup_police_flank")));
+  {
+    // The motorcycle and its rider from the mission camera: more than a
+    // sliver, with light parts that stand out on the asphalt.
+    Vec3 m;
+    mc->worldPosition(&m);
+    ASSERT_TRUE(settle(Vec3{m.x, m.y + 14.0f, m.z}).save(outputPath("lineup_motorcycle_near")));
+    const CityPicture with = renderCityFrom(eye.x, eye.y, eye.z);
+    const CityPicture bare = without(mc, eye);
+    const Footprint f = footprint(with, bare);
+    int light = 0;
+    for (size_t i = 0; i < f.in.size(); i++)
+      if (f.in[i]) light += lum(with, (int)(i % with.width), (int)(i / with.width)) > 150.0;
+    std::printf("motorcycle: %d pixels, %d light\n", f.count, light);
+    EXPECT_GT(f.count, 300);
+    EXPECT_GT(light, f.count * 3 / 10);
+  }
   // White paint on pale paving: lit from above it is only a little lighter
   // than the ground, so the body needs a dark outline or it melts into it.
   for (Car* c : {whiteSmall, whiteLarge}) {
