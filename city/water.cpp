@@ -171,8 +171,9 @@ void Water::draw() {
   // The surface drifting in slow circles, then a brighter sheen that slides
   // against the camera's motion. The surface is lit through a deep teal
   // material: water belongs in the dark value band with the asphalt, and the
-  // additive sheen on a white-lit surface read as pale cyan.
-  static const GLfloat kDeepTeal[4] = {0.10f, 0.30f, 0.33f, 1.0f};
+  // additive sheen on a white-lit surface read as pale cyan. Green over blue,
+  // because the blue sky sheen on top would otherwise turn the sea blue.
+  static const GLfloat kDeepTeal[4] = {0.07f, 0.35f, 0.28f, 1.0f};
   const f64 kDeg = 3.14159265358979 / 180.0;
   f64 tick = (f64)GameGlobals::tick;
   gRenderer->bindTexture(TextureId(65), true);
