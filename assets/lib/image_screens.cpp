@@ -2,6 +2,7 @@
 // HUD art is white (the HUD colours it) with a dark rim for legibility and is
 // stored premultiplied; story pictures are drawn additively, so on black.
 #include <cmath>
+#include <string>
 
 #include "assets/lib/image_paint.h"
 
@@ -107,10 +108,22 @@ Img paintHudSheet16() {
   };
   const Cell cells[8] = {{0, 32, "RIFLE"},    {0, 64, "MACHINE GUN"}, {0, 96, "ROCKETS"}, {0, 128, "MINES"},
                          {0, 160, "MISSILE"}, {0, 192, "GAS"},        {128, 32, "BOMBS"}, {128, 64, "OIL"}};
+  // Each cell is shown whole and nothing past it, so a name too long for the
+  // room beside the icon (one texel in from the edge, rim included) goes on
+  // two lines at the same size rather than being cut at the cell's edge.
   TextStyle label{"DejaVuSansCondensed-Bold.ttf", 12.0f, 0.3f};
+  const float labelX = 46.0f, room = 128.0f - labelX - 4.0f;
   for (int k = 0; k < 8; ++k) {
-    weaponIcon(im, k, cells[k].x + 2.0f, cells[k].y + 4.0f);
-    rimmedText(im, label, cells[k].x + 46.0f, cells[k].y + 21.0f, cells[k].name, kWhite);
+    const float x = cells[k].x + labelX, y = cells[k].y;
+    weaponIcon(im, k, cells[k].x + 2.0f, y + 4.0f);
+    const std::string name = cells[k].name;
+    const size_t space = name.rfind(' ');
+    if (textWidth(label, name.c_str()) <= room || space == std::string::npos) {
+      rimmedText(im, label, x, y + 21.0f, name.c_str(), kWhite);
+    } else {
+      rimmedText(im, label, x, y + 15.0f, name.substr(0, space).c_str(), kWhite);
+      rimmedText(im, label, x, y + 27.0f, name.substr(space + 1).c_str(), kWhite);
+    }
   }
   // Bar fill: full at the top, red when low (its bottom rows show first).
   for (int y = 160; y < 256; ++y) {
