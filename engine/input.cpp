@@ -58,6 +58,13 @@ void InputState::relayout() {
 }
 
 void InputState::tick() {
+  // A click that came and went between two ticks is down for this tick and
+  // up from the next one, so a reader of pointerDown sees the whole click.
+  if (releaseDeferred && !pressUnseen) {
+    pointerDown = 0;
+    releaseDeferred = 0;
+  }
+  pressUnseen = 0;
   ++ticks;
   sticks[0] = (f32)((sticks[0] + mouseDelta[0] / 200.0) * 0.8);
   f64 climb = (sticks[3] - mouseDelta[1] / 75.0) * 0.95;
@@ -120,6 +127,8 @@ void onPointerDown(i16 x, i16 windowY) {
   in->pointer[0] = in->pressPosition[0] = x;
   in->pointer[1] = in->pressPosition[1] = y;
   in->pointerDown = 1;
+  in->pressUnseen = 1;
+  in->releaseDeferred = 0;  // pressed again before the last release was seen: one long press
   in->buttonPressed[1] = 1;
   if ((in->tapRingWrite + 1) % 4 != in->tapRingRead) {
     in->tapRing.x[in->tapRingWrite] = x;
@@ -139,7 +148,10 @@ void onPointerUp(i16 x, i16 windowY) {
   u32 now = in->ticks;
   in->releasePosition[0] = x;
   in->releasePosition[1] = y;
-  in->pointerDown = 0;
+  if (in->pressUnseen)
+    in->releaseDeferred = 1;
+  else
+    in->pointerDown = 0;
   countTap(in, h, now - in->lastPress[h]);
   in->lastPress[h] = now - kLongAgo;
   in->lastRelease[h] = now;
@@ -172,6 +184,8 @@ void onKey(u8 down, u32 key) {
     case 27: index = InputState::kEscape; break;
     default: return;
   }
+  // Escape's readers clear it: a press released before they ran still counts.
+  if (index == InputState::kEscape && !down) return;
   in->keys[index] = down;
   if (down && index == InputState::kRightButton) in->buttonPressed[0] = 1;
   if (down && index == InputState::kLeftButton) in->buttonPressed[1] = 1;

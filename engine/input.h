@@ -6,9 +6,16 @@
 // The window procedure reports keys through onKey, left presses and
 // releases through onPointerDown/Up (and the left-button byte of keys),
 // adds motion to mouseDelta and wheel steps (120 per notch) to wheel.
-// A button press is also latched in buttonPressed until the next tick takes
-// it, so a click released before that tick still fires: onPointerDown
-// latches the left button, onKey(1, 1) the right one (onKey(1, 0) the left).
+// Every press is seen by exactly one tick, also when it was released before
+// that tick came:
+//  - a button press is latched in buttonPressed until the next tick takes it,
+//    so the click still fires: onPointerDown latches the left button,
+//    onKey(1, 1) the right one (onKey(1, 0) the left);
+//  - pointerDown, which the mission book and the HUD watch, stays set until a
+//    tick has seen the press; a release that came earlier takes effect at the
+//    following tick (pressUnseen, releaseDeferred);
+//  - the Escape byte is set by its press and cleared only by its reader, not
+//    by the key's release.
 #include "base/math.h"
 #include "base/types.h"
 
@@ -45,6 +52,8 @@ class InputState {
   i16 releasePosition[2];
   i32 wheel;           // readers take out what they use
   u8 buttonPressed[2]; // right, left button pressed since the last tick
+  u8 pressUnseen;      // the left press of pointerDown came after the last tick
+  u8 releaseDeferred;  // its release came too, before a tick saw the press
 
   InputState();
   void relayout();  // after a resize and when the game screen starts

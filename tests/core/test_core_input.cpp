@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/globals.h"
 #include "engine/input.h"
 #include "engine/platform_state.h"
@@ -97,6 +99,53 @@ TEST_F(InputTest, ClickTable) {
     EXPECT_EQ(tapsSeen[1], c.right) << c.mission << " x " << c.x << " held " << c.heldTicks;
     TearDown();
   }
+}
+
+// pointerDown as each tick leaves it for its readers (the mission book, the
+// HUD): a press is down for at least one tick however soon it is released,
+// and up from the tick after its release. D press, U release, t a tick.
+TEST_F(InputTest, EveryPressIsDownForOneTickAtLeast) {
+  struct Case {
+    const char* events;
+    const char* down;  // pointerDown after each tick
+  };
+  const Case cases[] = {
+      {"DUttt", "100"},   // released before any tick saw it
+      {"DtUtt", "100"},   // seen, then released: up at the next tick
+      {"DtttUt", "1110"},
+      {"DUtDtUt", "110"},  // a second click, held over a tick
+      {"DUDtUtt", "100"},  // pressed again before the tick: one press
+      {"tUtt", "000"},     // a release without a press changes nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.events);
+    SetUp();
+    std::string seen;
+    for (const char* e = c.events; *e; ++e) {
+      if (*e == 'D') press(100);
+      if (*e == 'U') release(100);
+      if (*e == 't') {
+        ticks(1);
+        seen += in->pointerDown ? '1' : '0';
+      }
+    }
+    EXPECT_EQ(seen, c.down);
+    TearDown();
+  }
+}
+
+// Escape pressed and released before a tick stays set for its reader, and
+// the next press sets it again after the reader cleared it.
+TEST_F(InputTest, EscapeWaitsForItsReader) {
+  onKey(1, 27);
+  onKey(0, 27);
+  ticks(1);
+  EXPECT_EQ(in->keys[InputState::kEscape], 1);
+  in->keys[InputState::kEscape] = 0;  // the reader acted on it
+  ticks(1);
+  EXPECT_EQ(in->keys[InputState::kEscape], 0);
+  onKey(1, 27);
+  EXPECT_EQ(in->keys[InputState::kEscape], 1);
 }
 
 TEST_F(InputTest, RightButtonTapsTheLeftHalf) {
@@ -215,8 +264,10 @@ TEST_F(InputTest, KeyMap) {
     onKey(1, c.code);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(in->keys[i], i == c.index ? 1 : 0) << c.code;
     onKey(0, c.code);
-    EXPECT_EQ(in->keys[c.index], 0) << c.code;
+    // Escape's byte waits for its reader; every other release clears its byte.
+    EXPECT_EQ(in->keys[c.index], c.code == 27 ? 1 : 0) << c.code;
   }
+  in->keys[InputState::kEscape] = 0;  // as its reader does
   const u32 ignored[] = {2, 32, 66, 86, 88, 255, 0x10000 + 87};
   for (u32 code : ignored) onKey(1, code);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(in->keys[i], 0);

@@ -51,6 +51,11 @@ protected:
     onPointerUp(px, py);
   }
 
+  // A tick as the frame step runs it: the input's, then the actors'.
+  static void tick() {
+    gInput->tick();
+    MenusTest::tick();
+  }
   static void ticks(int n) {
     for (int i = 0; i < n; ++i) tick();
   }

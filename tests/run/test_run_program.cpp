@@ -272,10 +272,13 @@ TEST(ProgramWindowProc, EventsFeedTheInputModel) {
   EXPECT_EQ(gInput->keys[6], 1);
   EXPECT_EQ(gInput->pointerDown, 1);
   h.leftUp();
-  EXPECT_EQ(gInput->pointerDown, 0);
+  EXPECT_EQ(gInput->pointerDown, 1);  // down until a tick has seen the press
   EXPECT_EQ(gInput->keys[6], 0);
   h.ticks(1);
   EXPECT_EQ(gInput->taps[1], 1);  // the quick click still fired in the next tick
+  EXPECT_EQ(gInput->pointerDown, 1);
+  h.ticks(1);
+  EXPECT_EQ(gInput->pointerDown, 0);  // and up from the one after
   h.mouseMove(100, 200);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[0], 100.0f);
   EXPECT_FLOAT_EQ(gInput->mouseDelta[1], -200.0f);
