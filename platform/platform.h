@@ -77,6 +77,9 @@ u64 platformCounterFrequency();
 
 // Mouse capture while a mission runs unpaused: relative motion, hidden cursor.
 // The loop keeps it in step with Platform::mouseCaptured and the focus.
+// Starting it drops the motion not yet taken (made while the pointer was
+// free, or the warp to the centre the capture itself makes), so that only
+// motion made while captured is reported as captured motion.
 void platformSetMouseCapture(bool captured);
 void platformShowCursor(bool shown);
 

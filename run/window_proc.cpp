@@ -11,6 +11,12 @@ void onMouseMove(const PlatformEvent& e) {
   // While captured the cursor stands still at the centre and only the
   // motion counts: the new position is the centre moved by it, which is
   // what re-centring after every move gives.
+  //
+  // Only captured motion reaches the sticks. A free pointer (paused, in the
+  // menus, or with the focus elsewhere while a mission runs) only points:
+  // counted, the way to a pause word or across the window from another one
+  // turned the helicopter after the resume, and so did the first free move,
+  // a jump from the held centre to wherever the cursor really is.
   i32 x = e.a, y = e.b;
   if (ShellState::captureApplied) {
     x = Platform::pointerX + e.dx;
@@ -20,7 +26,7 @@ void onMouseMove(const PlatformEvent& e) {
   Platform::pointerX = x;
   Platform::pointerY = y;
   if (e.c) onPointerDrag();
-  if (gInput) {
+  if (gInput && ShellState::captureApplied) {
     gInput->mouseDelta[0] += static_cast<f32>(x - oldX);
     gInput->mouseDelta[1] += static_cast<f32>(oldY - y);  // y up
   }

@@ -168,7 +168,17 @@ void platformWaitUntil(u64 counterValue) {
 u64 platformCounter() { return S().counter; }
 u64 platformCounterFrequency() { return kScriptedFrequency; }
 
-void platformSetMouseCapture(bool captured) { S().captured = captured; }
+// As on the shipped platform, starting the capture drops the queued motion.
+void platformSetMouseCapture(bool captured) {
+  Scripted& s = S();
+  if (captured && !s.captured) {
+    std::deque<PlatformEvent> kept;
+    for (const PlatformEvent& e : s.events)
+      if (e.kind != PlatformEventKind::MouseMove) kept.push_back(e);
+    s.events.swap(kept);
+  }
+  s.captured = captured;
+}
 void platformShowCursor(bool shown) { S().cursorShown = shown; }
 
 void platformMessageBox(const char* text, const char* caption) {

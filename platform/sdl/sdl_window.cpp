@@ -119,6 +119,12 @@ u64 platformCounterFrequency() { return SDL_GetPerformanceFrequency(); }
 
 void platformSetMouseCapture(bool captured) {
   SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  if (!captured) return;
+  // SDL flushes the motion it has queued, but raw motion still waiting in
+  // the window system's queue would be read as relative motion made after
+  // the capture: fetch it now and drop it too.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
 }
 
 void platformShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }

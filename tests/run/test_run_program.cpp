@@ -279,9 +279,11 @@ TEST(ProgramWindowProc, EventsFeedTheInputModel) {
   EXPECT_EQ(gInput->pointerDown, 1);
   h.ticks(1);
   EXPECT_EQ(gInput->pointerDown, 0);  // and up from the one after
-  h.mouseMove(100, 200);
-  EXPECT_FLOAT_EQ(gInput->mouseDelta[0], 100.0f);
-  EXPECT_FLOAT_EQ(gInput->mouseDelta[1], -200.0f);
+  h.mouseMove(100, 200);  // a free pointer only points
+  EXPECT_EQ(Platform::pointerX, 100);
+  EXPECT_EQ(Platform::pointerY, 200);
+  EXPECT_FLOAT_EQ(gInput->mouseDelta[0], 0.0f);
+  EXPECT_FLOAT_EQ(gInput->mouseDelta[1], 0.0f);
   h.leftDown();
   EXPECT_EQ(gInput->pressPosition[0], 100);
   EXPECT_EQ(gInput->pressPosition[1], 400);

@@ -1,10 +1,15 @@
-// Presses of every length on the whole program, the way a touchpad tap or a
-// fast click gives them: released before the next tick, a few milliseconds
-// later, over one tick or several. Each acts exactly once: a row of the
-// mission book, the story's skip square, the pause menu's two words and
-// Escape in a mission. A press held on counts once too.
+// The player's input on the whole program, as the window system gives it.
+// Presses of every length, the way a touchpad tap or a fast click gives them
+// (released before the next tick, a few milliseconds later, over one tick or
+// several), each act exactly once: a row of the mission book, the story's
+// skip square, the pause menu's two words and Escape in a mission; a press
+// held on counts once too. And only motion made while the mouse is captured
+// moves the sticks: not the way of a free pointer while paused or while the
+// focus is elsewhere, nor motion still queued when the capture starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/globals.h"
@@ -15,6 +20,7 @@
 #include "menus/story.h"
 #include "menus/story_menu.h"
 #include "missions/game_menu.h"
+#include "platform/scripted/scripted.h"
 #include "player/chopper.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/playthrough.h"
@@ -75,7 +81,7 @@ void releaseScreens() {
 }
 
 // The whole program in a small window, started on the mission book.
-class ShortPresses : public ::testing::Test {
+class MissionInput : public ::testing::Test {
  protected:
   Harness h{playthrough::noScreenFirst()};
   void SetUp() override {
@@ -124,7 +130,7 @@ class ShortPresses : public ::testing::Test {
 
 // Nothing finished on EASY: the book opens on the prologue heading, "The
 // Escape" (open) in the second row and chapter 1 (locked) from the fifth.
-TEST_F(ShortPresses, ABookRowActsOncePerPress) {
+TEST_F(MissionInput, ABookRowActsOncePerPress) {
   const i32 rowHeight = static_cast<i32>(0.15f * h.height());
   const i32 x = h.width() / 2, openY = rowHeight * 3 / 2, lockedY = rowHeight * 9 / 2;
   for (const Shape& s : kShapes) {
@@ -164,7 +170,7 @@ TEST_F(ShortPresses, ABookRowActsOncePerPress) {
 
 // The prologue's story: each press on the skip square in a skippable wait
 // ends that wait and no other.
-TEST_F(ShortPresses, TheStorySkipSquareActsOncePerPress) {
+TEST_F(MissionInput, TheStorySkipSquareActsOncePerPress) {
   releaseScreens();
   switchScreen(ScreenId::Story, gApp, 0);
   StoryMenu* menu = screenOf<StoryMenu>();
@@ -188,7 +194,7 @@ TEST_F(ShortPresses, TheStorySkipSquareActsOncePerPress) {
 
 // RESUME once, without the press firing the weapon after it; ABORT MISSION
 // once. The words' band lies between -0.5 and 0.5, RESUME below the middle.
-TEST_F(ShortPresses, ThePauseMenuWordsActOncePerPress) {
+TEST_F(MissionInput, ThePauseMenuWordsActOncePerPress) {
   for (const Shape& s : kShapes) {
     SCOPED_TRACE(s.name);
     GameMenu* g = startMission();
@@ -221,7 +227,7 @@ TEST_F(ShortPresses, ThePauseMenuWordsActOncePerPress) {
 
 // Escape pauses once and, while paused, resumes once: never both in one
 // press, and a press held on does not come back.
-TEST_F(ShortPresses, EscapeActsOncePerPress) {
+TEST_F(MissionInput, EscapeActsOncePerPress) {
   for (const Shape& s : kShapes) {
     SCOPED_TRACE(s.name);
     GameMenu* g = startMission();
@@ -241,6 +247,82 @@ TEST_F(ShortPresses, EscapeActsOncePerPress) {
     EXPECT_EQ(gInput->keys[InputState::kEscape], 0);
     abortToBook();
   }
+}
+
+// The largest turn or climb stick value over n ticks.
+f32 stickSwing(Harness& h, u32 n) {
+  f32 m = 0;
+  for (u32 i = 0; i < n; ++i) {
+    h.ticks(1);
+    m = std::max({m, std::fabs(gInput->sticks[0]), std::fabs(gInput->sticks[3])});
+  }
+  return m;
+}
+
+PlatformEvent event(PlatformEventKind kind, i32 a = 0) {
+  PlatformEvent e;
+  e.kind = kind;
+  e.a = a;
+  return e;
+}
+
+TEST_F(MissionInput, OnlyMotionMadeWhileCapturedMovesTheSticks) {
+  GameMenu* g = startMission();
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(Platform::mouseCaptured, 1);
+  ASSERT_EQ(stickSwing(h, 3), 0.0f);
+  const auto escapeNow = [&] {
+    h.keyDown(kEscape);
+    h.keyUp(kEscape);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> run;  // ends with the mission running and captured again
+  } cases[] = {
+      {"moved about while paused, then resumed at once",
+       [&] {
+         pauseHeld();
+         for (i32 x : {800, 100, 500}) h.mouseMove(x, x / 2 + 100);
+         escapeNow();
+       }},
+      {"moved across the window while the focus was elsewhere",
+       [&] {
+         h.send(event(PlatformEventKind::FocusLost));
+         for (i32 x : {880, 20, 600}) {
+           h.mouseMove(x, 550 - x / 2);
+           EXPECT_EQ(stickSwing(h, 2), 0.0f) << "turned while unfocused";
+         }
+         h.send(event(PlatformEventKind::FocusGained));
+       }},
+      {"a warp to the centre still queued when the capture starts",
+       [&] {
+         pauseHeld();
+         h.mouseMove(850, 40);
+         // Escape resumes in the first pass; the second applies the capture
+         // with the warp's move still waiting behind it.
+         scriptedPushEvent(event(PlatformEventKind::KeyDown, kEscape));
+         PlatformEvent warp = event(PlatformEventKind::MouseMove, 450);
+         warp.b = 300;
+         warp.dx = 450 - 850;
+         warp.dy = 300 - 40;
+         scriptedPushEvent(warp);
+         scriptedPushEvent(event(PlatformEventKind::KeyUp, kEscape));
+         while (scriptedPendingEvents() > 0) h.pass();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.run();
+    ASSERT_EQ(gApp->paused, 0);
+    ASSERT_TRUE(scriptedMouseCaptured());
+    EXPECT_EQ(stickSwing(h, 10), 0.0f);
+  }
+  // Motion made while captured still turns and climbs.
+  h.mouseMoveBy(40, 30);
+  h.ticks(1);
+  EXPECT_GT(gInput->sticks[0], 0.1f);
+  EXPECT_GT(gInput->sticks[3], 0.3f);
+  abortToBook();
 }
 
 }  // namespace
