@@ -7,7 +7,8 @@
 // Writes the 20 bytes; true only when they were stored.
 bool writeConfigRecord(const Config* c);
 
-// The start-up read: the live record, then the backup (each written back at
-// once when missing or unreadable, unless cheat mode is on). Call at the
+// The start-up read: leftovers of killed writes removed, then the live
+// record and the backup (each written back at once when missing or over-long,
+// unless cheat mode is on; an unreadable one is left as it is). Call at the
 // start of main, before the window exists.
 void loadStartupConfig();

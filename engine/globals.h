@@ -45,8 +45,8 @@ struct Config {
 // Decodes a stored record as read by the platform: `readOk` when the value
 // existed, `length` its full size. A shorter value is padded with zeros; a
 // failed read or one longer than the record leaves all zeros and returns
-// false (the caller then marks it dirty and writes the default). dirty = 0
-// on success.
+// false with dirty = 1 (the caller writes the default where the Config
+// store's rules say so). dirty = 0 on success.
 bool configFromBytes(Config* c, const u8* data, size_t length, bool readOk);
 
 enum class Difficulty : u8 { Easy = 0, Normal = 1, Hard = 2 };

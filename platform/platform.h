@@ -92,7 +92,15 @@ bool platformOpenUrl(const char* url);
 
 // The persisted settings record. Read fills at most `capacity` bytes and
 // stores the file's full length in *length (so a short or over-long file can
-// be told apart); false when there is no file or no settings folder.
-// Write replaces the record atomically; false when it could not be stored.
-bool platformReadSettings(u8* buffer, size_t capacity, size_t* length);
+// be told apart). Absent: no file, or no settings folder. Unreadable:
+// something is there that can't be read as the record (no permission, a read
+// error, a folder, a FIFO or a device; never opened when it isn't a plain
+// file, so nothing blocks).
+enum class SettingsRead : u8 { Read, Absent, Unreadable };
+SettingsRead platformReadSettings(u8* buffer, size_t capacity, size_t* length);
+// Replaces the record atomically; false when it could not be stored. Never
+// replaces an unreadable one: what it holds may be a player's progress.
 bool platformWriteSettings(const u8* data, size_t length);
+// Removes the temporary files of writes that were killed before their
+// rename. Called once at start, before the record is read.
+void platformRemoveStaleSettingsFiles();

@@ -56,7 +56,7 @@ inline HarnessOptions noScreenFirst(int width = 300, int height = 200) {
 
 inline bool readSettings(u8* out) {
   size_t length = 0;
-  return platformReadSettings(out, Config::kBytes, &length) && length == Config::kBytes;
+  return platformReadSettings(out, Config::kBytes, &length) == SettingsRead::Read && length == Config::kBytes;
 }
 
 // The settings of a player who has won every mission before `index` on the

@@ -198,7 +198,7 @@ TEST_F(MainMenuTest, BackWritesTheSettingsOnceAndNeverWithoutAChange) {
   EXPECT_EQ(GameGlobals::config.dirty, 0);
   u8 file[Config::kBytes] = {};
   size_t length = 0;
-  ASSERT_TRUE(platformReadSettings(file, sizeof file, &length));
+  ASSERT_EQ(platformReadSettings(file, sizeof file, &length), SettingsRead::Read);
   EXPECT_EQ(length, Config::kBytes);
   EXPECT_EQ(std::memcmp(file, GameGlobals::config.bits, Config::kBytes), 0);
 

@@ -158,7 +158,7 @@ TEST(FrontEndFlow, LogoToBookThroughOptionsCheatAndDifficulty) {
   tapOption(h, OptionItem::Back);
   u8 file[Config::kBytes] = {};
   size_t length = 0;
-  ASSERT_TRUE(platformReadSettings(file, sizeof file, &length));
+  ASSERT_EQ(platformReadSettings(file, sizeof file, &length), SettingsRead::Read);
   EXPECT_EQ(std::memcmp(file, before.bits, Config::kBytes), 0);
   h.ticks(20);
 

@@ -63,7 +63,7 @@ GameMenu* startGame(u32 mission, u8 difficulty) {
 
 bool readSettings(u8* out) {
   size_t length = 0;
-  return platformReadSettings(out, Config::kBytes, &length) && length == Config::kBytes;
+  return platformReadSettings(out, Config::kBytes, &length) == SettingsRead::Read && length == Config::kBytes;
 }
 
 // Blocks in use over every pool class; -1 when the pool is plain malloc.

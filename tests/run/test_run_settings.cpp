@@ -1,17 +1,23 @@
 // The settings file as the program meets it at start-up: any length or
-// content, a folder that is missing, unwritable or not there at all. The
-// game always starts; a failed read gives the zero record, marked dirty,
-// and an attempt to write it; a write never leaves a torn file behind.
+// content, a folder that is missing, unwritable or not there at all, a file
+// that can't be read, a FIFO or a device in its place, leftovers of killed
+// writes. The game always starts. No record or an over-long one gives the
+// zero record, written at once; one that is there but can't be read gives
+// the zero record in memory, marked dirty, and is never written over; a
+// write never leaves a torn file behind, and leftovers go at the next start.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,7 +84,47 @@ Bytes padded(const Bytes& b) {
   return r;
 }
 
-enum class Folder { Normal, ConfigIsDirectory, DataHomeIsAFile, NoHome, ReadOnly };
+// Root may read any file. While one of these lives, the thread's effective
+// capabilities lack the two that let it, so a file of mode 000 gives EACCES
+// to root as it does to a user; they come back at the end.
+class NoReadOverride {
+ public:
+  NoReadOverride() {
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    header_.pid = 0;
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2];
+    std::memcpy(reduced, saved_, sizeof reduced);
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    active_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~NoReadOverride() {
+    if (active_) ::syscall(SYS_capset, &header_, saved_);
+  }
+
+ private:
+  __user_cap_header_struct header_;
+  __user_cap_data_struct saved_[2] = {};
+  bool active_ = false;
+};
+
+enum class Folder {
+  Normal,
+  ConfigIsDirectory,
+  DataHomeIsAFile,
+  NoHome,
+  ReadOnly,
+  Unreadable,  // the record of mode 000, read without root's override
+  Fifo,        // a FIFO in the record's place
+  Device,      // a link to a device in its place
+  Leftovers,   // temporary files of killed writes beside the record
+};
+
+// The type of what is at a path (lstat), 0 when nothing is.
+mode_t entryType(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
 
 struct SettingsCase {
   const char* name;
@@ -88,8 +134,12 @@ struct SettingsCase {
   // What the game holds after start-up.
   Bytes expectBits;
   u8 expectDirty;
-  // What is on disk afterwards: nothing, the old file, or a fresh zero record.
-  enum { Untouched, ZeroRecord, NoFile } expectFile;
+  // What is on disk afterwards: nothing, the old file, a fresh zero record,
+  // or the FIFO or link that was there.
+  enum { Untouched, ZeroRecord, NoFile, SameEntry } expectFile;
+  // After start-up a setting changes and is saved, as leaving the options
+  // page does (only where the record must stay as it was).
+  bool savePoint = false;
 };
 
 void runCase(const SettingsCase& c, int index) {
@@ -106,9 +156,22 @@ void runCase(const SettingsCase& c, int index) {
   switch (c.folder) {
     case Folder::Normal:
     case Folder::ReadOnly:
+    case Folder::Unreadable:
+    case Folder::Leftovers:
       ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
       if (c.fileExists) writeFile(file, c.content);
       if (c.folder == Folder::ReadOnly) ::chmod(folder.c_str(), 0500);
+      if (c.folder == Folder::Unreadable) ::chmod(file.c_str(), 0);
+      if (c.folder == Folder::Leftovers)
+        for (const char* name : {"Config.a1B2c3", "Config.000000"}) writeFile(folder + "/" + name, randomBytes(20, 5));
+      break;
+    case Folder::Fifo:
+      ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+      break;
+    case Folder::Device:
+      ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+      ASSERT_EQ(::symlink("/dev/zero", file.c_str()), 0);
       break;
     case Folder::ConfigIsDirectory:
       ASSERT_EQ(std::system(("mkdir -p '" + file + "'").c_str()), 0);
@@ -123,7 +186,15 @@ void runCase(const SettingsCase& c, int index) {
       break;
   }
 
+  const mode_t typeBefore = entryType(file);
   {
+    std::unique_ptr<NoReadOverride> asUser;
+    if (c.folder == Folder::Unreadable) {
+      asUser = std::make_unique<NoReadOverride>();
+      const int probe = ::open(file.c_str(), O_RDONLY);
+      ASSERT_LT(probe, 0) << "the record can still be read: the test can't make it unreadable";
+      ASSERT_EQ(errno, EACCES);
+    }
     Harness h;
     ASSERT_TRUE(h.started());
     EXPECT_EQ(h.ticks(3), 3u);  // the game starts and runs
@@ -131,9 +202,20 @@ void runCase(const SettingsCase& c, int index) {
       EXPECT_EQ(Bytes(cfg->bits, cfg->bits + 20), c.expectBits);
       EXPECT_EQ(cfg->dirty, c.expectDirty);
     }
+    if (c.savePoint) {
+      GameGlobals::config.setBit(Config::visibleSticks, true);
+      Config::saveIfDirty(&GameGlobals::config);
+      EXPECT_EQ(GameGlobals::config.dirty, 1) << "saved over the record";
+    }
   }
 
   if (c.folder == Folder::ReadOnly) ::chmod(folder.c_str(), 0700);
+  if (c.folder == Folder::Unreadable) {
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0u) << "the unreadable record was replaced";
+    ::chmod(file.c_str(), 0600);
+  }
   Bytes now;
   switch (c.expectFile) {
     case SettingsCase::Untouched:
@@ -146,6 +228,9 @@ void runCase(const SettingsCase& c, int index) {
       break;
     case SettingsCase::NoFile:
       EXPECT_FALSE(readFile(file, &now));
+      break;
+    case SettingsCase::SameEntry:
+      EXPECT_EQ(entryType(file), typeBefore);
       break;
   }
   if (c.folder == Folder::ConfigIsDirectory) {
@@ -175,6 +260,18 @@ TEST(Settings, StartUpTable) {
       {"the data folder can't be made", Folder::DataHomeIsAFile, false, {}, zero, 1, SettingsCase::NoFile},
       {"no HOME: settings stay in memory", Folder::NoHome, false, {}, zero, 1, SettingsCase::NoFile},
   };
+  // What is there but can't be read stays as it was, through a save point.
+  SettingsCase unreadable = {"unreadable record: kept, defaults in memory", Folder::Unreadable, true, full, zero, 1,
+                             SettingsCase::Untouched};
+  SettingsCase fifo = {"a FIFO: never opened, never replaced", Folder::Fifo, false, {}, zero, 1,
+                       SettingsCase::SameEntry};
+  SettingsCase device = {"a link to a device: kept", Folder::Device, false, {}, zero, 1, SettingsCase::SameEntry};
+  for (SettingsCase* k : {&unreadable, &fifo, &device}) {
+    k->savePoint = true;
+    cases.push_back(*k);
+  }
+  cases.push_back({"leftovers of killed writes go, the record stays", Folder::Leftovers, true, full, full, 0,
+                   SettingsCase::Untouched});
   for (unsigned seed = 10; seed < 16; ++seed) {
     size_t n = 1 + (seed * 7) % 30;  // 1 to 30 bytes of noise
     Bytes b = randomBytes(n, seed);

@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
     const u32 bit = missionProgressBit(0, m);
     u8 file[Config::kBytes] = {};
     size_t length = 0;
-    const bool saved = platformReadSettings(file, sizeof file, &length) && length == Config::kBytes &&
+    const bool saved = platformReadSettings(file, sizeof file, &length) == SettingsRead::Read && length == Config::kBytes &&
                        (file[bit / 8] & (1u << (bit % 8))) != 0;
     if (!won || !GameGlobals::config.bit(bit) || !saved) {
       std::printf("mission %u: not won (progress bit %s, file %s)\n", m, GameGlobals::config.bit(bit) ? "set" : "clear",
