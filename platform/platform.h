@@ -43,7 +43,8 @@ enum class WindowFailure : u8 {
   ChoosePixelFormat,
   SetPixelFormat,
   CreateContext,
-  MakeCurrent
+  MakeCurrent,
+  NoDisplay           // no display to show a window on; already reported
 };
 
 // Window and GL context (compatibility profile, depth 16, stencil 1, double

@@ -20,7 +20,9 @@ void resetProgramState() {
 }
 
 int programMain() {
-  if (!createGLWindow()) return 0;
+  // Without a display the program has nothing to run on: a failure, unlike
+  // the window errors, which were shown and then end the program quietly.
+  if (!createGLWindow()) return platformWindowFailure() == WindowFailure::NoDisplay ? 1 : 0;
   while (messageLoopPass()) {
   }
   stopEngine();

@@ -22,6 +22,7 @@ const char* windowFailureText(WindowFailure f) {
     case WindowFailure::SetPixelFormat: return "Can't Set The PixelFormat";
     case WindowFailure::CreateContext: return "Can't Create A GL Rendering Context";
     case WindowFailure::MakeCurrent: return "Can't Activate The GL Rendering Context";
+    case WindowFailure::NoDisplay:
     case WindowFailure::None: break;
   }
   return "Window Creation Error";
@@ -38,6 +39,8 @@ bool fatalError(const char* text) {
 bool createGLWindow() {
   if (!platformCreateWindow("Quorvel Dantz", kWindowWidth, kWindowHeight)) {
     WindowFailure f = platformWindowFailure();
+    // The platform said what is missing; a message box needs that display.
+    if (f == WindowFailure::NoDisplay) return false;
     if (f == WindowFailure::RegisterClass) {
       // Nothing was built, so nothing to tear down.
       platformMessageBox(windowFailureText(f), "Error");

@@ -76,7 +76,7 @@ bool scriptedWindowOpen() { return S().windowOpen; }
 bool platformCreateWindow(const char* title, i32, i32) {
   Scripted& s = S();
   s.failure = WindowFailure::None;
-  if (s.failAt == WindowFailure::RegisterClass) return fail(s.failAt);
+  if (s.failAt == WindowFailure::RegisterClass || s.failAt == WindowFailure::NoDisplay) return fail(s.failAt);
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     SDL_Log("scripted platform: %s", SDL_GetError());

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/gl_request.h"
 #include "platform/sdl/sdl_events.h"
@@ -15,6 +16,25 @@ SDL_GLContext gContext = nullptr;
 bool gVideoStarted = false;
 WindowFailure gFailure = WindowFailure::None;
 
+// Finding no display, SDL falls back to a driver that draws into memory:
+// the game would then run, unseen, for ever. Tests and tools ask for such a
+// driver by name and keep it.
+bool fellBackToNoDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!driver || (asked && *asked)) return false;
+  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+void reportNoDisplay() {
+  const char* display = SDL_getenv("DISPLAY");
+  if (display && *display)
+    std::fprintf(stderr, "Quorvel Dantz: no display found: the display \"%s\" named by DISPLAY can't be opened.\n",
+                 display);
+  else
+    std::fprintf(stderr, "Quorvel Dantz: no display found: DISPLAY is not set. The game needs a desktop to show its window.\n");
+}
+
 }  // namespace
 
 bool platformCreateWindow(const char* title, i32 clientWidth, i32 clientHeight) {
@@ -22,6 +42,12 @@ bool platformCreateWindow(const char* title, i32 clientWidth, i32 clientHeight) 
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     gFailure = WindowFailure::RegisterClass;
+    return false;
+  }
+  if (fellBackToNoDisplay()) {
+    reportNoDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    gFailure = WindowFailure::NoDisplay;
     return false;
   }
   gVideoStarted = true;

@@ -50,6 +50,19 @@ TEST(ProgramStart, EachCreationFailureShowsItsTextAndTearsDown) {
   EXPECT_TRUE(scriptedMessageBoxes().empty());
 }
 
+// No display: the platform has said so on the console, there is nothing to
+// show a box on, and the program ends at once with a failure.
+TEST(ProgramStart, NoDisplayEndsTheProgramWithAFailureAndNoBox) {
+  resetProgramState();
+  scriptedClearRecords();
+  scriptedFailWindowAt(WindowFailure::NoDisplay);
+  EXPECT_EQ(programMain(), 1);
+  scriptedFailWindowAt(WindowFailure::None);
+  EXPECT_TRUE(scriptedMessageBoxes().empty());
+  EXPECT_FALSE(scriptedWindowOpen());
+  EXPECT_EQ(gInput, nullptr);  // the engine never started
+}
+
 TEST(ProgramStart, MissingFramebufferEntryPointOnlyTurnsTheRenderTargetOff) {
   scriptedHideGlEntryPoint("glCheckFramebufferStatusEXT");
   {
