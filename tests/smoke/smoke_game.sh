@@ -80,11 +80,9 @@ PY
   shot game_window_flown
   log "colour before $before after $after"
   [ "$before" != "$after" ] || { log "the picture did not change while flying"; ok=0; }
-  # Escape pauses and frees the mouse.
-  # A key is read as held at a tick: a press and release that both come
-  # between two ticks (xdotool key leaves 12 ms) would never be seen.
-  press() { xdotool keydown "$1"; sleep 0.25; xdotool keyup "$1"; }
-  press Escape; sleep 1
+  # Escape pauses and frees the mouse, also pressed as briefly as xdotool
+  # key does it (both events well inside one tick).
+  xdotool key Escape; sleep 1
   if captured; then log "still captured while paused"; ok=0; else log "paused: the mouse is free"; fi
   shot game_window_paused
   # ABORT MISSION: failed, the fade, the book.
