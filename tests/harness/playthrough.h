@@ -11,12 +11,14 @@
 #include "engine/actor.h"
 #include "engine/delayed.h"
 #include "engine/globals.h"
+#include "menus/book_menu.h"
 #include "missions/game_menu.h"
 #include "platform/platform.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/screen_of.h"
 #include "ui/fader.h"
 #include "ui/menu_item.h"
+#include "ui/screens.h"
 
 namespace playthrough {
 
@@ -33,6 +35,18 @@ bool runUntil(Harness& h, u32 limit, u32 step = 1) {
     h.ticks(step);
   }
   return screenOf<T>() != nullptr;
+}
+
+// The program's first pass opens the mission book in place of the logo,
+// whose parts hold their screen to the end of its show; two ticks follow.
+inline void openOnTheBook(Harness& h) {
+  ASSERT_TRUE(h.started());
+  ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App* app, i32) -> MenuItem* {
+    return poolNew<BookMenu>(app);
+  });
+  h.pass();
+  ASSERT_NE(screenOf<BookMenu>(), nullptr);
+  h.ticks(2);
 }
 
 // Ticks until the game screen has handed over; false when the limit ran out.

@@ -122,15 +122,7 @@ HarnessOptions bookFirst() {
 class GameScreen : public ::testing::Test {
 protected:
   Harness h{bookFirst()};
-  void SetUp() override {
-    ASSERT_TRUE(h.started());
-    ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App* app, i32) -> MenuItem* {
-      return poolNew<BookMenu>(app);
-    });
-    h.pass();
-    ASSERT_NE(screenOf<BookMenu>(), nullptr);
-    h.ticks(2);
-  }
+  void SetUp() override { playthrough::openOnTheBook(h); }
 };
 
 TEST_F(GameScreen, StartsTheCityTheMissionAndTheCaptureInOrder) {

@@ -15,6 +15,7 @@
 #include "missions/game_menu.h"
 #include "player/chopper.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/playthrough.h"
 #include "tests/harness/input_bot.h"
 #include "tests/harness/screen_of.h"
 #include "ui/app.h"
@@ -48,15 +49,7 @@ struct BotCase {
 class InputBotPlay : public ::testing::TestWithParam<BotCase> {
 protected:
   Harness h{bookFirst()};
-  void SetUp() override {
-    ASSERT_TRUE(h.started());
-    ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App* app, i32) -> MenuItem* {
-      return poolNew<BookMenu>(app);
-    });
-    h.pass();
-    ASSERT_NE(screenOf<BookMenu>(), nullptr);
-    h.ticks(2);
-  }
+  void SetUp() override { playthrough::openOnTheBook(h); }
 };
 
 // The same missions at one look per tick and at the few looks per second of

@@ -84,15 +84,7 @@ void releaseScreens() {
 class MissionInput : public ::testing::Test {
  protected:
   Harness h{playthrough::noScreenFirst()};
-  void SetUp() override {
-    ASSERT_TRUE(h.started());
-    ScreenSwitcher::registerBuilder(ScreenId::Logo, [](i32, App* app, i32) -> MenuItem* {
-      return poolNew<BookMenu>(app);
-    });
-    h.pass();
-    ASSERT_NE(screenOf<BookMenu>(), nullptr);
-    h.ticks(2);
-  }
+  void SetUp() override { playthrough::openOnTheBook(h); }
   BookMenu* freshBook() {
     releaseScreens();
     switchScreen(ScreenId::Book, gApp, 0);
