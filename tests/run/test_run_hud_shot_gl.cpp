@@ -20,6 +20,7 @@
 #include "player/hud.h"
 #include "rules/governor.h"
 #include "run/program.h"
+#include "tests/gfx/texture_sheet.h"
 #include "tests/run/window_shots.h"
 
 namespace {
@@ -48,9 +49,7 @@ size_t changed(const CityPicture& a, const CityPicture& b) {
 
 // Window pixels, columns x0..x1 - 1 and rows y0..y1 - 1 counted from the
 // top-left corner.
-struct Rect {
-  int x0, y0, x1, y1;
-};
+using Rect = SheetRect;
 
 // The pixels the HUD changed inside a rectangle: their bounding box, number
 // and summed distance from a point; all of them, only those it painted in
@@ -102,50 +101,9 @@ void expectFills(const char* what, const Ink& ink, Rect at, int minCount) {
   EXPECT_GE(ink.maxY, at.y1 - 4);
 }
 
-// The HUD sheet as the GL holds it, to find where a cell's picture lies in
-// the cell whatever it shows: the box of texels the HUD's alpha test
-// (above 0.2) lets through.
-class Sheet {
-public:
-  explicit Sheet(TextureId id) {
-    glBindTexture(GL_TEXTURE_2D, gTextureBank->names[id]);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side_);
-    rgba_.resize((size_t)side_ * side_ * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
-    gRenderer->boundTexture = -1;
-  }
-  // The cell (u, v, w, h in texels of a 256 page) drawn with its top-left
-  // texel at window pixel (x, y), one texel a pixel: where its picture lands.
-  Rect pictureOf(int u, int v, int w, int h, int x, int y) const {
-    const f64 s = side_ / 256.0;
-    Rect r{1 << 20, 1 << 20, -1, -1};
-    for (int j = (int)(v * s); j < (int)((v + h) * s); ++j)
-      for (int i = (int)(u * s); i < (int)((u + w) * s); ++i) {
-        if (rgba_[4 * ((size_t)j * side_ + i) + 3] <= 51) continue;
-        const int px = x + (int)(i / s) - u, py = y + (int)(j / s) - v;
-        r.x0 = std::min(r.x0, px);
-        r.y0 = std::min(r.y0, py);
-        r.x1 = std::max(r.x1, px + 1);
-        r.y1 = std::max(r.y1, py + 1);
-      }
-    return r;
-  }
-  int side() const { return side_; }
-  // Whether the texel of a 256 page at (u, v) shows.
-  bool shows(int u, int v) const {
-    const f64 s = side_ / 256.0;
-    return rgba_[4 * ((size_t)(int)(v * s) * side_ + (int)(u * s)) + 3] > 51;
-  }
-
-private:
-  int side_ = 0;
-  std::vector<u8> rgba_;
-};
-
 // How well a sheet cell drawn with its top-left texel at window pixel (x, y)
 // matches what the HUD changed there: the pixels where both agree.
-int likeness(const CityPicture& with, const CityPicture& without, const Sheet& sheet, int u, int v, int w, int h,
+int likeness(const CityPicture& with, const CityPicture& without, const TextureSheet& sheet, int u, int v, int w, int h,
              int x, int y) {
   int score = 0;
   for (int j = 0; j < h; ++j)
@@ -186,7 +144,7 @@ void hudPixelOf(Vec3 q, f64* col, f64* row) {
 // from the bottom by the value.
 void expectEdgePieces(const CityPicture& with, const CityPicture& without, const Chopper* c) {
   static const int kIconCell[8][2] = {{0, 32}, {0, 64}, {0, 96}, {0, 128}, {0, 160}, {0, 192}, {128, 32}, {128, 64}};
-  const Sheet sheet(TextureId(16));
+  const TextureSheet sheet(TextureId(16));
   ASSERT_GE(sheet.side(), 256);
   const int w = with.width;
   {
