@@ -13,6 +13,7 @@
 #include "engine/delayed.h"
 #include "engine/sound/sound.h"
 #include "forces/roaming_car.h"
+#include "turret_shots.h"
 #include "weapons/bullet.h"
 #include "weapons/missile.h"
 #include "weapons/rocket.h"
@@ -108,20 +109,16 @@ TEST_F(ArmedVehicleTest, CrewsFireBulletsRocketsOrMissilesFromTheirGunEnd) {
     MovingCar* v = c.type == 7 ? static_cast<MovingCar*>(poolNew<SpeedBoat>(RandomState{9}, &lo, &hi))
                                : poolNew<RoamingCar>(c.type, RandomState{9}, &lo, &hi);
     Node::addChild(GameGlobals::unitsLayer, v, false, -1, true);
-    v->placement = Placement{30.0f, 0.5f, -20.0f, 0.0f, 35.0f, 0.0f};
+    v->placement = Placement{30.0f, 0.5f, -20.0f, 6.0f, 35.0f, -4.0f};  // rocking a little
     v->updateTransform(true);
     v->seen = 1;
     v->occupantLook = c.look;
     v->Turret::yaw = -50.0f;
     v->Turret::pitch = 20.0f;
     v->Turret::lastTarget = lastTarget;
-    // Aim and muzzle from the vehicle's world axes: yaw from -z toward -x,
-    // pitch above its horizontal plane.
     const f32* w = v->world.m;
-    const f64 y = -50.0 * kDegToRad, p = 20.0 * kDegToRad;
-    const f64 ax = -std::sin(y) * std::cos(p), ay = std::sin(p), az = -std::cos(y) * std::cos(p);
-    const Vec3 d{(f32)(ax * w[0] + ay * w[4] + az * w[8]), (f32)(ax * w[1] + ay * w[5] + az * w[9]),
-                 (f32)(ax * w[2] + ay * w[6] + az * w[10])};
+    const Vec3 d = turretAim(v->world, -50.0f, 20.0f);
+    // The muzzle 2.5 up the vehicle's own axis, at its gun end along z.
     const Vec3 muzzle{w[12] + 2.5f * w[4] + c.gunZ * w[8], w[13] + 2.5f * w[5] + c.gunZ * w[9],
                       w[14] + 2.5f * w[6] + c.gunZ * w[10]};
     const Vec3 from{muzzle.x + 4 * d.x, muzzle.y + 4 * d.y, muzzle.z + 4 * d.z};
@@ -164,14 +161,7 @@ TEST_F(ArmedVehicleTest, CrewsFireBulletsRocketsOrMissilesFromTheirGunEnd) {
       ++made[(int)got];
       EXPECT_EQ(delayedSounds(40) - warnings, want == Shot::Missile ? 1 : 0) << "the missile warning";
       Node* shot = b ? static_cast<Node*>(b) : rocket ? static_cast<Node*>(rocket) : missile;
-      if (shot) {
-        EXPECT_NEAR(shot->placement.x, from.x, 1e-4);
-        EXPECT_NEAR(shot->placement.y, from.y, 1e-4);
-        EXPECT_NEAR(shot->placement.z, from.z, 1e-4);
-        EXPECT_NEAR(shot->placement.pitch, fastAtan2Deg(d.y, std::sqrt(d.x * d.x + d.z * d.z)), 1e-3);
-        EXPECT_NEAR(shot->placement.yaw, fastAtan2Deg(-d.x, -d.z), 1e-3);
-        EXPECT_EQ(shot->placement.roll, 0.0f);
-      }
+      if (shot) expectShotFrom(shot, from, d);
       if (b) {
         EXPECT_NEAR(b->velocity.x, 3 * aim.x, 1e-5);
         EXPECT_NEAR(b->velocity.y, 3 * aim.y, 1e-5);

@@ -12,6 +12,7 @@
 #include "engine/message.h"
 #include "engine/sound/sound.h"
 #include "forces/people.h"
+#include "turret_shots.h"
 #include "weapons/weapons.h"
 
 namespace {
@@ -282,8 +283,7 @@ TEST_F(PeopleTest, RoamingManStartsFromACopyAndHisGeneratorFromTheGivenSeed) {
 // (so a man on a tilted deck fires from above his tilted feet), two more
 // along the turret's aim, three units a tick along that aim with a small
 // scatter from his own generator; damage 4; the gunshot at his feet at half
-// volume. Expected aims come from his world axes: the turret's yaw turns
-// from -z toward -x, its pitch lifts above his horizontal plane.
+// volume.
 TEST_F(PeopleTest, GunmanShootsFromTwoUnitsUpHisAxisAlongTheTurretsAim) {
   soundtest::FakeOutput::reset();
   Sound sound(soundtest::FakeOutput::get());
@@ -309,10 +309,7 @@ TEST_F(PeopleTest, GunmanShootsFromTwoUnitsUpHisAxisAlongTheTurretsAim) {
     m->Turret::pitch = c.pitch;
     const f32* w = m->world.m;
     const Vec3 feet{w[12], w[13], w[14]}, up{w[4], w[5], w[6]};
-    const f64 y = c.yaw * kDegToRad, p = c.pitch * kDegToRad;
-    const f64 ax = -std::sin(y) * std::cos(p), ay = std::sin(p), az = -std::cos(y) * std::cos(p);
-    const Vec3 d{(f32)(ax * w[0] + ay * w[4] + az * w[8]), (f32)(ax * w[1] + ay * w[5] + az * w[9]),
-                 (f32)(ax * w[2] + ay * w[6] + az * w[10])};
+    const Vec3 d = turretAim(m->world, c.yaw, c.pitch);
     const Vec3 from{feet.x + 2 * up.x + 2 * d.x, feet.y + 2 * up.y + 2 * d.y, feet.z + 2 * up.z + 2 * d.z};
     // The one scatter draw of his generator.
     RandomState after = m->ManState::seed;
@@ -328,12 +325,7 @@ TEST_F(PeopleTest, GunmanShootsFromTwoUnitsUpHisAxisAlongTheTurretsAim) {
     for (Node* n = GameGlobals::effectsLayer->firstChild; n; n = n->nextSibling)
       if (Bullet* x = dynamic_cast<Bullet*>(n)) b = x, ++bullets;
     ASSERT_EQ(bullets, 1);
-    EXPECT_NEAR(b->placement.x, from.x, 1e-4);
-    EXPECT_NEAR(b->placement.y, from.y, 1e-4);
-    EXPECT_NEAR(b->placement.z, from.z, 1e-4);
-    EXPECT_NEAR(b->placement.pitch, fastAtan2Deg(d.y, std::sqrt(d.x * d.x + d.z * d.z)), 1e-3);
-    EXPECT_NEAR(b->placement.yaw, fastAtan2Deg(-d.x, -d.z), 1e-3);
-    EXPECT_EQ(b->placement.roll, 0.0f);
+    expectShotFrom(b, from, d);
     EXPECT_NEAR(b->velocity.x, 3 * (d.x + 0.05f * r.x), 1e-5);
     EXPECT_NEAR(b->velocity.y, 3 * (d.y + 0.05f * r.y), 1e-5);
     EXPECT_NEAR(b->velocity.z, 3 * (d.z + 0.05f * r.z), 1e-5);
