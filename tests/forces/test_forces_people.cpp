@@ -1,15 +1,18 @@
 // People against a stand-in helicopter: hits, blasts and gas with their
 // blood and deaths, the walk cycle, the square walkers' routes, a roaming
-// man kept in his box, an alarmed man who leaves the view, and walks that
-// start late in a long game or without speed.
+// man kept in his box, an alarmed man who leaves the view, walks that start
+// late in a long game or without speed, and the gunman's shot.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "../core/sound_test_support.h"
 #include "enemy_fixture.h"
 #include "engine/message.h"
+#include "engine/sound/sound.h"
 #include "forces/people.h"
+#include "turret_shots.h"
 #include "weapons/weapons.h"
 
 namespace {
@@ -274,4 +277,72 @@ TEST_F(PeopleTest, RoamingManStartsFromACopyAndHisGeneratorFromTheGivenSeed) {
     EXPECT_EQ(m->placement.z, m->nextPosition.z - 0.05f * h.z);
     m->release();
   }
+}
+
+// The gunman's shot, as his turret fires it: from two units up his own axis
+// (so a man on a tilted deck fires from above his tilted feet), two more
+// along the turret's aim, three units a tick along that aim with a small
+// scatter from his own generator; damage 4; the gunshot at his feet at half
+// volume.
+TEST_F(PeopleTest, GunmanShootsFromTwoUnitsUpHisAxisAlongTheTurretsAim) {
+  soundtest::FakeOutput::reset();
+  Sound sound(soundtest::FakeOutput::get());
+  sound.init();
+  Sound* kept = gSound;
+  gSound = &sound;
+  struct Case {
+    const char* what;
+    Placement man;
+    f32 yaw, pitch;
+  };
+  const Case cases[] = {
+      {"upright, turned a quarter to his left", {10, 0, 0, 0, 0, 0}, 90, 0},
+      {"upright, aiming 30 degrees up", {10, 0, 0, 0, 0, 0}, 0, 30},
+      {"on a rolling deck, turned and aiming up", {-4, 3, 7, 15, 40, -20}, -60, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ManRoaming* m = roamer(21, {0, 0, 0}, {0, 0, 0});
+    m->placement = c.man;
+    m->updateTransform(true);
+    m->Turret::yaw = c.yaw;
+    m->Turret::pitch = c.pitch;
+    const f32* w = m->world.m;
+    const Vec3 feet{w[12], w[13], w[14]}, up{w[4], w[5], w[6]};
+    const Vec3 d = turretAim(m->world, c.yaw, c.pitch);
+    const Vec3 from{feet.x + 2 * up.x + 2 * d.x, feet.y + 2 * up.y + 2 * d.y, feet.z + 2 * up.z + 2 * d.z};
+    // The one scatter draw of his generator.
+    RandomState after = m->ManState::seed;
+    Vec3 r;
+    randVector(&r, &after);
+    sound.listenerPosition = feet;
+    const u16 shots = sound.slots[SoundId::Gunshot].sequence;
+
+    m->fire();
+
+    Bullet* b = nullptr;
+    int bullets = 0;
+    for (Node* n = GameGlobals::effectsLayer->firstChild; n; n = n->nextSibling)
+      if (Bullet* x = dynamic_cast<Bullet*>(n)) b = x, ++bullets;
+    ASSERT_EQ(bullets, 1);
+    expectShotFrom(b, from, d);
+    EXPECT_NEAR(b->velocity.x, 3 * (d.x + 0.05f * r.x), 1e-5);
+    EXPECT_NEAR(b->velocity.y, 3 * (d.y + 0.05f * r.y), 1e-5);
+    EXPECT_NEAR(b->velocity.z, 3 * (d.z + 0.05f * r.z), 1e-5);
+    EXPECT_EQ(m->ManState::seed.seed, after.seed) << "one scatter draw per shot";
+    EXPECT_EQ(b->enemy, 1);
+    EXPECT_EQ(b->damage, 4.0f);
+    EXPECT_EQ(b->impulseFactor, 0.25f);
+    EXPECT_EQ(b->shooter, m);
+    // Heard from his feet: the full half volume, at its own pitch.
+    ASSERT_EQ((u16)(sound.slots[SoundId::Gunshot].sequence - shots), 1);
+    const SoundVoice* v =
+        sound.findVoice(((SoundHandle)SoundId::Gunshot << 16) | sound.slots[SoundId::Gunshot].sequence);
+    ASSERT_NE(v, nullptr);
+    EXPECT_FLOAT_EQ(v->volume, 0.5f);
+    EXPECT_FLOAT_EQ(v->pitch, 1.0f);
+    b->release();
+    m->release();
+  }
+  gSound = kept;
 }
