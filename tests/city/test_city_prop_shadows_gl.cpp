@@ -12,23 +12,6 @@ using namespace gfxtest;
 
 namespace {
 
-// A silhouette much larger than any prop, so the whole prop lies in it.
-class WideCaster : public ShadowBaker {
-public:
-  void bakeShadow() override {
-    static const f32 square[12] = {-6, 0, -6, -6, 0, 6, 6, 0, 6, 6, 0, -6};
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, square);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_CULL_FACE);
-  }
-};
-
 int brightness(Rgb c) { return c.r + c.g + c.b; }
 
 class PropShadowTest : public GlScene {
@@ -48,7 +31,7 @@ protected:
 
 TEST_F(PropShadowTest, TheFansExitsTanksAndSkylightsTakeTheShadowAndTheRestDoNot) {
   ASSERT_EQ(gRenderer->shadowReady, 1) << "Mesa offers GL_EXT_framebuffer_object";
-  WideCaster caster;
+  SquareCaster caster(6);  // much larger than any prop: the whole prop lies in it
   GameGlobals::tick += 10;
   gRenderer->shadowVolume.origin = {0, 10, 0};
   gRenderer->renderShadowMap(&caster);
