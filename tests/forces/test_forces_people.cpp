@@ -186,7 +186,10 @@ TEST_F(PeopleTest, RoamingManStaysInHisBoxSeenOrNot) {
   }
 }
 
-TEST_F(PeopleTest, AnAlarmedManOutOfSightNeitherTurnsNorFires) {
+// He notices that he is out of view only at the end of an act he walks in:
+// an aim under way ends the act early, so he finishes it and fires its one
+// shot; from then on his turret stands still.
+TEST_F(PeopleTest, AnAlarmedManLeavingTheViewFinishesHisAimThenNeitherTurnsNorFires) {
   ManRoaming* m = roamer(5, {0, 0, 0}, {0, 0, 0});
   m->alarmed = 1;
   drawnThisFrame(m);
@@ -199,23 +202,41 @@ TEST_F(PeopleTest, AnAlarmedManOutOfSightNeitherTurnsNorFires) {
     ++GameGlobals::tick;
     m->act();
   }
-  ASSERT_NE(m->state, TurretState::Acquire);
-  const TurretState state = m->state;
-  const f32 yaw = m->yaw, pitch = m->pitch;
-  // Two frames pass without a draw: he has left the view.
+  ASSERT_EQ(m->state, TurretState::TurnBoth);
+  ASSERT_TRUE(m->yaw != m->desiredYaw || m->pitch != m->desiredPitch);
+  auto bullets = [] {
+    int n = 0;
+    for (Node* c = GameGlobals::effectsLayer->firstChild; c; c = c->nextSibling)
+      if (dynamic_cast<Bullet*>(c)) ++n;
+    return n;
+  };
+  ASSERT_EQ(bullets(), 0);
+  // Two frames pass without a draw: he has left the view, mid-turn.
   GameGlobals::frame += 2;
-  for (int i = 0; i < 50; ++i) {
+  int aimingTicks = 0;
+  while ((m->state == TurretState::TurnBoth || m->state == TurretState::Burst) && aimingTicks < 100) {
+    ASSERT_EQ(m->seen, 1) << aimingTicks;
     ++GameGlobals::tick;
     m->act();
+    ++aimingTicks;
+  }
+  EXPECT_GT(aimingTicks, 1);
+  EXPECT_EQ(m->state, TurretState::Idle);
+  EXPECT_EQ(m->yaw, m->desiredYaw);
+  EXPECT_EQ(m->pitch, m->desiredPitch);
+  EXPECT_EQ(bullets(), 1);
+  // The act that fired and walked saw that he was out of view.
+  EXPECT_EQ(m->seen, 0);
+  const f32 yaw = m->yaw, pitch = m->pitch;
+  for (int i = 0; i < 300; ++i) {
+    ++GameGlobals::tick;
+    m->act();
+    ASSERT_LE(bullets(), 1) << i;
   }
   EXPECT_EQ(m->seen, 0);
-  EXPECT_EQ(m->state, state);
+  EXPECT_EQ(m->state, TurretState::Idle);  // past his re-arm delay, but no look
   EXPECT_EQ(m->yaw, yaw);
   EXPECT_EQ(m->pitch, pitch);
-  int bullets = 0;
-  for (Node* c = GameGlobals::effectsLayer->firstChild; c; c = c->nextSibling)
-    if (dynamic_cast<Bullet*>(c)) ++bullets;
-  EXPECT_EQ(bullets, 0);
 }
 
 TEST_F(PeopleTest, WalksLateInALongGameAndWithoutSpeed) {

@@ -63,15 +63,13 @@ protected:
     GameGlobals::tick = 0;
     playerStandIn = attach<Node>(GameGlobals::unitsLayer);
     placementAt(&playerStandIn->placement, 0, 200, 0);
-    GameGlobals::player = reinterpret_cast<Chopper*>(playerStandIn);
-    playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
+    GameGlobals::player = playerStandIn;
     const Placement at = {0, 0, 0, 0, 0, 0};
     attach<GenMeshShadow>(GameGlobals::unitsLayer, &at, &ground.mesh, (TextureId)41, 0u);
     attach<Slab>(GameGlobals::unitsLayer);
   }
   void TearDown() override {
     GameGlobals::player = nullptr;
-    playerNodeOf = nullptr;
     GlScene::TearDown();
     step(20, false);  // trails and delayed blasts end without a player
     GameGlobals::actors = nullptr;
