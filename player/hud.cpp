@@ -79,7 +79,6 @@ void cameraAxes(Vec3* a, Vec3* b, Vec3* c) {
   mat3TransformVector(c, rot, &z);
 }
 
-f32 dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 void projectDelta(const Vec3& d, f32* x, f32* y) {
   Vec3 a, b, c;
