@@ -9,6 +9,12 @@ struct Vec3 {
   f32 x, y, z;
 };
 
+// Component-wise value helpers, each one f32 operation per component.
+inline Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3 sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3 scaled(Vec3 a, f32 k) { return {a.x * k, a.y * k, a.z * k}; }
+inline f32 dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
 // Column-major as in OpenGL: X axis 0-2, Y axis 4-6, Z axis 8-10,
 // translation 12-14.
 struct Mat4 {

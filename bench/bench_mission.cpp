@@ -84,10 +84,10 @@ void oneTick() {
 
 void oneFrame() {
   GameGlobals::frame += 1;
-  if (GameGlobals::player) gRenderer->renderShadowMap(GameGlobals::player);
+  if (ShadowBaker* baker = dynamic_cast<ShadowBaker*>(GameGlobals::player)) gRenderer->renderShadowMap(baker);
   gRenderer->renderFrame();
   drawTextBuffer();
-  if (GameGlobals::player) drawHud(GameGlobals::player);
+  if (Chopper* c = playerChopper()) drawHud(c);
   if (GameGlobals::governor) GameGlobals::governor->drawOverlay();
   if (gRenderer->fadeAlpha > 0) gRenderer->drawFade(gRenderer->fadeColour, gRenderer->fadeAlpha);
 }
@@ -159,7 +159,7 @@ bool benchMission(u32 mission) {
   GameGlobals::missionIndex = mission;
   GameGlobals::difficulty = 0;
   switchScreen(ScreenId::Game, gApp, 0);
-  Chopper* c = GameGlobals::player;
+  Chopper* c = playerChopper();
   if (!c || !GameGlobals::governor) {
     std::fprintf(stderr, "bench_mission: mission %u did not start\n", mission);
     return false;
@@ -179,7 +179,7 @@ bool benchMission(u32 mission) {
   f32 lift = 0;
   int liftedTicks = 0;
   for (int i = 0; i < kTicks; ++i) {
-    c = GameGlobals::player;
+    c = playerChopper();
     if (!c || !GameGlobals::governor || GameGlobals::governor->failed || GameGlobals::governor->completed) {
       std::fprintf(stderr, "bench_mission: mission %u ended at tick %d\n", mission, i);
       return false;

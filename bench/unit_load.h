@@ -41,8 +41,7 @@ inline void setUpActWorld() {
   Node* heli = poolNew<Node>();
   placementAt(&heli->placement, 0.0f, 40.0f, 0.0f);
   Node::addChild(GameGlobals::unitsLayer, heli, false, -1, true);
-  GameGlobals::player = reinterpret_cast<Chopper*>(heli);
-  playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
+  GameGlobals::player = heli;
 }
 
 inline void spawnEnemyLoad() {

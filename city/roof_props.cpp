@@ -13,6 +13,12 @@ const Mesh* model(MeshId id) { return meshById(id); }
 
 u32 firstOutput(u32 seed) { return ((seed * 214013u + 2531011u) >> 16) & 0xffu; }
 
+// Both fans take the shadow on the box and on the disc (the fan or the lid).
+void fanShadow(const Mat4* world, const Mesh* box) {
+  meshDrawProjectedAt(world, box);
+  meshDrawProjectedAt(world, model(MeshId::VentilatorDisc));
+}
+
 }  // namespace
 
 Sunchair::Sunchair(const Placement* p, RandomState seed)
@@ -81,6 +87,8 @@ void Ventilator::draw() {
   glMatrixMode(GL_MODELVIEW);
 }
 
+void Ventilator::drawShadow() { fanShadow(&world, mesh); }
+
 Ventilator2::Ventilator2(const Placement* p) : MeshProp(p, model(MeshId::VentilatorBox), TextureId(23), 0x28, true) {}
 
 void Ventilator2::draw() {
@@ -95,6 +103,8 @@ void Ventilator2::draw() {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
 }
+
+void Ventilator2::drawShadow() { fanShadow(&world, mesh); }
 
 Skylight::Skylight(const Placement* p, u8 ridge)
     : MeshProp(p, model(ridge ? MeshId::SkylightRidge : MeshId::SkylightPyramid), TextureId(17), 0x1018, false) {}

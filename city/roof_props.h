@@ -23,6 +23,7 @@ public:
   void pickTarget();
   void release() override;
   void draw() override;
+  void drawShadow() override;
   void act() override;
 };
 
@@ -31,6 +32,7 @@ class Ventilator2 : public MeshProp {
 public:
   explicit Ventilator2(const Placement* placement);
   void draw() override;
+  void drawShadow() override;
 };
 
 // Glass over a reflection layer, like the tower walls.

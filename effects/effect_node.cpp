@@ -7,12 +7,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/message.h"
 
-Node* (*playerNodeOf)(Chopper* player) = nullptr;
-
-Node* playerNode() {
-  if (!GameGlobals::player || !playerNodeOf) return nullptr;
-  return playerNodeOf(GameGlobals::player);
-}
+Node* playerNode() { return GameGlobals::player; }
 
 // Effects take part only in the translucent and sorted passes unless a
 // class sets other bits; nothing is attached yet, so no parent to update.

@@ -9,7 +9,6 @@
 #include "base/math.h"
 #include "engine/node.h"
 
-class Chopper;
 class Message;
 struct Mesh;
 
@@ -62,11 +61,7 @@ void drawFacingQuad(const Node* node, f32 angleDegrees, f32 size);
 // types are delivered as Node::receive does, every other type is dropped.
 void receiveImpactsAndBlasts(Node* node, Message* msg);
 
-// The helicopter lives in a layer above the effects. Its folder registers
-// how to see a Chopper as its node; effects read the player only through
-// this, and only as a position.
-extern Node* (*playerNodeOf)(Chopper* player);
-// The player's node, or null when there is no player (or no registration).
+// The player's node, or null when there is no player.
 Node* playerNode();
 
 // Bits 16-23 of one draw, as effects take their start angles.

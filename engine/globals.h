@@ -9,7 +9,6 @@
 class Node;
 class Actor;
 class Marker;
-class Chopper;
 class Governor;
 class Mission;
 
@@ -65,7 +64,7 @@ void toggleCheatMode();
 struct GameGlobals {
   static inline u32 tick = 0;
   static inline u32 frame = 0;
-  static inline Chopper* player = nullptr;
+  static inline Node* player = nullptr;  // the helicopter while a mission runs
   static inline Actor* actors = nullptr;
   static inline Actor* actorCursor = nullptr;
   static inline Marker* markers = nullptr;

@@ -22,7 +22,6 @@ Vec3 playerPosition() {
   return Vec3{p.x, p.y, p.z};
 }
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 }  // namespace
 

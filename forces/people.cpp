@@ -607,9 +607,6 @@ void ManRoaming::act() {
     if (kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
     return;
   }
-  // Whether he was drawn last frame first: a man gone out of view must
-  // neither finish a turn nor fire.
-  if (seen && GameGlobals::frame - lastDrawnFrame > 1) seen = 0;
   pose = static_cast<u8>(ManPose::Stand);
   if (alarmed && seen) {
     update();
@@ -664,4 +661,7 @@ void ManRoaming::act() {
   placement.y = pos.y;
   placement.z = pos.z;
   updateTransform(true);
+  // Out of view only once he has walked this tick: an aim under way ends
+  // before this, so a man who leaves the view mid-aim finishes it and fires.
+  if (seen && GameGlobals::frame - lastDrawnFrame > 1) seen = 0;
 }

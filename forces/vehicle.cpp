@@ -69,7 +69,9 @@ VehicleLook vehicleLook(VehicleType type) {
     case 7: model = MeshId::Speedboat; texture = 25; break;
     default: break;
   }
-  bool fixed = type == 2 || type == 10 || type == 7;
+  // Only the police are painted by their type; the speedboat draws a colour
+  // like the others and its own constructor paints it over.
+  bool fixed = type == 2 || type == 10;
   return VehicleLook{meshById(model), texture, fixed};
 }
 

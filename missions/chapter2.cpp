@@ -23,7 +23,7 @@ void completeMission() {
 }
 
 Vec3 helicopterPosition() {
-  const Chopper* c = GameGlobals::player;
+  const Node* c = GameGlobals::player;
   return c ? Vec3{c->placement.x, c->placement.y, c->placement.z} : Vec3{0.0f, 0.0f, 0.0f};
 }
 
@@ -68,7 +68,7 @@ void Mission_a_tragic_accident::onTaggedDestroyed(i32 tag) {
   targetsLeft -= 1;
   if (targetsLeft == 0 && phase == 0) {
     chapter_rows::runRows(chapter_rows::kTragicWitnessPowerUps, 8, &seed);
-    if (GameGlobals::player) GameGlobals::player->rifleRegen = 1;
+    if (Chopper* c = playerChopper()) c->rifleRegen = 1;
     // Widening alarms around the wreck until enough witnesses are targets;
     // each one reports itself through addTargets during the delivery.
     Vec3 here = helicopterPosition();

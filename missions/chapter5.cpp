@@ -73,7 +73,7 @@ void Mission_mission_falcon::onTaggedDestroyed(i32 tag) {
 
 void Mission_mission_falcon::onMustLandLanding() {
   playDelayed(0.2f, kSoundLandingVoice, 1.0f, 1.0f);
-  Chopper* chopper = GameGlobals::player;
+  Chopper* chopper = playerChopper();
   if (chopper) {
     for (f32 side : {2.0f, -2.0f}) {
       const Vec3 offset{side, -1.0f, 0.0f};

@@ -49,7 +49,7 @@ void releaseCapture() {
 
 void freezePlayer() {
   // A mission that built nothing has no helicopter to freeze.
-  if (GameGlobals::player) GameGlobals::player->frozen = 1;
+  if (Chopper* c = playerChopper()) c->frozen = 1;
 }
 
 // The city's four corners, in corner order.

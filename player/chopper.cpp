@@ -191,8 +191,10 @@ bool Chopper::consumeShot() {
   return false;
 }
 
+Chopper* playerChopper() { return dynamic_cast<Chopper*>(GameGlobals::player); }
+
 bool isPowerUpWanted(u8 kind) {
-  const Chopper* c = GameGlobals::player;
+  const Chopper* c = playerChopper();
   if (!c) return false;
   if (kind < 8) {
     const u8 slot = powerUpWeaponSlot[kind];
@@ -204,7 +206,6 @@ bool isPowerUpWanted(u8 kind) {
 }
 
 void registerChopperHooks() {
-  playerNodeOf = [](Chopper* c) -> Node* { return c; };
   powerUpWanted = isPowerUpWanted;
 }
 
@@ -354,7 +355,7 @@ void Chopper::release() {
     gSound->stopLoop(32, this);
   }
   windSound = lockTone = 0;
-  if (proxy) Node::notifyAndRelease(reinterpret_cast<Node*>(proxy));
+  if (proxy) Node::notifyAndRelease(proxy);
   proxy = nullptr;
   if (GameGlobals::player == this) GameGlobals::player = nullptr;
   Actor::unlink(this);

@@ -138,9 +138,13 @@ private:
 
 QD_POOLED(Chopper);
 
+// GameGlobals::player as the helicopter, or null without one. The layers
+// below this one see the player only as a node.
+Chopper* playerChopper();
+
 // Whether the player's helicopter can use a power-up of the kind now.
 bool isPowerUpWanted(u8 kind);
 
-// Start-up of the helicopter's folder: lets the lower layers see the player
-// (the effects read its node, the power-ups ask whether it wants them).
+// Start-up of the helicopter's folder: lets the power-ups ask whether the
+// player wants them.
 void registerChopperHooks();

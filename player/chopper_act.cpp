@@ -24,8 +24,6 @@ f32 moveToward(f32 value, f32 target, f32 step) {
   return value;
 }
 
-Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 scaled(Vec3 a, f32 k) { return {a.x * k, a.y * k, a.z * k}; }
 
 Vec3 directionTo(const Vec3* from, const Node* node) {
   Vec3 d = {node->world.m[12] - from->x, node->world.m[13] - from->y, node->world.m[14] - from->z};

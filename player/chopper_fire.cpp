@@ -17,9 +17,6 @@
 
 namespace {
 
-Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 scaled(Vec3 a, f32 k) { return {a.x * k, a.y * k, a.z * k}; }
 
 Vec3 unit(Vec3 v) {
   const f32 len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

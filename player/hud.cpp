@@ -71,14 +71,14 @@ void markerColour(u32 kind, f32 k, f32 alpha) {
 }
 
 void cameraAxes(Vec3* a, Vec3* b, Vec3* c) {
-  const Mat3* rot = reinterpret_cast<const Mat3*>(gRenderer->viewRotation);
+  const Mat3 view = gRenderer->viewRotationMatrix();
+  const Mat3* rot = &view;
   const Vec3 x = {1, 0, 0}, y = {0, 1, 0}, z = {0, 0, 1};
   mat3TransformVector(a, rot, &x);
   mat3TransformVector(b, rot, &y);
   mat3TransformVector(c, rot, &z);
 }
 
-f32 dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 void projectDelta(const Vec3& d, f32* x, f32* y) {
   Vec3 a, b, c;

@@ -16,7 +16,7 @@ void drawOverlays() {
   drawDebugOverlay();
   gRenderer->drawLensFlares();
   drawTextBuffer();
-  if (GameGlobals::player) drawHud(GameGlobals::player);
+  if (Chopper* c = playerChopper()) drawHud(c);
 }
 
 bool pausedFrame(FrameClock& app, u32 nowMs) {
@@ -40,7 +40,7 @@ void drawFrame(FrameClock& app) {
   app.tickAtLastDraw = GameGlobals::tick;
   GameGlobals::frame += 1;
 
-  if (GameGlobals::player) gRenderer->renderShadowMap(GameGlobals::player);
+  if (ShadowBaker* baker = dynamic_cast<ShadowBaker*>(GameGlobals::player)) gRenderer->renderShadowMap(baker);
   gRenderer->renderFrame();
   drawOverlays();
   if (GameGlobals::governor) GameGlobals::governor->drawOverlay();

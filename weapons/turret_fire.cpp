@@ -46,23 +46,6 @@ void barrelShot(Node* emplacement, const Vec3* at, const Aim* a, RandomState* se
 
 }  // namespace
 
-void fireManShot(Node* man, f32 turretYaw, f32 turretPitch, RandomState* seed) {
-  const Vec3 up{0, 2, 0};
-  Vec3 muzzle;
-  rotateVector(&muzzle, &man->world, &up);
-  const Vec3 feet = worldPosition(man);
-  vecAddTo(&muzzle, &feet);
-  const Aim a = aimOf(man, turretYaw, turretPitch);
-  const Vec3 at{muzzle.x + 2 * a.direction.x, muzzle.y + 2 * a.direction.y, muzzle.z + 2 * a.direction.z};
-  const Placement p = placementAtAim(&at, &a);
-  sound3D(SoundId::Gunshot, &feet, 0.5f, 1.0f);
-  Vec3 scatter;
-  randVector(&scatter, seed);
-  const Vec3 v{(f32)(3.0 * (a.direction.x + 0.05 * scatter.x)), (f32)(3.0 * (a.direction.y + 0.05 * scatter.y)),
-               (f32)(3.0 * (a.direction.z + 0.05 * scatter.z))};
-  attachEffect(GameGlobals::effectsLayer, poolNew<Bullet>(&p, &v, (u8)1, 4.0f, 0.25f, man));
-}
-
 void fireCannon(Node* emplacement, f32 turretYaw, f32 turretPitch, const CannonFireState* s) {
   const Vec3 base = worldPosition(emplacement);
   if ((GameGlobals::tick & 7u) == 0) {

@@ -1,14 +1,10 @@
 #pragma once
-// One tick of turret fire for the armed units: the roaming gunman's shot
-// and the gun emplacement's volleys and its last-ditch missile. The units
-// call these from their own fire operation with their turret angles and
-// their state's random seed.
+// One tick of the gun emplacement's turret fire: its volleys and its
+// last-ditch missile. The emplacement calls it from its own fire operation
+// with its turret angles and its state's random seed.
 #include "base/math.h"
 
 class Node;
-
-// The gunman: one bullet from 2 above his feet along the turret's aim.
-void fireManShot(Node* man, f32 turretYaw, f32 turretPitch, RandomState* seed);
 
 struct CannonFireState {
   RandomState* seed;

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/gfx/gl_entry_points.h"
 #include "engine/gfx/mesh.h"
@@ -163,6 +164,12 @@ void Renderer::setFocalLength(f32 focal) {
 
 static f32 degToRad(f32 degrees) { return (f32)(degrees * kDegToRad); }
 
+Mat3 Renderer::viewRotationMatrix() const {
+  Mat3 m;
+  std::memcpy(m.m, viewRotation, sizeof m.m);
+  return m;
+}
+
 void Renderer::setCamera(const f32 angles[3], const Placement* base) {
   for (int i = 0; i < 3; i++) cameraAngles[i] = angles[i];
   eyePosition = {base->x, base->y, base->z};
@@ -170,14 +177,17 @@ void Renderer::setCamera(const f32 angles[3], const Placement* base) {
   baseAngles[1] = base->yaw;
   baseAngles[2] = base->roll;
 
+  Mat3 turned;
   mat3Identity(viewRotation);
-  Mat3* rot = reinterpret_cast<Mat3*>(viewRotation);
+  std::memcpy(turned.m, viewRotation, sizeof turned.m);
+  Mat3* rot = &turned;
   mat3RotateY(rot, degToRad(baseAngles[1]));
   mat3RotateX(rot, degToRad(baseAngles[0]));
   mat3RotateZ(rot, degToRad(baseAngles[2]));
   mat3RotateY(rot, degToRad(cameraAngles[1]));
   mat3RotateX(rot, degToRad(cameraAngles[0]));
   mat3RotateZ(rot, degToRad(cameraAngles[2]));
+  std::memcpy(viewRotation, turned.m, sizeof turned.m);
 
   Vec3 forward = {0, 0, -1};
   Vec3 axis;

@@ -105,6 +105,8 @@ public:
 
   void setFocalLength(f32 focal);
   void setCamera(const f32 angles[3], const Placement* base);
+  // The camera rotation (the first nine floats of viewRotation).
+  Mat3 viewRotationMatrix() const;
   void setupEye(int eye, f32 tiltDegrees, f32 offset);
   void resetMaterial();
   void renderFrame();

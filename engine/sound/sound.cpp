@@ -29,8 +29,6 @@ class DeviceLock {
   const PlatformAudio* output_;
 };
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-f32 dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Gain, pan and Doppler pitch of a source heard from the listener.
 struct Heard {

@@ -18,31 +18,58 @@
 #include "engine/sound/mixer.h"
 #include "platform/platform_audio.h"
 
-// Index into the sample bank. The named ids convert to u16 wherever an id is
-// expected; the others are used by number.
+// Index into the sample bank, each sample named by its role; the names
+// convert to u16 wherever an id is expected.
 struct SoundId {
   enum : u16 {
+    Rotor = 0,
+    RotorStrike = 1,
+    SignalNote = 2,
+    LogoBeat = 3,
+    LogoUnfold = 4,
+    LogoAccent = 5,
     Click = 6,
     Beep = 7,
+    LockTone = 8,
     MusicStory = 9,
     MusicMenu = 10,
     MusicBook = 11,
     MusicGame = 12,
     TitleJingle = 13,
     GasHiss = 14,
+    KnockSkid = 15,
+    DeathCry = 16,
+    HurtCry = 17,
+    StallSputter = 18,
+    PoliceRadio = 19,
+    Refusal = 20,
+    SpeedboatEngine = 21,
+    CarEngine = 22,
+    JetEngine = 23,
+    MotorcycleEngine = 24,
+    PoliceEngine = 25,
+    HeavyEngine = 26,
     Explosion = 27,
     GlassBreak = 28,
     Bounce = 29,
     MetalHit = 30,
     DebrisHit = 31,
+    MachineGun = 32,
+    CannonShot = 33,
     MissileFlight = 34,
     Pickup = 35,
     Gunshot = 36,
     Splash = 37,
+    Wind = 38,
     BombWhistle = 39,
+    MissileWarning = 40,
     MissionComplete = 41,
     MissionFailed = 42,
+    LockConfirmed = 43,
     TargetDestroyed = 44,
+    LandingConfirmed = 45,
+    LowWarning = 46,
+    TargetEscaping = 47,
   };
   u16 value;
   constexpr SoundId(u16 id = 0) : value(id) {}

@@ -29,14 +29,12 @@ protected:
     root = poolNew<Node>();
     heli = poolNew<Node>();
     Node::addChild(root, heli, false, -1, true);
-    GameGlobals::player = reinterpret_cast<Chopper*>(heli);
-    playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
+    GameGlobals::player = heli;
   }
   void TearDown() override {
     root->release();
     EXPECT_EQ(GameGlobals::actors, nullptr) << "a released prop stayed on the actor list";
     GameGlobals::player = nullptr;
-    playerNodeOf = nullptr;
   }
   void moveHeli(f32 x, f32 y, f32 z) {
     placementAt(&heli->placement, x, y, z);

@@ -57,7 +57,7 @@ TEST_F(EventTest, DelayedSoundPlaysOnlyWithAPlayerUnlessMeantForTheMenus) {
   EXPECT_NE(sound.slots[id].sequence, before);
   before = sound.slots[id].sequence;
   Node player;
-  GameGlobals::player = reinterpret_cast<Chopper*>(&player);
+  GameGlobals::player = &player;
   due(playDelayed(0.5f, id, 1.0f, 2.0f));
   EXPECT_NE(sound.slots[id].sequence, before);
   GameGlobals::player = nullptr;
@@ -69,7 +69,7 @@ TEST_F(EventTest, DelayedBlastReachesTheWorldOnlyWithAPlayer) {
   Node::addChild(root, target, false, -1, true);
   Node player;
   // Only whether a player exists matters here.
-  GameGlobals::player = reinterpret_cast<Chopper*>(&player);
+  GameGlobals::player = &player;
   Vec3 centre{4.0f, 0.0f, 0.0f};
   u32 created = GameGlobals::tick;
   DelayedMessageBlast* b = DelayedMessageBlast::create(0.5f, &centre, 3.0f, 10.0f, 2.0f);

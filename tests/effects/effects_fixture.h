@@ -57,7 +57,6 @@ protected:
     tick();
     GameGlobals::actors = nullptr;
     GameGlobals::effectDensity = 1.0f;
-    playerNodeOf = nullptr;
     // The next test makes a fresh renderer with fresh roots: give these back,
     // so the sanitizer build sees no leak.
     for (Node** root : {&GameGlobals::worldRoot, &GameGlobals::screenRoot}) {
@@ -72,8 +71,7 @@ protected:
     playerStandIn = poolNew<Node>();
     placementAt(&playerStandIn->placement, p.x, p.y, p.z);
     Node::addChild(GameGlobals::unitsLayer, playerStandIn, false, -1, true);
-    GameGlobals::player = reinterpret_cast<Chopper*>(playerStandIn);
-    playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
+    GameGlobals::player = playerStandIn;
   }
 
   void removePlayer() {

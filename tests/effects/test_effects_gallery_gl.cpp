@@ -42,12 +42,10 @@ protected:
     // The fire lines live only while a helicopter exists.
     playerStandIn = attach<Node>(GameGlobals::unitsLayer);
     placementAt(&playerStandIn->placement, 0, 60, 0);
-    GameGlobals::player = reinterpret_cast<Chopper*>(playerStandIn);
-    playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
+    GameGlobals::player = playerStandIn;
   }
   void TearDown() override {
     GameGlobals::player = nullptr;
-    playerNodeOf = nullptr;
     GlScene::TearDown();
     runActors();  // trails end without a player
     GameGlobals::actors = nullptr;

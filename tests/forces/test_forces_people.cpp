@@ -1,15 +1,18 @@
 // People against a stand-in helicopter: hits, blasts and gas with their
 // blood and deaths, the walk cycle, the square walkers' routes, a roaming
-// man kept in his box, an alarmed man who leaves the view, and walks that
-// start late in a long game or without speed.
+// man kept in his box, an alarmed man who leaves the view, walks that start
+// late in a long game or without speed, and the gunman's shot.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "../core/sound_test_support.h"
 #include "enemy_fixture.h"
 #include "engine/message.h"
+#include "engine/sound/sound.h"
 #include "forces/people.h"
+#include "turret_shots.h"
 #include "weapons/weapons.h"
 
 namespace {
@@ -183,7 +186,10 @@ TEST_F(PeopleTest, RoamingManStaysInHisBoxSeenOrNot) {
   }
 }
 
-TEST_F(PeopleTest, AnAlarmedManOutOfSightNeitherTurnsNorFires) {
+// He notices that he is out of view only at the end of an act he walks in:
+// an aim under way ends the act early, so he finishes it and fires its one
+// shot; from then on his turret stands still.
+TEST_F(PeopleTest, AnAlarmedManLeavingTheViewFinishesHisAimThenNeitherTurnsNorFires) {
   ManRoaming* m = roamer(5, {0, 0, 0}, {0, 0, 0});
   m->alarmed = 1;
   drawnThisFrame(m);
@@ -196,23 +202,41 @@ TEST_F(PeopleTest, AnAlarmedManOutOfSightNeitherTurnsNorFires) {
     ++GameGlobals::tick;
     m->act();
   }
-  ASSERT_NE(m->state, TurretState::Acquire);
-  const TurretState state = m->state;
-  const f32 yaw = m->yaw, pitch = m->pitch;
-  // Two frames pass without a draw: he has left the view.
+  ASSERT_EQ(m->state, TurretState::TurnBoth);
+  ASSERT_TRUE(m->yaw != m->desiredYaw || m->pitch != m->desiredPitch);
+  auto bullets = [] {
+    int n = 0;
+    for (Node* c = GameGlobals::effectsLayer->firstChild; c; c = c->nextSibling)
+      if (dynamic_cast<Bullet*>(c)) ++n;
+    return n;
+  };
+  ASSERT_EQ(bullets(), 0);
+  // Two frames pass without a draw: he has left the view, mid-turn.
   GameGlobals::frame += 2;
-  for (int i = 0; i < 50; ++i) {
+  int aimingTicks = 0;
+  while ((m->state == TurretState::TurnBoth || m->state == TurretState::Burst) && aimingTicks < 100) {
+    ASSERT_EQ(m->seen, 1) << aimingTicks;
     ++GameGlobals::tick;
     m->act();
+    ++aimingTicks;
+  }
+  EXPECT_GT(aimingTicks, 1);
+  EXPECT_EQ(m->state, TurretState::Idle);
+  EXPECT_EQ(m->yaw, m->desiredYaw);
+  EXPECT_EQ(m->pitch, m->desiredPitch);
+  EXPECT_EQ(bullets(), 1);
+  // The act that fired and walked saw that he was out of view.
+  EXPECT_EQ(m->seen, 0);
+  const f32 yaw = m->yaw, pitch = m->pitch;
+  for (int i = 0; i < 300; ++i) {
+    ++GameGlobals::tick;
+    m->act();
+    ASSERT_LE(bullets(), 1) << i;
   }
   EXPECT_EQ(m->seen, 0);
-  EXPECT_EQ(m->state, state);
+  EXPECT_EQ(m->state, TurretState::Idle);  // past his re-arm delay, but no look
   EXPECT_EQ(m->yaw, yaw);
   EXPECT_EQ(m->pitch, pitch);
-  int bullets = 0;
-  for (Node* c = GameGlobals::effectsLayer->firstChild; c; c = c->nextSibling)
-    if (dynamic_cast<Bullet*>(c)) ++bullets;
-  EXPECT_EQ(bullets, 0);
 }
 
 TEST_F(PeopleTest, WalksLateInALongGameAndWithoutSpeed) {
@@ -274,4 +298,72 @@ TEST_F(PeopleTest, RoamingManStartsFromACopyAndHisGeneratorFromTheGivenSeed) {
     EXPECT_EQ(m->placement.z, m->nextPosition.z - 0.05f * h.z);
     m->release();
   }
+}
+
+// The gunman's shot, as his turret fires it: from two units up his own axis
+// (so a man on a tilted deck fires from above his tilted feet), two more
+// along the turret's aim, three units a tick along that aim with a small
+// scatter from his own generator; damage 4; the gunshot at his feet at half
+// volume.
+TEST_F(PeopleTest, GunmanShootsFromTwoUnitsUpHisAxisAlongTheTurretsAim) {
+  soundtest::FakeOutput::reset();
+  Sound sound(soundtest::FakeOutput::get());
+  sound.init();
+  Sound* kept = gSound;
+  gSound = &sound;
+  struct Case {
+    const char* what;
+    Placement man;
+    f32 yaw, pitch;
+  };
+  const Case cases[] = {
+      {"upright, turned a quarter to his left", {10, 0, 0, 0, 0, 0}, 90, 0},
+      {"upright, aiming 30 degrees up", {10, 0, 0, 0, 0, 0}, 0, 30},
+      {"on a rolling deck, turned and aiming up", {-4, 3, 7, 15, 40, -20}, -60, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ManRoaming* m = roamer(21, {0, 0, 0}, {0, 0, 0});
+    m->placement = c.man;
+    m->updateTransform(true);
+    m->Turret::yaw = c.yaw;
+    m->Turret::pitch = c.pitch;
+    const f32* w = m->world.m;
+    const Vec3 feet{w[12], w[13], w[14]}, up{w[4], w[5], w[6]};
+    const Vec3 d = turretAim(m->world, c.yaw, c.pitch);
+    const Vec3 from{feet.x + 2 * up.x + 2 * d.x, feet.y + 2 * up.y + 2 * d.y, feet.z + 2 * up.z + 2 * d.z};
+    // The one scatter draw of his generator.
+    RandomState after = m->ManState::seed;
+    Vec3 r;
+    randVector(&r, &after);
+    sound.listenerPosition = feet;
+    const u16 shots = sound.slots[SoundId::Gunshot].sequence;
+
+    m->fire();
+
+    Bullet* b = nullptr;
+    int bullets = 0;
+    for (Node* n = GameGlobals::effectsLayer->firstChild; n; n = n->nextSibling)
+      if (Bullet* x = dynamic_cast<Bullet*>(n)) b = x, ++bullets;
+    ASSERT_EQ(bullets, 1);
+    expectShotFrom(b, from, d);
+    EXPECT_NEAR(b->velocity.x, 3 * (d.x + 0.05f * r.x), 1e-5);
+    EXPECT_NEAR(b->velocity.y, 3 * (d.y + 0.05f * r.y), 1e-5);
+    EXPECT_NEAR(b->velocity.z, 3 * (d.z + 0.05f * r.z), 1e-5);
+    EXPECT_EQ(m->ManState::seed.seed, after.seed) << "one scatter draw per shot";
+    EXPECT_EQ(b->enemy, 1);
+    EXPECT_EQ(b->damage, 4.0f);
+    EXPECT_EQ(b->impulseFactor, 0.25f);
+    EXPECT_EQ(b->shooter, m);
+    // Heard from his feet: the full half volume, at its own pitch.
+    ASSERT_EQ((u16)(sound.slots[SoundId::Gunshot].sequence - shots), 1);
+    const SoundVoice* v =
+        sound.findVoice(((SoundHandle)SoundId::Gunshot << 16) | sound.slots[SoundId::Gunshot].sequence);
+    ASSERT_NE(v, nullptr);
+    EXPECT_FLOAT_EQ(v->volume, 0.5f);
+    EXPECT_FLOAT_EQ(v->pitch, 1.0f);
+    b->release();
+    m->release();
+  }
+  gSound = kept;
 }

@@ -54,6 +54,24 @@ TEST_F(RoamingTest, StartsInTheMiddleAtHalfSpeed) {
   EXPECT_GT(v->radius, 1.0f);
 }
 
+// The boat's constructor draws the paint like any roaming car's and only
+// then paints it over, so from one seed both get the same speed and course.
+TEST_F(RoamingTest, ASpeedBoatDrawsItsPaintBeforeItsSpeedAndCourse) {
+  const Vec3 lo{-30, 0, -30}, hi{30, 0, 30};
+  for (u32 seed : {5u, 77u, 4242u}) {
+    SCOPED_TRACE(seed);
+    RoamingCar* c = car(lo, hi, seed);
+    SpeedBoat* b = make<SpeedBoat>(lo, hi, seed);
+    EXPECT_EQ(b->colour, 0);
+    EXPECT_EQ(b->speedFactor, c->speedFactor);
+    EXPECT_EQ(b->course.x, c->course.x);
+    EXPECT_EQ(b->course.z, c->course.z);
+    EXPECT_EQ(b->CarState::seed.seed, c->CarState::seed.seed);
+    c->release();
+    b->release();
+  }
+}
+
 TEST_F(RoamingTest, TheHardClampHoldsEvenInABoxTooNarrow) {
   struct Case {
     const char* what;

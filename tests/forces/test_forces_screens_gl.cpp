@@ -36,8 +36,7 @@ class ForceScreens : public UnitScreens {
   void hoverAt(Vec3 p, f32 yaw) {
     const Placement at = {p.x, p.y, p.z, 0, yaw, 0};
     heli = attach<GenMesh>(GameGlobals::unitsLayer, &at, meshById(MeshId::ChopperBody), (TextureId)13, 0u);
-    GameGlobals::player = reinterpret_cast<Chopper*>(static_cast<Node*>(heli));
-    playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
+    GameGlobals::player = heli;
   }
   static Frame shoot(const char* name, Vec3 focus, double* at) {
     gRenderer->renderFrame();

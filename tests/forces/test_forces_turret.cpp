@@ -37,14 +37,12 @@ class TurretTest : public ::testing::Test {
     GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable;
     player = poolNew<Node>();
-    GameGlobals::player = reinterpret_cast<Chopper*>(player);
-    playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
+    GameGlobals::player = player;
     GameGlobals::tick = 5000;
     GameGlobals::skillFactor = 1.0f;
   }
   void TearDown() override {
     GameGlobals::player = nullptr;
-    playerNodeOf = nullptr;
     player->release();
   }
 

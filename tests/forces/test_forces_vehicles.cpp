@@ -80,7 +80,9 @@ TEST_F(VehicleTest, ConstructionDrawsPowerUpFirstThenPaint) {
     u32 texture;
     MeshId model;
     bool paintDraw;
-  } cases[] = {{0, 34, MeshId::SmallCar, true}, {1, 35, MeshId::LargeCar, true}, {2, 36, MeshId::LargeCar, false}};
+  } cases[] = {{0, 34, MeshId::SmallCar, true},   {1, 35, MeshId::LargeCar, true},
+               {2, 36, MeshId::LargeCar, false},  {10, 36, MeshId::LargeCar, false},
+               {7, 25, MeshId::Speedboat, true}};  // the boat's own constructor paints it over
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.type));
     mission.picks = 0;

@@ -37,7 +37,6 @@ class UnitScreens : public GlScene {
   void TearDown() override {
     GlScene::TearDown();
     GameGlobals::player = nullptr;
-    playerNodeOf = nullptr;
     for (int i = 0; i < 600; ++i) {
       ++GameGlobals::tick;
       runActors();

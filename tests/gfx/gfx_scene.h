@@ -180,6 +180,28 @@ struct BoxMesh {
   }
 };
 
+// A square silhouette, 2 x half wide, around the shadow origin, as the
+// helicopter draws it into the shadow texture.
+class SquareCaster : public ShadowBaker {
+public:
+  explicit SquareCaster(f32 half = 2) : half(half) {}
+  f32 half;
+  int bakes = 0;
+  void bakeShadow() override {
+    bakes++;
+    const f32 square[12] = {-half, 0, -half, -half, 0, half, half, 0, half, half, 0, -half};
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, square);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_CULL_FACE);
+  }
+};
+
 // A flat box one unit thick whose top face is the ground at y 0.
 inline BoxMesh groundMesh(f32 half) { return BoxMesh({-half, -1, -half}, {half, 0, half}); }
 

@@ -158,25 +158,6 @@ TEST_F(SceneTest, FrustumPlanesBoundWhatTheProjectionShows) {
   }
 }
 
-// A square silhouette around the shadow origin, as the helicopter draws it.
-class SquareCaster : public ShadowBaker {
-public:
-  int bakes = 0;
-  void bakeShadow() override {
-    bakes++;
-    static const f32 square[12] = {-2, 0, -2, -2, 0, 2, 2, 0, 2, 2, 0, -2};
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, square);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_CULL_FACE);
-  }
-};
-
 class ShadowTest : public GlScene {
 protected:
   // Ground lit white; the caster 10 units up at the origin; camera overhead.

@@ -140,7 +140,6 @@ public:
     Node::addChild(GameGlobals::worldRoot, chopper, false, -1, true);
     chopper->updateTransform(true);
     GameGlobals::player = chopper;
-    playerNodeOf = [](Chopper* c) -> Node* { return c; };
     powerUpWanted = isPowerUpWanted;
     chopper->setLoadout(100, 0, 0, 0, 0, 0, 0, 0);
     return chopper;

@@ -76,7 +76,7 @@ void InputBot::releaseAll() {
 }
 
 void InputBot::chooseWeapon(bool airborne) {
-  Chopper* c = GameGlobals::player;
+  Chopper* c = playerChopper();
   const u32 tick = GameGlobals::tick;
   u8 want = c->weapon;
   if (airborne && c->ammo[WeaponSlot::HomingMissile] > 0) {
@@ -109,7 +109,7 @@ void InputBot::step() {
     c_.rightButton(false);
     right_ = false;
   }
-  Chopper* c = GameGlobals::player;
+  Chopper* c = playerChopper();
   const Governor* g = GameGlobals::governor;
   if (!c || !g || g->completed || g->failed || !gInput || !gRenderer || c->frozen) {
     releaseAll();

@@ -50,7 +50,7 @@ Vec3 OracleDriver::worldPosition(const Node* node) {
 }
 
 void OracleDriver::placePlayer(const Vec3& p) {
-  Chopper* c = GameGlobals::player;
+  Chopper* c = playerChopper();
   if (!c) return;
   c->placement.x = p.x;
   c->placement.y = p.y;
@@ -73,7 +73,7 @@ bool OracleDriver::decided() const {
 }
 
 void OracleDriver::step(OracleResult* r) {
-  Chopper* c = GameGlobals::player;
+  Chopper* c = playerChopper();
   if (!c) {
     r->ticks += h_.ticks(1);
     return;

@@ -1,11 +1,15 @@
 // The 42 story scripts against their tables: commands, the tick of End,
-// ShowLine count, the skippable waits, the briefings' portraits, a walk
-// that checks every command finds an item of the right kind in its slot,
-// and each script run through a real Story to its End.
+// ShowLine count, the skippable waits, the briefings' portraits, the inline
+// text codes of their lines, a walk that checks every command finds an item
+// of the right kind in its slot, and each script run through a real Story to
+// its End, every story line inside the screen.
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/gfx/text.h"
 #include "ui/app.h"
 #include "menus/commercial_menu.h"
 #include "menus/story.h"
@@ -95,6 +99,92 @@ TEST(StoryScriptTables, EveryScriptMatchesItsTableAndFindsItsSlots) {
   EXPECT_EQ(commands, 2891);
   EXPECT_EQ(lines, 740);
   EXPECT_EQ(storyScripts[0], openingScript);
+}
+
+// The inline codes in a script's lines, and every line that misuses one.
+struct InlineCodes {
+  int highlights = 0, italics = 0, outlines = 0, wideSpaces = 0, emptyLines = 0, colourEnds = 0;
+  std::map<std::string, int> passages;  // colour code that opens one -> uses
+  std::vector<std::string> faults;
+
+  explicit InlineCodes(const StoryCommand* script) {
+    for (int n = 0; script[n].op != StoryOp::End; ++n) {
+      const char* text = script[n].text;
+      if (script[n].op != StoryOp::ShowLine || !text) continue;
+      const std::string where = "command " + std::to_string(n) + " \"" + text + "\": ";
+      if (!*text) ++emptyLines;
+      int toggles = 0;
+      bool open = false;
+      for (const char* p = text; *p; ++p) {
+        switch (*p) {
+          case TextCode::Highlight: ++toggles; break;
+          case TextCode::Italic: ++italics; break;
+          case TextCode::DropShadow: ++outlines; break;
+          case TextCode::WideSpace:
+            ++wideSpaces;
+            // A wide gap parts a line, never two words of one sentence.
+            if (p == text || !std::strchr(".!?", p[-1])) faults.push_back(where + "wide space inside a sentence");
+            break;
+          case TextCode::Colour: {
+            if (p[1] != 'c' || !std::isdigit((u8)p[2]) || !std::isdigit((u8)p[3]) || !std::isdigit((u8)p[4])) {
+              faults.push_back(where + "colour code is not c and three digits");
+              p += std::strlen(p) - 1;
+              break;
+            }
+            const std::string code(p + 1, 4);
+            if (code == "c999") {
+              if (!open) faults.push_back(where + "c999 with no passage open");
+              ++colourEnds;
+              open = false;
+            } else {
+              if (open) faults.push_back(where + "passage opened inside a passage");
+              ++passages[code];
+              open = true;
+            }
+            p += 4;
+            break;
+          }
+          default: break;
+        }
+      }
+      highlights += toggles;
+      if (toggles % 2) faults.push_back(where + "highlight left on at the line's end");
+      if (open) faults.push_back(where + "passage not ended by c999");
+    }
+  }
+};
+
+// Highlights for names and key words, coloured passages for a target's
+// colour or a danger, each ended by c999 in its own line, one wide space (in
+// the opening story), italic and outline only on the advertising page, and
+// empty lines that keep a slot blank.
+TEST(StoryScriptTables, InlineCodesOfTheTexts) {
+  int highlights = 0, emptyLines = 0, wideSpaces = 0, colourEnds = 0;
+  std::map<std::string, int> passages;
+  for (const ScriptTable& t : tables()) {
+    SCOPED_TRACE(t.name);
+    InlineCodes codes(t.script);
+    for (const std::string& f : codes.faults) ADD_FAILURE() << f;
+    const bool advert = t.script == commercialScript;
+    EXPECT_EQ(codes.italics, advert ? 2 : 0);
+    EXPECT_EQ(codes.outlines, advert ? 2 : 0);
+    EXPECT_EQ(codes.wideSpaces, t.script == openingScript ? 1 : 0);
+    highlights += codes.highlights;
+    emptyLines += codes.emptyLines;
+    wideSpaces += codes.wideSpaces;
+    colourEnds += codes.colourEnds;
+    for (const auto& [code, uses] : codes.passages) passages[code] += uses;
+  }
+  EXPECT_EQ(highlights, 178);
+  EXPECT_EQ(emptyLines, 100);
+  EXPECT_EQ(wideSpaces, 1);
+  // 20 colour codes in all: ten passages, each closed by c999.
+  int opened = 0;
+  for (const auto& [code, uses] : passages) opened += uses;
+  EXPECT_EQ(opened, 10);
+  EXPECT_EQ(colourEnds, 10);
+  const std::map<std::string, int> byColour = {{"c900", 4}, {"c990", 2}, {"c960", 2}, {"c357", 2}};
+  EXPECT_EQ(passages, byColour) << "red, yellow, orange and blue";
 }
 
 // Every briefing follows one pattern: the story music, a one-second fade
@@ -255,6 +345,46 @@ TEST_F(ScriptRunTest, FirstBriefingWithEveryWaitSkippedEndsInTick1586) {
   ASSERT_EQ(waits.size(), 2u);
   EXPECT_EQ(waits[0], 1u + 31) << "the first page's lines take 31 ticks";
   EXPECT_EQ(waits[1], 1u + 31 + 901 + 14);
+}
+
+// Every line of the stories, laid out as the story screen lays it out (the
+// opening's two sides at the screen edges, the briefings centred, sizes
+// scaled with the width), lies inside the screen once its page stands: at
+// the last tick of each page's skippable wait.
+TEST_F(ScriptRunTest, EveryStoryLineFitsTheScreenWidth) {
+  GameGlobals::screenWidth = 800;
+  GameGlobals::screenHeight = 600;
+  GameGlobals::orthoHalfWidth = 800.0f / 600.0f;
+  GameGlobals::orthoHalfHeight = 1.0f;
+  const f32 wo = GameGlobals::orthoHalfWidth;
+  for (int m = 0; m < kStoryScriptCount; ++m) {
+    SCOPED_TRACE("story " + std::to_string(m));
+    ProbeItem owner;
+    Story* s = poolNew<Story>(storyScripts[m], app, &owner, (u8)(m != 0), (u8)0, (u8)1, (u8)0);
+    ASSERT_NE(s, nullptr);
+    int checked = 0;
+    for (int n = 0; n < 8000 && owner.transitions == 0; ++n) {
+      ++GameGlobals::tick;
+      runActors();
+      if (owner.transitions || !s->waitSkippable || s->waitTicks != 1) continue;
+      for (int i = 0; i < Story::kLines; ++i) {
+        const MenuItemText* l = s->line(i);
+        if (!l->text || !*l->text) continue;
+        const MenuRect r = l->screenRect();
+        const int font = (l->flags & TextFlags::Font2) ? 1 : (l->flags & TextFlags::IconFont) ? 2 : 0;
+        const f32 w = measureTextLine(l->text, r.h, font, (l->flags & TextFlags::Highlight) != 0);
+        const u32 align = l->flags & TextFlags::AlignMask;
+        const f32 left = align == 0 ? r.cx : align == 1 ? r.cx - w / 2 : r.cx - w;
+        EXPECT_GE(left, -wo) << "\"" << l->text << "\"";
+        EXPECT_LE(left + w, wo) << "\"" << l->text << "\"";
+        ++checked;
+      }
+    }
+    Actor::unlink(&owner);
+    if (owner.transitions == 0) s->release();
+    EXPECT_EQ(owner.transitions, 1);
+    EXPECT_GT(checked, 0);
+  }
 }
 
 // The guide, the end scene and the advertising page show their lines at

@@ -474,7 +474,7 @@ inline void LateChapterMission::checkSetUp(const MissionSetUp& c) {
   Mission* m = build(c.index);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(GameGlobals::mission, m);
-  Chopper* ch = GameGlobals::player;
+  Chopper* ch = playerChopper();
   ASSERT_NE(ch, nullptr);
   EXPECT_EQ(ch->parent, GameGlobals::worldRoot);
   EXPECT_FLOAT_EQ(ch->placement.x, c.start.x);

@@ -402,7 +402,7 @@ protected:
     Mission2* m = start(c.index);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(targetsOf(m), c.targetsLeft);
-    Chopper* ch = GameGlobals::player;
+    Chopper* ch = playerChopper();
     ASSERT_NE(ch, nullptr);
     const f32* over = missionAnchors[c.landed ? 0 : c.startAnchor].position;
     EXPECT_FLOAT_EQ(ch->placement.x, over[0]);

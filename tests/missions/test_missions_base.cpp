@@ -198,7 +198,7 @@ TEST_F(MissionBase, FactoryBuildsTheEscapeAtZeroAndNothingOutsideTheBook) {
   EXPECT_NE(dynamic_cast<Mission_the_escape*>(m), nullptr);
   EXPECT_EQ(GameGlobals::mission, m);
   ASSERT_NE(GameGlobals::player, nullptr);
-  arena.chopper = GameGlobals::player;  // the arena releases it
+  arena.chopper = playerChopper();  // the arena releases it
 }
 
 TEST_F(MissionBase, SharedWinRules) {

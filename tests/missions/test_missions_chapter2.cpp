@@ -71,7 +71,7 @@ protected:
   // A witness d units east of the helicopter.
   Witness* witnessAt(f32 d) {
     auto* w = poolNew<Witness>();
-    const Chopper* c = GameGlobals::player;
+    const Chopper* c = playerChopper();
     w->at = {c->placement.x + d, 0.0f, c->placement.z};
     Node::addChild(GameGlobals::worldRoot, w, false, -1, true);
     return w;
@@ -183,7 +183,7 @@ TEST_F(Chapter2World, TragicAccidentWitnesses) {
     Mission2* m = start(8);
     ASSERT_NE(m, nullptr);
     auto* tragic = static_cast<Mission_a_tragic_accident*>(m);
-    EXPECT_EQ(GameGlobals::player->rifleRegen, 0);
+    EXPECT_EQ(playerChopper()->rifleRegen, 0);
     listen();
     for (f32 d : c.distances) witnessAt(d);
     const size_t powerUpsBefore = unitsOf<PowerUp>().size();
@@ -200,7 +200,7 @@ TEST_F(Chapter2World, TragicAccidentWitnesses) {
     EXPECT_EQ(radii, c.alarmRadii);
     EXPECT_EQ(tragic->phase, 1);
     EXPECT_EQ(tragic->targetsLeft, c.targetsAfterCar);
-    EXPECT_EQ(GameGlobals::player->rifleRegen, 1);
+    EXPECT_EQ(playerChopper()->rifleRegen, 1);
     EXPECT_EQ(unitsOf<PowerUp>().size(), powerUpsBefore + 3);
     EXPECT_EQ(governor.messages.size(), c.message ? 1u : 0u);
     if (c.message) {
@@ -276,7 +276,7 @@ TEST_F(Chapter2World, RockingTheBoatAlarmsOnTheFourthContainer) {
   Mission2* m = start(9);
   ASSERT_NE(m, nullptr);
   listen();
-  const Chopper* c = GameGlobals::player;
+  const Chopper* c = playerChopper();
   for (int k = 1; k <= 6; ++k) {
     SCOPED_TRACE(k);
     m->onTaggedDestroyed(1);

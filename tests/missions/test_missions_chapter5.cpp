@@ -154,7 +154,7 @@ TEST_F(Falcon, TagsOutsideTheGroupsAreIgnored) {
 }
 
 TEST_F(Falcon, EachLandingBringsTwoUntouchableMenAndTheThirdWins) {
-  Chopper* ch = GameGlobals::player;
+  Chopper* ch = playerChopper();
   ASSERT_NE(ch, nullptr);
   // The constructor drew three crowds, eight power-ups and three aircraft.
   TestSeed seed(30);

@@ -94,7 +94,7 @@ protected:
     GameGlobals::missionIndex = 0;
     GameGlobals::difficulty = 0;
     mission = poolNew<RecordingEscape>();
-    arena.chopper = GameGlobals::player;
+    arena.chopper = playerChopper();
   }
   void TearDown() override {
     GameGlobals::governor = &arena.governor;
@@ -116,7 +116,7 @@ protected:
 };
 
 TEST_F(Escape, StartsLandedOnTheSiteWithAQuarterTankAndARifle) {
-  Chopper* c = GameGlobals::player;
+  Chopper* c = playerChopper();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->parent, GameGlobals::worldRoot);
   EXPECT_EQ(c->placement.x, kEscapeStart.x);

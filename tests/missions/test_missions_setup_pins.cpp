@@ -135,7 +135,7 @@ std::string dumpSetUp(Mission* m) {
   hex(&s, "s", GameGlobals::skillFactor);
   num(&s, "kept-seed", keptSeed(m));
   s += "\nhelicopter";
-  if (Chopper* c = GameGlobals::player) {
+  if (Chopper* c = playerChopper()) {
     vec(&s, "at", {c->placement.x, c->placement.y, c->placement.z});
     num(&s, "landed", c->landed);
     for (int i = 0; i < 8; ++i) num(&s, "ammo", c->ammo[i]);

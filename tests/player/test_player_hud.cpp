@@ -60,7 +60,8 @@ M4 frustum(double l, double r, double b, double t, double n, double f) {
 
 // A world point in front of the camera at HUD coordinates (x, y), depth D.
 Vec3 worldAt(f32 x, f32 y, f32 depth) {
-  const Mat3* rot = reinterpret_cast<const Mat3*>(gRenderer->viewRotation);
+  const Mat3 view = gRenderer->viewRotationMatrix();
+  const Mat3* rot = &view;
   Vec3 a, b, c;
   const Vec3 ex = {1, 0, 0}, ey = {0, 1, 0}, ez = {0, 0, 1};
   mat3TransformVector(&a, rot, &ex);

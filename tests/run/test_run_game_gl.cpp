@@ -187,7 +187,7 @@ TEST_F(GameScreen, CompletionSetsTheProgressBitOnceAndSavesOutsideCheatMode) {
     GameGlobals::missionIndex = c.mission;  // the bit is taken at completion
     h.ticks(3);
     EXPECT_TRUE(g->complete(1));
-    EXPECT_EQ(GameGlobals::player->frozen, 1);
+    EXPECT_EQ(playerChopper()->frozen, 1);
     EXPECT_EQ(GameGlobals::config.bits[c.byte], c.mask);
     u8 stored[Config::kBytes] = {};
     ASSERT_TRUE(readSettings(stored));
@@ -241,7 +241,7 @@ TEST_F(GameScreen, FailureFreezesAndReturnsToTheBookWithoutSaving) {
   EXPECT_TRUE(g->fail());
   EXPECT_FALSE(g->complete(1));
   EXPECT_EQ(g->completed, 0);
-  EXPECT_EQ(GameGlobals::player->frozen, 1);
+  EXPECT_EQ(playerChopper()->frozen, 1);
   EXPECT_EQ(GameGlobals::config.bits[0], 0);
   // The fade runs 90 ticks; the screen ends with it, not before.
   h.ticks(85);
@@ -385,12 +385,12 @@ TEST_F(GameScreen, TakeOffByInputShowsTheHintAndAlertsThePolice) {
   GameMenu* g = startGame(0, 0);
   ASSERT_NE(g, nullptr);
   h.ticks(5);
-  ASSERT_EQ(GameGlobals::player->landed, 1);
-  for (int i = 0; i < 40 && GameGlobals::player->landed; ++i) {
+  ASSERT_EQ(playerChopper()->landed, 1);
+  for (int i = 0; i < 40 && playerChopper()->landed; ++i) {
     h.mouseMoveBy(0, 12);
     h.ticks(1);
   }
-  ASSERT_EQ(GameGlobals::player->landed, 0);
+  ASSERT_EQ(playerChopper()->landed, 0);
   ASSERT_NE(g->message, nullptr);
   EXPECT_EQ(std::string(g->message).rfind("Great! First find some", 0), 0u);
   h.keyDown(kW);
@@ -398,7 +398,7 @@ TEST_F(GameScreen, TakeOffByInputShowsTheHintAndAlertsThePolice) {
   h.keyUp(kW);
   h.screenshot("mission_take_off");
   // W flew it forward.
-  EXPECT_FALSE(GameGlobals::player->frozen);
+  EXPECT_FALSE(playerChopper()->frozen);
   h.ticks(60);
   h.screenshot("mission_police");
   EXPECT_TRUE(g->fail());

@@ -75,20 +75,16 @@ class SleepWakeFlight : public ::testing::Test {
     platformMakeCurrent();
   }
   Node* playerStandIn = nullptr;
-  Node* (*savedPlayerNodeOf)(Chopper*) = nullptr;
 
   // A still helicopter high above, for the emplacement's aim.
   void makePlayer(const Vec3& at) {
     playerStandIn = poolNew<Node>();
     placementAt(&playerStandIn->placement, at.x, at.y + 120.0f, at.z);
     Node::addChild(GameGlobals::unitsLayer, playerStandIn, false, -1, true);
-    savedPlayerNodeOf = playerNodeOf;
-    playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
-    GameGlobals::player = reinterpret_cast<Chopper*>(playerStandIn);
+    GameGlobals::player = playerStandIn;
   }
   void removePlayer() {
     GameGlobals::player = nullptr;
-    playerNodeOf = savedPlayerNodeOf;
     if (playerStandIn) playerStandIn->release();
     playerStandIn = nullptr;
   }

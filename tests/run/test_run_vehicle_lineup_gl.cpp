@@ -152,8 +152,7 @@ TEST_F(VehicleLineup, StreetAndPavingFromTheMissionCamera) {
   Node* stand = poolNew<Node>();
   placementAt(&stand->placement, s0.x + dir.x * at0, s0.y + 25.0f, s0.z + dir.z * at0);
   Node::addChild(GameGlobals::unitsLayer, stand, false, -1, true);
-  GameGlobals::player = reinterpret_cast<Chopper*>(stand);
-  playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
+  GameGlobals::player = stand;
 
   auto onRoad = [&](DrivingCar* c) {
     Node::addChild(road, c, false, 0, true);
@@ -238,7 +237,6 @@ TEST_F(VehicleLineup, StreetAndPavingFromTheMissionCamera) {
   }
   lot->release();
   GameGlobals::player = nullptr;
-  playerNodeOf = nullptr;
   stand->release();
   city.destroy();
 }

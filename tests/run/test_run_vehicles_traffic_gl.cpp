@@ -281,8 +281,7 @@ TEST_F(TrafficShots, ATankTurnsItsTurretAndABurningWreck) {
   playerStand = poolNew<Node>();
   placementAt(&playerStand->placement, s.x - 10.0f, s.y + 25.0f, s.z + 40.0f);
   Node::addChild(GameGlobals::unitsLayer, playerStand, false, -1, true);
-  GameGlobals::player = reinterpret_cast<Chopper*>(playerStand);
-  playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
+  GameGlobals::player = playerStand;
   look(Vec3{s.x - 18.0f, s.y + 12.0f, s.z - 14.0f}, -25.0f, -130.0f);
   frames(2);
   const f32 yaw0 = tank->yaw;
@@ -308,7 +307,6 @@ TEST_F(TrafficShots, ATankTurnsItsTurretAndABurningWreck) {
   frames(6);
   grab().save("wreck_burning");
   GameGlobals::player = nullptr;
-  playerNodeOf = nullptr;
   playerStand->release();
   city.destroy();
 }

@@ -54,13 +54,10 @@ TEST(WaterRipples, RingsUnderALowHelicopterOnly) {
     const f32 none[3] = {0.0f, 0.0f, 0.0f};
     gRenderer->setCamera(none, &eye);
     GameGlobals::tick = 1000;
-    GameGlobals::player = reinterpret_cast<Chopper*>(heli);
-    Node* (*kept)(Chopper*) = playerNodeOf;
-    playerNodeOf = [](Chopper* p) { return reinterpret_cast<Node*>(p); };
+    GameGlobals::player = heli;
     CityPicture with = frame();
     GameGlobals::player = nullptr;
     CityPicture without = frame();
-    playerNodeOf = kept;
     if (c.rings) with.save(outputPath("water_ripples_low"));
     const size_t d = differing(with, without);
     std::printf("%.0f up: %zu pixels differ\n", c.height, d);

@@ -54,7 +54,6 @@ class MissionWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     GameGlobals::player = nullptr;
-    playerNodeOf = nullptr;
     GameGlobals::mission = kept;
   }
 };

@@ -237,7 +237,7 @@ bool playMission(u32 m, f64* seconds) {
     if (trace && (i32)(GameGlobals::tick - nextTrace) >= 0) {
       nextTrace = GameGlobals::tick + 60;
       const BotStats& st = bot.stats();
-      const Chopper* c = GameGlobals::player;
+      const Chopper* c = playerChopper();
       std::printf("  t%u %.1f ticks/look pos (%.0f %.0f %.0f) target (%.0f %.0f %.0f) across %.1f along %.1f "
                   "health %.2f weapon %u ammo %u/%u/%u/%u shots %u\n",
                   GameGlobals::tick, st.ticksPerStep, c->placement.x, c->placement.y, c->placement.z, st.target.x,

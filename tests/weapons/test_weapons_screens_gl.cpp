@@ -1,14 +1,19 @@
 // Screenshots of the weapons at work, for a look by eye: a missile's trail
 // in flight and its explosion, a bomb blast, a mine's countdown and an oil
-// slick with its sheen. Each frame also gets a coarse check that the thing
-// is where it should be on screen.
+// slick with its sheen. Each frame also gets a check that the thing is where
+// it should be on screen; the mine's digits are read and placed exactly.
 #include "../gfx/gfx_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
+#include "../gfx/texture_sheet.h"
 #include "effects/effects.h"
+#include "effects/explo.h"
+#include "engine/gfx/placement_gl.h"
 #include "engine/actor.h"
 #include "engine/collision.h"
 #include "weapons/bomb.h"
@@ -58,15 +63,13 @@ protected:
     GameGlobals::tick = 0;
     playerStandIn = attach<Node>(GameGlobals::unitsLayer);
     placementAt(&playerStandIn->placement, 0, 200, 0);
-    GameGlobals::player = reinterpret_cast<Chopper*>(playerStandIn);
-    playerNodeOf = [](Chopper* c) { return reinterpret_cast<Node*>(c); };
+    GameGlobals::player = playerStandIn;
     const Placement at = {0, 0, 0, 0, 0, 0};
     attach<GenMeshShadow>(GameGlobals::unitsLayer, &at, &ground.mesh, (TextureId)41, 0u);
     attach<Slab>(GameGlobals::unitsLayer);
   }
   void TearDown() override {
     GameGlobals::player = nullptr;
-    playerNodeOf = nullptr;
     GlScene::TearDown();
     step(20, false);  // trails and delayed blasts end without a player
     GameGlobals::actors = nullptr;
@@ -142,9 +145,86 @@ TEST_F(WeaponScreens, MineCountdown) {
   step(90);
   EXPECT_TRUE(m->settled);
   EXPECT_EQ(m->secondsShown(), 28u);
-  double c[2];
-  const Frame f = shoot("weapons_mine_countdown", {{Vec3{m->placement.x, m->placement.y, m->placement.z}, c}});
-  EXPECT_GT(countAround(f, isRed, c[0], c[1], 80), 30) << "the red digits by the mine";
+  shoot("weapons_mine_countdown");
+  // The digits alone: without the sparks, on a tick with the blinking light
+  // out (it and the sparks wash over the digits by turns).
+  for (Node* n = GameGlobals::effectsLayer->firstChild; n;) {
+    Node* next = n->nextSibling;
+    if (dynamic_cast<Explo*>(n)) n->release();
+    n = next;
+  }
+  GameGlobals::tick &= ~15u;
+  const Frame f = shoot("weapons_mine_digits");
+  // The digits' frame: at the mine, turned as the camera less 90 degrees of
+  // pitch, so its plane y = -1 faces the eye one unit nearer than the mine;
+  // each digit spans x 1 - B to 1 (its top at 1) and A across z, the tens
+  // from z 1 down to 1 - A, the ones on to 1 - 2A, with A = 0.04 h and
+  // B = 0.064 h for the mine h below the eye.
+  GLdouble frame[16], proj[16];
+  GLint view[4];
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadMatrixf(eyeModelview);
+  const Placement facing{m->placement.x, m->placement.y, m->placement.z, gRenderer->baseAngles[0] - 90.0f,
+                         gRenderer->baseAngles[1], gRenderer->baseAngles[2]};
+  multPlacementMatrix(&facing);
+  glGetDoublev(GL_MODELVIEW_MATRIX, frame);
+  glPopMatrix();
+  glGetDoublev(GL_PROJECTION_MATRIX, proj);
+  glGetIntegerv(GL_VIEWPORT, view);
+  auto onScreen = [&](double x, double z, double* sx, double* sy) {
+    GLdouble wx, wy, wz;
+    gluProject(x, -1.0, z, frame, proj, view, &wx, &wy, &wz);
+    *sx = wx;
+    *sy = kHeight - wy;
+  };
+  const double h = std::max(1.0, (double)gRenderer->eyePosition.y - m->placement.y);
+  const double A = 0.04 * h, B = 0.064 * h;
+  const TextureSheet sheet(TextureId(16));
+  // Where texel (i, j) of a digit's 20 x 32 cell lands, the cell's top-left
+  // texel at (1, z1) and its right edge at z1 - A.
+  auto texelOnScreen = [&](double z1, double i, double j, double* sx, double* sy) {
+    onScreen(1 - B * j / 32, z1 - A * i / 20, sx, sy);
+  };
+  const int shown[2] = {2, 8};
+  Region glyphs;  // where the two digits' light cores land: red
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k ? "ones" : "tens");
+    const double z1 = 1 - k * A;
+    double x0, y0, x1, y1;
+    texelOnScreen(z1, 0, 0, &x0, &y0);
+    texelOnScreen(z1, 20, 32, &x1, &y1);
+    EXPECT_GT(x1 - x0, 10) << "digits readable from the mission camera";
+    // Which digit it is: of the sheet's ten, the one whose light core
+    // (turned red, its dark rim staying dark) matches best.
+    int best = -1, bestScore = -1;
+    for (int n = 0; n < 10; ++n) {
+      int score = 0;
+      for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 20; ++i) {
+          double sx, sy;
+          texelOnScreen(z1, i + 0.5, j + 0.5, &sx, &sy);
+          score += isRed(f.at((int)sx, (int)sy)) == sheet.shows(20 * n + i, j, true);
+        }
+      if (score > bestScore) best = n, bestScore = score;
+    }
+    EXPECT_EQ(best, shown[k]);
+    for (int j = 0; j < 32; ++j)
+      for (int i = 0; i < 20; ++i) {
+        if (!sheet.shows(20 * shown[k] + i, j, true)) continue;
+        double sx, sy;
+        texelOnScreen(z1, i + 0.5, j + 0.5, &sx, &sy);
+        glyphs.minX = std::min(glyphs.minX, (int)sx), glyphs.maxX = std::max(glyphs.maxX, (int)sx);
+        glyphs.minY = std::min(glyphs.minY, (int)sy), glyphs.maxY = std::max(glyphs.maxY, (int)sy);
+      }
+  }
+  // The red around the mine is the two digits' and lies where they land.
+  const Region red = findRegion(f, isRed, glyphs.minX - 40, glyphs.minY - 40, glyphs.maxX + 40, glyphs.maxY + 40);
+  EXPECT_GT(red.count, 150);
+  EXPECT_NEAR(red.minX, glyphs.minX, 2);
+  EXPECT_NEAR(red.maxX, glyphs.maxX, 2);
+  EXPECT_NEAR(red.minY, glyphs.minY, 2);
+  EXPECT_NEAR(red.maxY, glyphs.maxY, 2);
 }
 
 TEST_F(WeaponScreens, OilSlick) {

@@ -1,6 +1,5 @@
-// Turret fire of the armed units: the gun emplacement's volleys per burst
-// (twin or single barrel), its missile below 30 % health, and the gunman's
-// shot along his turret's aim.
+// Turret fire of the gun emplacement: its volleys per burst (twin or single
+// barrel) and its missile below 30 % health.
 #include "weapons_fixture.h"
 #include "weapons/bullet.h"
 #include "weapons/missile.h"
@@ -96,21 +95,4 @@ TEST_F(WeaponsTest, DamagedEmplacementSometimesFiresAMissileAtTheHelicopter) {
     }
     gun->release();
   }
-}
-
-TEST_F(WeaponsTest, GunmanShootsFromChestHeightAlongHisAim) {
-  auto* man = attach<Node>(GameGlobals::unitsLayer);
-  placementAt(&man->placement, 10, 0, 0);
-  man->updateTransform(true);
-  RandomState seed{3};
-  // Turned a quarter to his left: yaw 90 aims along -x.
-  fireManShot(man, 90.0f, 0.0f, &seed);
-  auto* b = dynamic_cast<Bullet*>(GameGlobals::effectsLayer->firstChild);
-  ASSERT_NE(b, nullptr);
-  EXPECT_NEAR(b->placement.x, 8.0f, 1e-4);
-  EXPECT_NEAR(b->placement.y, 2.0f, 1e-4);
-  EXPECT_NEAR(b->velocity.x, -3.0f, 0.16f);  // 3 x (D + 0.05 scatter)
-  EXPECT_FLOAT_EQ(b->damage, 4.0f);
-  EXPECT_FLOAT_EQ(b->impulseFactor, 0.25f);
-  EXPECT_EQ(b->shooter, man);
 }
