@@ -133,10 +133,10 @@ TEST_F(MissionInput, ABookRowActsOncePerPress) {
     ASSERT_EQ(book->rowCodes[4], BookRowCode::Locked);
 
     // A locked row refuses once, with its sound pair.
-    const u16 refusals = starts(20);
+    const u16 refusals = starts(SoundId::Refusal);
     click(h, s, x, lockedY);
     h.ticks(10);
-    EXPECT_EQ(static_cast<u16>(starts(20) - refusals), 1) << "refusals heard";
+    EXPECT_EQ(static_cast<u16>(starts(SoundId::Refusal) - refusals), 1) << "refusals heard";
     EXPECT_EQ(book->leaving, 0);
 
     // A drag as quick scrolls and chooses nothing.
@@ -191,7 +191,7 @@ TEST_F(MissionInput, ThePauseMenuWordsActOncePerPress) {
     SCOPED_TRACE(s.name);
     GameMenu* g = startMission();
     ASSERT_NE(g, nullptr);
-    Chopper* c = GameGlobals::player;
+    Chopper* c = playerChopper();
     ASSERT_NE(c, nullptr);
     const u16 ammo = c->ammo[c->weapon];
     ASSERT_GT(ammo, 0);
