@@ -281,6 +281,13 @@ static bool segmentsCross(P2 p, P2 q, P2 r, P2 s) {
   return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
+// Point p lies on segment a-b, short of both ends.
+static bool onSegment(P2 p, P2 a, P2 b) {
+  const f32 dx = b.a - a.a, dz = b.b - a.b, l2 = dx * dx + dz * dz;
+  const f32 t = ((p.a - a.a) * dx + (p.b - a.b) * dz) / l2, c = (p.a - a.a) * dz - (p.b - a.b) * dx;
+  return t > 1e-5f && t < 1 - 1e-5f && c * c < 1e-10f * l2;
+}
+
 Model flatFaceWithHoles(const std::vector<std::vector<P2>>& rings, f32 y) {
   // Worked in (x, -z), where counter-clockwise is counter-clockwise seen from
   // above. Each point keeps the index of its vertex.
@@ -315,9 +322,12 @@ Model flatFaceWithHoles(const std::vector<std::vector<P2>>& rings, f32 y) {
   for (size_t k = 0; k < holes.size(); k++) {
     const std::vector<Pt>& hole = loops[holes[k]];
     auto crossesAny = [&](P2 a, P2 b, int ia, int ib) {
+      // A bridge may neither cross an edge nor run through a corner (the
+      // holes' corners often line up).
       auto loopCrossed = [&](const std::vector<Pt>& l) {
         for (size_t e = 0; e < l.size(); e++) {
           const Pt &c = l[e], &d = l[(e + 1) % l.size()];
+          if (c.id != ia && c.id != ib && onSegment(c.p, a, b)) return true;
           if (c.id == ia || c.id == ib || d.id == ia || d.id == ib) continue;
           if (segmentsCross(a, b, c.p, d.p)) return true;
         }
@@ -328,13 +338,24 @@ Model flatFaceWithHoles(const std::vector<std::vector<P2>>& rings, f32 y) {
         if (loopCrossed(loops[holes[j]])) return true;
       return false;
     };
+    // Nor may it lie in line with an edge at either end: the ear clipping
+    // stalls on such straight runs.
+    auto alongEdge = [](const std::vector<Pt>& l, size_t i, P2 to) {
+      const P2 o = l[i].p, n[2] = {l[(i + 1) % l.size()].p, l[(i + l.size() - 1) % l.size()].p};
+      for (P2 q : n) {
+        const f32 ax = to.a - o.a, az = to.b - o.b, bx = q.a - o.a, bz = q.b - o.b;
+        const f32 c = ax * bz - az * bx;
+        if (c * c < 1e-8f * (ax * ax + az * az) * (bx * bx + bz * bz)) return true;
+      }
+      return false;
+    };
     size_t bi = 0, bj = 0;
     f32 best = 1e30f;
     for (size_t i = 0; i < poly.size(); i++)
       for (size_t j = 0; j < hole.size(); j++) {
         P2 a = poly[i].p, b = hole[j].p;
         f32 d = (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b);
-        if (d < best && !crossesAny(a, b, poly[i].id, hole[j].id)) {
+        if (d < best && !alongEdge(poly, i, b) && !alongEdge(hole, j, a) && !crossesAny(a, b, poly[i].id, hole[j].id)) {
           best = d;
           bi = i;
           bj = j;
