@@ -183,12 +183,14 @@ TEST_F(CloseUpTest, BesideTheCratesTheyFillTheLandedView) {
     const char* name;
     u8 kinds[2];
     f32 at[2][2];  // power-up positions from the pad's middle
+    u32 tick;      // the clock at the start, which sets how far they have spun
   } scenes[] = {
-      {"landed_beside_rifle_crate", {0, 8}, {{-5, -5}, {6, -2}}},
-      {"landed_beside_cartridge_crate", {1, 7}, {{-5, -5}, {4, -6}}},
+      {"landed_beside_rifle_crate", {0, 8}, {{-5, -5}, {6, -2}}, 0},
+      {"landed_beside_cartridge_crate", {1, 7}, {{-5, -5}, {4, -6}}, 30},
   };
   for (const Scene& s : scenes) {
     SCOPED_TRACE(s.name);
+    GameGlobals::tick = s.tick;
     LandedView view(city, pad.x, pad.y, pad.z + 4);
     view.fly(20);
     const CityPicture without = view.draw();
