@@ -119,3 +119,33 @@ constexpr UvChip uvChopperChip(ChopperChip c) {
   return UvChip{0.5f + 0.25f * ((int)c % 2), 0.5f + 0.25f * ((int)c / 2), 0.75f + 0.25f * ((int)c % 2),
                 0.75f + 0.25f * ((int)c / 2)};
 }
+
+// Power-up crates (47 rifle crate, 48 cartridge crate and oil can, 49 fuel
+// can; 64 x 64): 4 x 4 grids of 16-texel chips like the props atlas. Their
+// pictures are cut into the models as faces of their own, so the edges stay
+// sharp however close the camera comes. The ammunition crate's lid carries
+// both pictures side by side, the rifle across its middle and a row of
+// cartridges above and below it; each texture paints the other crate's
+// picture in the lid's colour, so one model serves both.
+enum class CrateChip : u8 {
+  Board = 0,  // lid frame boards
+  Side,       // crate walls
+  Lid,        // lid panel
+  Dark,       // joints, feet and drum hoops
+  Stencil,    // the rifle (47; the lid colour on 48)
+  Brass,      // cartridge cases and the oil can's ends (48; the lid colour on 47)
+  Copper,     // cartridge tips (48; the lid colour on 47)
+  Rim,        // cartridge bases (48; the lid colour on 47)
+  Red,        // fuel can body (49)
+  DarkRed,    // fuel can edges and handle (49)
+  Yellow,     // fuel can labels and band (49)
+  Black       // fuel can label mark (49)
+};
+constexpr UvChip uvCrateChip(CrateChip c) { return uvGrid4((int)c); }
+
+// Helipad (60, 64 x 64): the deck's concrete is the 48 x 48 block u, v
+// 0..0.75 (chips 0-2, 4-6, 8-10), projected once across the deck two texels
+// in from its edges; the markings are faces of their own in flat colours,
+// chip 3 white, chip 7 yellow, chip 11 the kerb's light concrete.
+constexpr UvChip kHelipadConcrete = {0, 0, 0.75f, 0.75f};
+enum class PadChip : u8 { White = 3, Yellow = 7, Kerb = 11 };

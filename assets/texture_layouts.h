@@ -30,3 +30,23 @@ constexpr int kRotorHubRadius = 10;
 // texel, then soil, at both ends), inside one tile column. The second median piece samples across
 // this run, at the line between the two rows, for its planted top.
 constexpr TexRect kPavers87Weeds = {49, 63, 63, 65};
+
+// 19, the maker's letters DRELL and MOSKY, one cell per letter (both L come
+// from one cell), each 124 texels high; (x, y) is its top left. Cells may
+// touch: every letter keeps clear texels along its cell's border. The logo
+// screen's piece table draws them.
+struct LetterCell {
+  int x, y, w, h;
+  char letter;
+};
+constexpr LetterCell kLetterD = {0, 1, 57, 124, 'D'};
+constexpr LetterCell kLetterR = {57, 1, 55, 124, 'R'};
+constexpr LetterCell kLetterL = {113, 1, 28, 124, 'L'};
+constexpr LetterCell kLetterS = {142, 1, 62, 124, 'S'};
+constexpr LetterCell kLetterE = {204, 1, 52, 124, 'E'};
+constexpr LetterCell kLetterK = {6, 131, 56, 124, 'K'};
+constexpr LetterCell kLetterM = {71, 131, 54, 124, 'M'};
+constexpr LetterCell kLetterO = {132, 131, 57, 124, 'O'};
+constexpr LetterCell kLetterY = {195, 131, 54, 124, 'Y'};
+constexpr LetterCell kLetterCells[9] = {kLetterD, kLetterR, kLetterL, kLetterS, kLetterE,
+                                        kLetterK, kLetterM, kLetterO, kLetterY};

@@ -16,6 +16,17 @@
 #include "menus/menu_background.h"
 #include "ui/screens.h"
 
+// DRELL's E and second L have cells of their own: MOSKY's S and K are no
+// longer shared with the left group.
+const LogoPiece kLogoLeftPieces[5] = {
+    {kLetterD, 19.5f, 42.75f}, {kLetterR, 65.25f, 41.25f}, {kLetterE, 113.25f, 39},
+    {kLetterL, 159, 21},       {kLetterL, 183, 21},
+};
+const LogoPiece kLogoRightPieces[5] = {
+    {kLetterM, 229, 40.5f},  {kLetterO, 272.5f, 42.75f}, {kLetterS, 318.25f, 46.5f},
+    {kLetterK, 367.75f, 42}, {kLetterY, 412.75f, 40.5f},
+};
+
 namespace {
 
 constexpr i32 kEmblemTexture = 18;
@@ -35,18 +46,6 @@ constexpr int kLeftOrder[5] = {4, 3, 2, 1, 0};
 constexpr int kRightOrder[5] = {0, 1, 2, 3, 4};
 constexpr f32 kGapStep = 0.96f;
 
-struct Piece {
-  f32 u, v, tw, th;  // texels of the 256 x 256 page
-  f32 x, w;          // design x before the gap shift, width
-};
-constexpr Piece kLeftPieces[5] = {
-    {16, 1, 57, 124, 19.5f, 42.75f},  {82, 1, 55, 124, 65.25f, 41.25f}, {142, 1, 62, 124, 109.5f, 46.5f},
-    {208, 1, 28, 124, 159, 21},       {6, 131, 56, 124, 183, 42},
-};
-constexpr Piece kRightPieces[5] = {
-    {71, 131, 54, 124, 229, 40.5f},      {132, 131, 57, 124, 272.5f, 42.75f}, {142, 1, 62, 124, 318.25f, 46.5f},
-    {6, 131, 56, 124, 367.75f, 42},      {195, 131, 54, 124, 412.75f, 40.5f},
-};
 constexpr f32 kLetterHeight = 93;
 
 // Design pixels (y down, centre (240, 160)) per 2-D unit.
@@ -66,14 +65,12 @@ void drawPiece(f32 u, f32 v, f32 tw, f32 th, f32 x, f32 y, f32 w, f32 h, f32 k) 
   glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
 }
 
-// Anchors of the white strokes behind the product logo, in model space, in
-// trail order.
-constexpr f32 kTrailAnchors[QDLogo::kTrails][3] = {
+}  // namespace
+
+const f32 QDLogo::kTrailAnchors[QDLogo::kTrails][3] = {
     {-6.428f, 0, -4.36f}, {9.706f, 0, -0.273f}, {-6.113f, 0, 5.303f}, {-4.739f, 0, -1.039f},
     {-0.676f, 0, -5.677f}, {-4.161f, 0, 3.83f}, {4.534f, 0, 0.779f},  {2.059f, 0, -4.824f},
 };
-
-}  // namespace
 
 // --- LogoMenu ---
 
@@ -230,12 +227,12 @@ void DMLogo::drawPieces(f32 o, bool emblemFirst, bool emblemLast) {
   const f32 yl = leftLevel + o - 46.5f;
   const f32 yr = rightLevel + o - 46.5f;
   for (int i = 0; i < 5; ++i) {
-    const Piece& p = kLeftPieces[i];
-    drawPiece(p.u, p.v, p.tw, p.th, p.x + o - L[0], yl, p.w, kLetterHeight, leftSkew[i]);
+    const LogoPiece& p = kLogoLeftPieces[i];
+    drawPiece(p.cell.x, p.cell.y, p.cell.w, p.cell.h, p.x + o - L[0], yl, p.w, kLetterHeight, leftSkew[i]);
   }
   for (int i = 0; i < 5; ++i) {
-    const Piece& p = kRightPieces[i];
-    drawPiece(p.u, p.v, p.tw, p.th, p.x + o + R[4], yr, p.w, kLetterHeight, rightSkew[i]);
+    const LogoPiece& p = kLogoRightPieces[i];
+    drawPiece(p.cell.x, p.cell.y, p.cell.w, p.cell.h, p.x + o + R[4], yr, p.w, kLetterHeight, rightSkew[i]);
   }
   if (emblemLast) emblem();
 }

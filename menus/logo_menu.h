@@ -1,11 +1,21 @@
 #pragma once
 // The opening screen: the maker's animated logo over the bamboo backdrop,
 // and the title's product logo that the main menu moves about.
+#include "assets/texture_layouts.h"
 #include "ui/menu_item.h"
 
 class App;
 class BackgroundBamboo;
 class Line3D;
+
+// A letter piece of the maker's logo: its cell of texture 19, its design x
+// before the gap shift and its width. Left group DRELL, right group MOSKY.
+struct LogoPiece {
+  LetterCell cell;
+  f32 x, w;
+};
+extern const LogoPiece kLogoLeftPieces[5];
+extern const LogoPiece kLogoRightPieces[5];
 
 // The maker's logo: two groups of letter pieces bounce to a beat of rising
 // clicks, slide apart stroke by stroke, and an emblem grows behind and then
@@ -61,6 +71,9 @@ public:
 class QDLogo : public MenuItem {
 public:
   static constexpr int kTrails = 8;
+  // Where the white strokes leave the model, in model space, in trail
+  // order: corners of the logo's letters.
+  static const f32 kTrailAnchors[kTrails][3];
   Line3D* trails[kTrails] = {};  // each line clears its slot when it goes
   f32 drop = 10;
   f32 time = 0;  // ticks

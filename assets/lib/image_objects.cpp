@@ -377,74 +377,51 @@ Img paintTank38() { return tank(0xB89E6A, 0x8E7446, 0xD2BC8A, 38); }
 
 namespace {
 
-// Crates: the whole image is the lid; the bottom quarter (v 0.75-1) is
-// also the band that wraps the sides.
-Img crate(unsigned wood, int seed) {
-  Img im(64, 64, rgb(wood));
-  eachTexel(im, [&](float x, float y, Col& c) {
-    float grain = fbm(x / 32.0f, y / 4.0f, 0, 3, seed);
-    c = shade(rgb(wood), 0.85f + 0.3f * grain);
-  });
-  for (int y = 0; y < 48; y += 12) fillRect(im, 0, float(y), 64, y + 1.0f, shade(rgb(wood), 0.55f), Blend::Set);
-  strokeRoundRect(im, 2, 2, 62, 46, 1, 4, shade(rgb(wood), 0.7f), Blend::Set);
-  // Side band: planks with a stencil stripe.
-  fillRect(im, 0, 48, 64, 64, shade(rgb(wood), 0.92f), Blend::Set);
-  for (int y = 48; y < 64; y += 5) fillRect(im, 0, float(y), 64, y + 0.8f, shade(rgb(wood), 0.55f), Blend::Set);
-  fillRect(im, 0, 48, 3, 64, shade(rgb(wood), 0.6f), Blend::Set);
-  fillRect(im, 61, 48, 64, 64, shade(rgb(wood), 0.6f), Blend::Set);
-  return im;
-}
+// Crate chips (CrateChip): flat colours, the boards with a faint grain
+// along u. Chips a crate does not use keep its lid colour, so the pictures
+// of the other crates cut into a shared model vanish into the lid.
+struct CratePaint {
+  unsigned board, side, lid, dark;
+};
 
-// Side-band stencil: a symmetric mark (the band is seen mirrored on some
-// faces, so no lettering).
-void stencilBand(Img& im, Col c) {
-  fillRect(im, 8, 54, 56, 58, c);
-  for (float x : {12.0f, 52.0f}) fillCircle(im, x, 56, 3.5f, c);
+Img crateChips(const CratePaint& p, int seed) {
+  Img im(64, 64, rgb(p.lid));
+  for (int k = 0; k < 16; ++k) chip16(im, k, rgb(p.lid));
+  chip16(im, (int)CrateChip::Board, rgb(p.board));
+  const int x0 = 16 * ((int)CrateChip::Board % 4), y0 = 16 * ((int)CrateChip::Board / 4);
+  for (int y = y0; y < y0 + 16; ++y)
+    for (int x = x0; x < x0 + 16; ++x) im.at(x, y) = shade(rgb(p.board), 0.95f + 0.1f * fbm(x / 16.0f, y / 3.0f, 0, 2, seed));
+  chip16(im, (int)CrateChip::Side, rgb(p.side));
+  chip16(im, (int)CrateChip::Dark, rgb(p.dark));
+  return im;
 }
 
 }  // namespace
 
-// 47: rifle stencilled on an olive crate.
+// 47: the rifle crate: olive boards, the rifle stencilled in cream.
 Img paintCrateRifle47() {
-  Img im = crate(0x6E7640, 47);
-  Col stencil = rgb(0xF2E6A8);
-  fillRect(im, 10, 20, 50, 25, stencil);
-  fillRect(im, 48, 19, 58, 23, stencil);
-  fillPolygon(im, {{10, 20}, {3, 22}, {3, 30}, {14, 25}}, stencil);
-  fillRect(im, 28, 25, 32, 34, stencil);
-  fillRect(im, 22, 25, 26, 30, stencil);
-  stencilBand(im, stencil);
+  Img im = crateChips({0x7A8448, 0x5E6838, 0x6E7640, 0x2E3420}, 47);
+  chip16(im, (int)CrateChip::Stencil, rgb(0xF2E6A8));
   return im;
 }
 
-// 48: cartridges on an olive crate (its middle also wraps the oil can).
+// 48: the cartridge crate: darker olive, brass cases, copper tips, and the
+// oil can's wall (its boards between two dark hoops are the model's).
 Img paintCrateAmmo48() {
-  Img im = crate(0x5E6A3A, 48);
-  for (int i = 0; i < 4; ++i) {
-    float x = 14 + i * 11.0f;
-    fillRoundRect(im, x - 3.5f, 18, x + 3.5f, 40, 1, rgb(0xD8A848));
-    fillSdf(im, x - 4, 6, x + 4, 20,
-            [=](float px, float py) { return std::min(sdCircle(px, py, x, 12, 3.5f), sdBox(px, py, x, 16, 3.5f, 4)); },
-            rgb(0xB87A3A));
-    fillRect(im, x - 3.5f, 37, x + 3.5f, 40, rgb(0xA07A30), Blend::Set);
-    line(im, x - 1.8f, 20, x - 1.8f, 37, 1.0f, Col{1, 1, 1, 0.4f});
-  }
-  stencilBand(im, rgb(0xF2E6A8));
+  Img im = crateChips({0x6C7844, 0x525E34, 0x5E6A3A, 0x2A3020}, 48);
+  chip16(im, (int)CrateChip::Brass, rgb(0xD8A848));
+  chip16(im, (int)CrateChip::Copper, rgb(0xB87A3A));
+  chip16(im, (int)CrateChip::Rim, rgb(0x9A7430));
   return im;
 }
 
-// 49: a red fuel can with a yellow label (lid and wrap-around band).
+// 49: the fuel can: red with a yellow label and band, a black drop mark.
 Img paintCrateFuel49() {
   Img im(64, 64, rgb(0xC8302A));
-  eachTexel(im, [](float x, float, Col& c) { c = shade(c, 0.85f + 0.3f * std::sin(x / 64.0f * kPi)); });
-  fillRoundRect(im, 12, 8, 52, 40, 3, rgb(0xF2C63A));
-  fillPolygon(im, {{32, 12}, {40, 26}, {38, 32}, {32, 35}, {26, 32}, {24, 26}}, rgb(0x1C1C1E));
-  fillRect(im, 0, 2, 64, 4, rgb(0xF2C63A), Blend::Set);
-  fillRect(im, 0, 48, 64, 64, rgb(0xB02A24), Blend::Set);
-  fillRect(im, 0, 52, 64, 60, rgb(0xF2C63A), Blend::Set);
-  // The band wraps the can both ways round: symmetric marks, no words.
-  for (float x : {16.0f, 48.0f})
-    fillPolygon(im, {{x, 52.5f}, {x + 3, 56}, {x, 59.5f}, {x - 3, 56}}, rgb(0x1C1C1E));
+  for (int k = 0; k < 16; ++k) chip16(im, k, rgb(0xC8302A));
+  chip16(im, (int)CrateChip::DarkRed, rgb(0x8A2420));
+  chip16(im, (int)CrateChip::Yellow, rgb(0xF2C63A));
+  chip16(im, (int)CrateChip::Black, rgb(0x1C1C1E));
   return im;
 }
 

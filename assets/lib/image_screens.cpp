@@ -222,28 +222,39 @@ Img paintEmblem18() {
   return im;
 }
 
-// 19: the maker's letter pieces D E S I K / M O (S) (K) Y at the fixed rects.
+// 19: the maker's letters, one per cell of kLetterCells, each glyph stretched
+// to its cell. The L's cell is narrow: its stem is squeezed less than its
+// foot, so it keeps the weight of its neighbours.
 Img paintLetters19() {
   Img im(256, 256, Col{0, 0, 0, 0});
-  struct Piece {
-    int x, y, w, h;
-    char ch;
-  };
-  const Piece pieces[8] = {{16, 1, 57, 124, 'D'}, {82, 1, 55, 124, 'E'}, {142, 1, 62, 124, 'S'}, {208, 1, 28, 124, 'I'},
-                           {6, 131, 56, 124, 'K'}, {71, 131, 54, 124, 'M'}, {132, 131, 57, 124, 'O'}, {195, 131, 54, 124, 'Y'}};
   const char* font = "DejaVuSansCondensed-Bold.ttf";
-  for (const Piece& p : pieces) {
-    GlyphBitmap g = renderGlyph(font, 150.0f, (unsigned char)p.ch);
-    // Fit the glyph into the piece (4 texels of margin for the outline).
-    float sx = (p.w - 8.0f) / g.w, sy = (p.h - 8.0f) / g.h;
+  for (const LetterCell& p : kLetterCells) {
+    GlyphBitmap g = renderGlyph(font, 150.0f, (unsigned char)p.letter);
+    auto cov = [&](float fx, float fy) {
+      int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+      if (ix < 0 || iy < 0 || ix >= g.w || iy >= g.h) return 0.0f;
+      return g.cov[size_t(iy) * g.w + ix] / 255.0f;
+    };
+    // Fit the glyph into the cell (4 texels of margin for the outline).
+    const float cw = p.w - 8.0f, sy = (p.h - 8.0f) / g.h;
+    // Across x: one scale, or for the L two, the stem's (its first inked
+    // run at half height) and the rest's.
+    float stem = 0, to = 0;
+    if (p.letter == 'L') {
+      while (stem < g.w && cov(stem, g.h * 0.5f) > 0.5f) stem += 1;
+      to = cw * 0.55f;
+    }
+    auto glyphX = [&](float x) {
+      if (stem <= 0) return x * g.w / cw;
+      return x < to ? x * stem / to : stem + (x - to) * (g.w - stem) / (cw - to);
+    };
+    auto scaleX = [&](float x) {
+      if (stem <= 0) return cw / g.w;
+      return x < to ? to / stem : (cw - to) / (g.w - stem);
+    };
     for (int y = 0; y < p.h; ++y)
       for (int x = 0; x < p.w; ++x) {
-        float gx = (x + 0.5f - 4) / sx, gy = (y + 0.5f - 4) / sy;
-        auto cov = [&](float fx, float fy) {
-          int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-          if (ix < 0 || iy < 0 || ix >= g.w || iy >= g.h) return 0.0f;
-          return g.cov[size_t(iy) * g.w + ix] / 255.0f;
-        };
+        const float cx = x + 0.5f - 4, gx = glyphX(cx), gy = (y + 0.5f - 4) / sy, sx = scaleX(cx);
         float body = cov(gx, gy);
         float outline = 0.0f;
         for (int k = 0; k < 8; ++k) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "assets/lib/image_paint.h"
+#include "assets/model_uv_layout.h"
 
 void fillAll(Img& im, Col c) {
   for (Col& p : im.p) p = c;
@@ -541,15 +542,24 @@ Img paintRoofTilesGrey59() {
   return im;
 }
 
-// 60: helipad: dark concrete, a white border, a yellow ring and the H.
+// 60: helipad: the deck's dark concrete in the 48 x 48 block with a few soft
+// stains (the model projects it once across the deck), and
+// the flat colours its markings and kerb are cut from (kHelipadConcrete,
+// PadChip).
 Img paintHelipad60() {
   Img im(64, 64, rgb(0x505456), true);
   mottle(im, 4, 3, 0.08f, 60);
-  strokeRoundRect(im, 3, 3, 61, 61, 2, 2.5f, rgb(pal::marking), Blend::Set);
-  strokeCircle(im, 32, 32, 22, 3.0f, rgb(pal::markYellow), Blend::Set);
-  fillRect(im, 22, 19, 27, 45, rgb(pal::marking), Blend::Set);
-  fillRect(im, 37, 19, 42, 45, rgb(pal::marking), Blend::Set);
-  fillRect(im, 27, 30, 37, 34, rgb(pal::marking), Blend::Set);
+  for (int i = 0; i < 5; ++i) {
+    const float x = 8 + 32 * hash01(i, 1, 60), y = 8 + 32 * hash01(i, 2, 60);
+    fillCircle(im, x, y, 4.0f + 3 * hash01(i, 3, 60), Col{0.26f, 0.27f, 0.28f, 0.3f}, Blend::Over, 5.0f);
+  }
+  const Col white = rgb(pal::marking), yellow = rgb(pal::markYellow), kerb = rgb(0xB4B2AA);
+  for (int k = 0; k < 16; ++k) {
+    const float x = (k % 4) * 16.0f, y = (k / 4) * 16.0f;
+    if (k % 4 < 3 && k / 4 < 3) continue;
+    const Col c = k == (int)PadChip::White ? white : k == (int)PadChip::Yellow ? yellow : k == (int)PadChip::Kerb ? kerb : rgb(0x505456);
+    fillRect(im, x, y, x + 16, y + 16, c, Blend::Set);
+  }
   // The outer texel ring is drawn a hair below full alpha (well above the
   // 0.33 cut): the pad counts as a translucent texture.
   for (int i = 0; i < 64; ++i) {

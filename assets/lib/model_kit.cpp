@@ -274,6 +274,111 @@ Model face(const std::vector<V3>& ring, V3 out) {
   return m;
 }
 
+// Segments p-q and r-s cross at a point inside both.
+static bool segmentsCross(P2 p, P2 q, P2 r, P2 s) {
+  auto side = [](P2 a, P2 b, P2 c) { return (b.a - a.a) * (c.b - a.b) - (b.b - a.b) * (c.a - a.a); };
+  f32 d1 = side(p, q, r), d2 = side(p, q, s), d3 = side(r, s, p), d4 = side(r, s, q);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// Point p lies on segment a-b, short of both ends.
+static bool onSegment(P2 p, P2 a, P2 b) {
+  const f32 dx = b.a - a.a, dz = b.b - a.b, l2 = dx * dx + dz * dz;
+  const f32 t = ((p.a - a.a) * dx + (p.b - a.b) * dz) / l2, c = (p.a - a.a) * dz - (p.b - a.b) * dx;
+  return t > 1e-5f && t < 1 - 1e-5f && c * c < 1e-10f * l2;
+}
+
+Model flatFaceWithHoles(const std::vector<std::vector<P2>>& rings, f32 y) {
+  // Worked in (x, -z), where counter-clockwise is counter-clockwise seen from
+  // above. Each point keeps the index of its vertex.
+  struct Pt {
+    P2 p;
+    int id;
+  };
+  std::vector<std::vector<Pt>> loops;
+  int id = 0;
+  for (size_t r = 0; r < rings.size(); r++) {
+    std::vector<Pt> loop;
+    f32 area = 0;
+    for (size_t i = 0; i < rings[r].size(); i++) {
+      const P2 &a = rings[r][i], &b = rings[r][(i + 1) % rings[r].size()];
+      area += a.a * -b.b - b.a * -a.b;
+      loop.push_back({{a.a, -a.b}, id++});
+    }
+    if ((area > 0) != (r == 0)) std::reverse(loop.begin(), loop.end());
+    loops.push_back(loop);
+  }
+  // Holes join the outline one by one, rightmost first, each by the shortest
+  // bridge that crosses no edge; the bridge is walked both ways.
+  std::vector<Pt> poly = loops[0];
+  std::vector<size_t> holes;
+  for (size_t h = 1; h < loops.size(); h++) holes.push_back(h);
+  auto maxA = [&](size_t h) {
+    f32 m = -1e30f;
+    for (const Pt& q : loops[h]) m = std::fmax(m, q.p.a);
+    return m;
+  };
+  std::sort(holes.begin(), holes.end(), [&](size_t x, size_t w) { return maxA(x) > maxA(w); });
+  for (size_t k = 0; k < holes.size(); k++) {
+    const std::vector<Pt>& hole = loops[holes[k]];
+    auto crossesAny = [&](P2 a, P2 b, int ia, int ib) {
+      // A bridge may neither cross an edge nor run through a corner (the
+      // holes' corners often line up).
+      auto loopCrossed = [&](const std::vector<Pt>& l) {
+        for (size_t e = 0; e < l.size(); e++) {
+          const Pt &c = l[e], &d = l[(e + 1) % l.size()];
+          if (c.id != ia && c.id != ib && onSegment(c.p, a, b)) return true;
+          if (c.id == ia || c.id == ib || d.id == ia || d.id == ib) continue;
+          if (segmentsCross(a, b, c.p, d.p)) return true;
+        }
+        return false;
+      };
+      if (loopCrossed(poly)) return true;
+      for (size_t j = k; j < holes.size(); j++)
+        if (loopCrossed(loops[holes[j]])) return true;
+      return false;
+    };
+    // Nor may it lie in line with an edge at either end: the ear clipping
+    // stalls on such straight runs.
+    auto alongEdge = [](const std::vector<Pt>& l, size_t i, P2 to) {
+      const P2 o = l[i].p, n[2] = {l[(i + 1) % l.size()].p, l[(i + l.size() - 1) % l.size()].p};
+      for (P2 q : n) {
+        const f32 ax = to.a - o.a, az = to.b - o.b, bx = q.a - o.a, bz = q.b - o.b;
+        const f32 c = ax * bz - az * bx;
+        if (c * c < 1e-8f * (ax * ax + az * az) * (bx * bx + bz * bz)) return true;
+      }
+      return false;
+    };
+    size_t bi = 0, bj = 0;
+    f32 best = 1e30f;
+    for (size_t i = 0; i < poly.size(); i++)
+      for (size_t j = 0; j < hole.size(); j++) {
+        P2 a = poly[i].p, b = hole[j].p;
+        f32 d = (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b);
+        if (d < best && !alongEdge(poly, i, b) && !alongEdge(hole, j, a) && !crossesAny(a, b, poly[i].id, hole[j].id)) {
+          best = d;
+          bi = i;
+          bj = j;
+        }
+      }
+    std::vector<Pt> merged(poly.begin(), poly.begin() + bi + 1);
+    for (size_t j = 0; j <= hole.size(); j++) merged.push_back(hole[(bj + j) % hole.size()]);
+    merged.insert(merged.end(), poly.begin() + bi, poly.end());
+    poly = merged;
+  }
+  Model m;
+  f32 x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
+  for (P2 q : rings[0]) {
+    x0 = std::fmin(x0, q.a), x1 = std::fmax(x1, q.a), z0 = std::fmin(z0, q.b), z1 = std::fmax(z1, q.b);
+  }
+  for (const auto& ring : rings)
+    for (P2 q : ring) m.vertex(v3(q.a, y, q.b), (q.a - x0) / (x1 - x0), (q.b - z0) / (z1 - z0), v3(0, 1, 0));
+  std::vector<P2> p;
+  for (const Pt& q : poly) p.push_back(q.p);
+  for (int i : triangulate(p)) m.idx.push_back((u16)poly[(size_t)i].id);
+  return m;
+}
+
 Model quad(V3 a, V3 b, V3 c, V3 d) {
   Model m;
   V3 n = unit(cross(b - a, d - a));
@@ -382,8 +487,8 @@ std::vector<P2> insetOutline(const std::vector<P2>& o, f32 d) {
     f32 k = d / (1 + n1.a * n2.a + n1.b * n2.b);
     P2 mv{(n1.a + n2.a) * k, (n1.b + n2.b) * k};
     // Sharp corners: the mitre is clamped, or short edges would turn over.
-    f32 len = std::sqrt(mv.a * mv.a + mv.b * mv.b);
-    if (len > 2.5f * d) mv = {mv.a * 2.5f * d / len, mv.b * 2.5f * d / len};
+    f32 len = std::sqrt(mv.a * mv.a + mv.b * mv.b), cap = 2.5f * std::fabs(d);
+    if (len > cap) mv = {mv.a * cap / len, mv.b * cap / len};
     r.push_back({c.a + mv.a, c.b + mv.b});
   }
   return r;

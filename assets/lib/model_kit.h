@@ -86,6 +86,10 @@ Model face(const std::vector<V3>& ring, V3 out);
 // lowest edge toward r.v0 uphill. For tiled surfaces that must keep one
 // texel density however large the face, without relying on texture repeat.
 Model tiledFace(const std::vector<V3>& ring, V3 out, V3 along, f32 cu, f32 cv, UvRect r);
+// Flat polygon facing +y at height y: rings[0] is the outline, the others
+// holes in it (either winding). The vertices are the rings' points, ring
+// after ring, in order; uv planar over the outline's box (u along x, v along z).
+Model flatFaceWithHoles(const std::vector<std::vector<P2>>& rings, f32 y);
 // Quad a-b-c-d counter-clockwise seen from its front: uv a (0,1) b (1,1) c (1,0) d (0,0).
 Model quad(V3 a, V3 b, V3 c, V3 d);
 // Flat quad facing +y over x0..x1, z0..z1 at height y; uv.u0 at x0, uv.u1 at
@@ -110,8 +114,8 @@ Model cone(f32 r0, f32 r1, f32 y0, f32 y1, int segments, bool caps = true, bool 
 Model wheelX(f32 r, f32 w, f32 x, f32 y, f32 z, int segments);
 // Lathe of a profile (a = radius, b = y) from bottom to top around y.
 Model lathe(const std::vector<P2>& profile, int segments, bool smooth = true, f32 startDeg = 0);
-// A closed outline moved inward by d along every edge, mitred corners
-// (clamped at sharp ones); either winding.
+// A closed outline moved inward by d along every edge (outward for d < 0),
+// mitred corners (clamped at sharp ones); either winding.
 std::vector<P2> insetOutline(const std::vector<P2>& o, f32 d);
 // Regular n-gon outline of radius r (a = x, b = z), first corner at startDeg.
 std::vector<P2> ngon(int n, f32 r, f32 startDeg = 0);

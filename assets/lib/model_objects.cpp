@@ -55,21 +55,21 @@ Model mGasGrenade() {
   return m.add(alongZ(cylinder(0.04f, 0.4f, 0.45f, 6, true, false)).chip(prop(PropChip::DarkGrey)));
 }
 
-// Oil can: a drum of its own drawn from the crate picture it shares. The
-// side wraps a plain strip of olive boards between two dark plank lines
-// (rows 12 and 24, its hoops); each end is a brass cartridge head (radius
-// 3.5 texels at (14, 12)), so from above it reads as a lid on a drum.
+// Oil can: an olive drum with two dark hoops and brass ends ringed dark,
+// each part a face of the cartridge crate's chips (CrateChip), so from above
+// it reads as a lid on a drum at any distance.
 Model mOilCan() {
-  Model m = cylinder(0.25f, -0.25f, 0.25f, 10, true, true);
-  for (int i = 0; i < m.vertexCount(); i++) {
-    V3 p = m.pos[i];
-    if (std::fabs(m.nrm[i].y) > 0.5f) {
-      m.uv[2 * i] = (14.0f + 12.0f * p.x) / 64;
-      m.uv[2 * i + 1] = (12.0f + 12.0f * p.z) / 64;
-    } else {
-      m.uv[2 * i] = (6.0f + 3.0f * (std::atan2(p.z, p.x) / kPi + 1) * 0.5f) / 64;
-      m.uv[2 * i + 1] = (11.5f + 13.0f * (0.25f - p.y) / 0.5f) / 64;
-    }
+  const int seg = 12;
+  const f32 r = 0.25f;
+  Model m;
+  const f32 bands[6] = {-0.25f, -0.17f, -0.12f, 0.12f, 0.17f, 0.25f};
+  for (int i = 0; i < 5; i++)
+    m.add(cylinder(r, bands[i], bands[i + 1], seg, false, false).chip(uvr(uvCrateChip(i % 2 ? CrateChip::Dark : CrateChip::Side))));
+  for (f32 y : {0.25f, -0.25f}) {
+    Model end = disc(0.19f, seg, y).chip(uvr(uvCrateChip(CrateChip::Brass)));
+    end.add(ring(0.19f, r, seg, y).chip(uvr(uvCrateChip(CrateChip::Dark))));
+    if (y < 0) end.flipFaces();
+    m.add(end);
   }
   return m;
 }
@@ -95,28 +95,72 @@ Model mFactoryChimney() {
   return snap(m, v3(-1.45f, 0, -1.45f), v3(1.45f, 50, 1.45f));
 }
 
-static Model crate(V3 mn, V3 mx) {
-  Model m = box(mn, mx);
-  projectPlanar(m, 1, mn, mx, {0, 0, 1, 1});
-  for (int i = 0; i < m.vertexCount(); i++)
-    if (std::fabs(m.nrm[i].y) < 0.5f) {
-      V3 p = m.pos[i], n = m.nrm[i];
-      f32 a = std::fabs(n.x) > 0.5f ? (p.z - mn.z) / (mx.z - mn.z) : (p.x - mn.x) / (mx.x - mn.x);
-      m.uv[2 * i] = a;
-      m.uv[2 * i + 1] = 0.75f + 0.25f * (mx.y - p.y) / (mx.y - mn.y);
-    }
-  return m;
-}
-
-// Ammunition crate, the picture on its lid (power-up models spin about y).
+// Ammunition crate, about 10 x 2.3 x 11 (power-up models spin about y):
+// olive walls, a lid of four boards round a recessed panel, and both crate
+// pictures cut into the panel, the rifle across its middle and four
+// cartridges above and below it. Textures 47 and 48 each paint the other
+// crate's picture in the lid's colour (CrateChip).
 Model mAmmoCrate() {
-  Model m = crate(v3(-5, 0, -5.5f), v3(5, 2.3f, 5.5f));
-  return m;
+  auto chip = [](CrateChip c) { return uvr(uvCrateChip(c)); };
+  Model m = box(v3(-4.9f, 0, -5.4f), v3(4.9f, 2.0f, 5.4f), ALL & ~PY & ~NY).chip(chip(CrateChip::Side));
+  // The boards meet in a pinwheel, each owning one corner.
+  const f32 y0 = 1.95f, y1 = 2.3f, in = 0.7f;
+  m.add(box(v3(-5, y0, -5.5f), v3(5 - in, y1, -5.5f + in), ALL & ~NY & ~PX).chip(chip(CrateChip::Board)));
+  m.add(box(v3(5 - in, y0, -5.5f), v3(5, y1, 5.5f - in), ALL & ~NY & ~PZ).chip(chip(CrateChip::Board)));
+  m.add(box(v3(-5 + in, y0, 5.5f - in), v3(5, y1, 5.5f), ALL & ~NY & ~NX).chip(chip(CrateChip::Board)));
+  m.add(box(v3(-5, y0, -5.5f + in), v3(-5 + in, y1, 5.5f), ALL & ~NY & ~NZ).chip(chip(CrateChip::Board)));
+  // The rifle, muzzle toward +x, "up" toward -z.
+  std::vector<P2> rifle = {{-4.0f, -0.25f}, {-1.6f, -0.35f}, {0.8f, -0.35f}, {0.8f, -0.25f}, {3.5f, -0.25f}, {3.5f, -0.45f},
+                           {3.7f, -0.45f},  {3.7f, -0.25f},  {4.0f, -0.25f}, {4.0f, -0.05f}, {0.8f, -0.05f}, {0.8f, 0.2f},
+                           {0.6f, 0.2f},    {0.75f, 0.95f},  {0.15f, 0.95f}, {0.0f, 0.2f},   {-0.7f, 0.2f},  {-0.85f, 0.85f},
+                           {-1.3f, 0.85f},  {-1.2f, 0.2f},   {-1.6f, 0.2f},  {-4.0f, 0.75f}};
+  for (P2& p : rifle) p.b = (p.b - 0.25f) * 1.25f;
+  const f32 panel = 2.15f;
+  std::vector<std::vector<P2>> lid = {{{-5 + in, -5.5f + in}, {5 - in, -5.5f + in}, {5 - in, 5.5f - in}, {-5 + in, 5.5f - in}}, rifle};
+  Model pictures = flatFaceWithHoles({rifle}, panel).chip(chip(CrateChip::Stencil));
+  // Cartridges standing base to base on the rifle's two sides: a rim, the
+  // case and an ogive tip, pointing out toward the lid's edges.
+  for (f32 side : {-1.0f, 1.0f})
+    for (f32 x : {-2.4f, -0.8f, 0.8f, 2.4f}) {
+      const f32 w = 0.45f, base = 1.35f, rim = base + 0.2f, top = rim + 2.0f;
+      auto at = [&](f32 dx, f32 z) { return P2{x + dx, side * z}; };
+      const std::vector<P2> tip = {at(-w, top), at(w, top), at(0.38f, top + 0.4f), at(0.22f, top + 0.72f), at(0, top + 0.9f),
+                                   at(-0.22f, top + 0.72f), at(-0.38f, top + 0.4f)};
+      pictures.add(flatFaceWithHoles({{at(-w, base), at(w, base), at(w, rim), at(-w, rim)}}, panel).chip(chip(CrateChip::Rim)));
+      pictures.add(flatFaceWithHoles({{at(-w, rim), at(w, rim), at(w, top), at(-w, top)}}, panel).chip(chip(CrateChip::Brass)));
+      pictures.add(flatFaceWithHoles({tip}, panel).chip(chip(CrateChip::Copper)));
+      // The panel's hole runs through every corner of the three parts.
+      std::vector<P2> outline = {at(-w, base), at(w, base), at(w, rim), at(w, top)};
+      outline.insert(outline.end(), tip.begin() + 2, tip.end());
+      outline.insert(outline.end(), {at(-w, top), at(-w, rim)});
+      lid.push_back(outline);
+    }
+  m.add(flatFaceWithHoles(lid, panel).chip(chip(CrateChip::Lid)));
+  return m.add(pictures);
 }
 
+// Fuel can, about 4.2 x 2.9 x 4.7: red walls with a yellow band, a dark
+// foot and rim, a yellow label with a black drop on each half of the lid
+// and the handle across it, every colour a face of its own (CrateChip).
 Model mFuelCan() {
-  Model m = crate(v3(-2.1f, 0, -2.35f), v3(2.1f, 2.6f, 2.35f));
-  m.add(box(v3(-1.4f, 2.6f, -0.3f), v3(1.4f, 2.9f, 0.3f)));
+  auto chip = [](CrateChip c) { return uvr(uvCrateChip(c)); };
+  const V3 mn = v3(-2.1f, 0, -2.35f), mx = v3(2.1f, 2.6f, 2.35f);
+  Model m;
+  const f32 bands[6] = {0, 0.15f, 1.1f, 1.6f, 2.45f, 2.6f};
+  const CrateChip look[5] = {CrateChip::DarkRed, CrateChip::Red, CrateChip::Yellow, CrateChip::Red, CrateChip::DarkRed};
+  for (int i = 0; i < 5; i++) m.add(box(v3(mn.x, bands[i], mn.z), v3(mx.x, bands[i + 1], mx.z), PX | NX | PZ | NZ).chip(chip(look[i])));
+  std::vector<std::vector<P2>> lid = {{{mn.x, mn.z}, {mx.x, mn.z}, {mx.x, mx.z}, {mn.x, mx.z}}};
+  Model labels;
+  for (f32 zc : {-1.25f, 1.25f}) {
+    const std::vector<P2> plate = {{-1.7f, zc - 0.7f}, {1.7f, zc - 0.7f}, {1.7f, zc + 0.7f}, {-1.7f, zc + 0.7f}};
+    std::vector<P2> drop = {{0, zc - 0.55f}, {0.28f, zc - 0.15f}, {0.36f, zc + 0.1f}, {0.3f, zc + 0.32f}, {0.15f, zc + 0.45f},
+                            {0, zc + 0.5f},  {-0.15f, zc + 0.45f}, {-0.3f, zc + 0.32f}, {-0.36f, zc + 0.1f}, {-0.28f, zc - 0.15f}};
+    lid.push_back(plate);
+    labels.add(flatFaceWithHoles({plate, drop}, mx.y).chip(chip(CrateChip::Yellow)));
+    labels.add(flatFaceWithHoles({drop}, mx.y).chip(chip(CrateChip::Black)));
+  }
+  m.add(flatFaceWithHoles(lid, mx.y).chip(chip(CrateChip::Red))).add(labels);
+  m.add(box(v3(-1.4f, 2.6f, -0.3f), v3(1.4f, 2.9f, 0.3f), ALL & ~NY).chip(chip(CrateChip::DarkRed)));
   return m;
 }
 
@@ -306,17 +350,38 @@ Model mHouseSquare() {
   return snap(m, v3(-10, 0, -10), v3(10, 6, 10));
 }
 
-// Helipad: x, z -10..10, y 0.06..0.48; one landing mark across the pad.
-// The deck lies low (the landing box is flattened to y 0.06) so that the
-// corner lights at (+-5, 0.25, +-5) shine above it; a kerb runs round it.
+// Helipad: x, z -10..10, y 0.06..0.48. The deck lies low (the landing box
+// is flattened to y 0.06) so that the corner lights at (+-5, 0.25, +-5)
+// shine above it; a kerb runs round it. The deck's top is cut into its
+// markings, a white border, a yellow ring and the H, each a face of its own
+// in a flat colour, so their edges are the model's and stay sharp however
+// close the landed camera looks; the concrete between them is projected
+// once across the deck. The pieces share their borders and nothing lies on
+// anything else.
 Model mHelipad() {
-  Model m = box(v3(-9.6f, 0.06f, -9.6f), v3(9.6f, 0.14f, 9.6f), ALL & ~NY);
+  Model m = box(v3(-9.6f, 0.06f, -9.6f), v3(9.6f, 0.14f, 9.6f), ALL & ~NY & ~PY);
   // The four kerbs meet in a pinwheel, each owning one corner.
   for (int k = 0; k < 4; k++) {
     Model kerb = taperBox(v3(-10, 0.06f, -10), v3(9.6f, 0.48f, -9.6f), 0.05f, 0.05f, ALL & ~NY);
     m.add(kerb.transform(rotY(90.f * k)));
   }
-  projectPlanar(m, 1, v3(-10, 0, -10), v3(10, 0, 10), {0, 0, 1, 1});
+  const UvRect kerbChip = uvr(uvGrid4((int)PadChip::Kerb)), white = uvr(uvGrid4((int)PadChip::White)),
+               yellow = uvr(uvGrid4((int)PadChip::Yellow));
+  m.chip(kerbChip);
+  auto square = [](f32 h) { return std::vector<P2>{{-h, -h}, {h, -h}, {h, h}, {-h, h}}; };
+  const std::vector<P2> ringOut = ngon(48, 6.9f), ringIn = ngon(48, 6.2f);
+  const std::vector<P2> h = {{-3.1f, -4}, {-1.6f, -4}, {-1.6f, -0.6f}, {1.6f, -0.6f}, {1.6f, -4}, {3.1f, -4},
+                             {3.1f, 4},   {1.6f, 4},   {1.6f, 0.6f},   {-1.6f, 0.6f}, {-1.6f, 4}, {-3.1f, 4}};
+  const f32 top = 0.14f;
+  const UvRect concrete = {kHelipadConcrete.u0 + 2 / 64.f, kHelipadConcrete.v0 + 2 / 64.f, kHelipadConcrete.u1 - 2 / 64.f,
+                           kHelipadConcrete.v1 - 2 / 64.f};
+  for (const auto& rings : {std::vector<std::vector<P2>>{square(9.6f), square(9.2f)}, {square(8.7f), ringOut}, {ringIn, h}}) {
+    Model deck = flatFaceWithHoles(rings, top);
+    m.add(projectPlanar(deck, 1, v3(-9.6f, 0, -9.6f), v3(9.6f, 0, 9.6f), concrete));
+  }
+  m.add(flatFaceWithHoles({square(9.2f), square(8.7f)}, top).chip(white));
+  m.add(flatFaceWithHoles({ringOut, ringIn}, top).chip(yellow));
+  m.add(flatFaceWithHoles({h}, top).chip(white));
   return snap(m, v3(-10, 0.06f, -10), v3(10, 0.48f, 10));
 }
 

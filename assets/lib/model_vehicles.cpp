@@ -469,36 +469,206 @@ Model mCayuseCanopy() {
   return keepFaces(m, [](V3 c, V3) { return c.y >= 0.35f; }).map({0.5f, 0.5f, 0.5f, 0.5f});
 }
 
-// Product logo: a chevron through the trail anchors, its walls rising to
-// two bands of bevels and a flat crown. It is only ever drawn reflectively,
-// so the tilted bands are what make it read as a shape, not a grey slab.
-Model mProductLogo() {
-  std::vector<P2> outline = {{9.706f, -0.273f}, {2.059f, -4.824f}, {-0.676f, -5.677f}, {-6.428f, -4.36f},
-                             {-4.739f, -1.039f}, {4.534f, 0.779f}, {-4.161f, 3.83f}, {-6.113f, 5.303f}};
-  Model m = extrudeY(outline, 0, 0.5f, false, false);
-  const std::vector<P2> rings[3] = {outline, insetOutline(outline, 0.35f), insetOutline(outline, 0.7f)};
-  const f32 ys[3] = {0.5f, 0.9f, 1.2f};
-  size_t n = outline.size();
-  for (int k = 0; k < 2; k++)
+// Product logo: the game's name in bevelled letters, QUORVEL over DANTZ
+// with two chevrons after it, in the x-z plane (x to the right, -z up the
+// screen), over the footprint (-6.428, -5.677)..(9.706, 5.303) the logo's
+// placement was made for. It is only ever drawn reflectively, so the bevels
+// and the leaning crowns are what make the letters read as shapes.
+namespace {
+
+// Lettering coordinates: x to the right, y up the screen (-z of the model).
+using Ring = std::vector<P2>;
+using Glyph = std::vector<Ring>;  // the outline, then its holes
+
+struct Cut {
+  f32 x = 0, y = 0;  // extent of a cut corner along x and along y; 0 = square
+};
+
+// Box x..x+w, y..y+h counter-clockwise from the bottom left, corners cut.
+Ring cutBox(f32 x, f32 y, f32 w, f32 h, Cut bl, Cut br, Cut tr, Cut tl) {
+  Ring r;
+  if (bl.x > 0) r.insert(r.end(), {{x, y + bl.y}, {x + bl.x, y}}); else r.push_back({x, y});
+  if (br.x > 0) r.insert(r.end(), {{x + w - br.x, y}, {x + w, y + br.y}}); else r.push_back({x + w, y});
+  if (tr.x > 0) r.insert(r.end(), {{x + w, y + h - tr.y}, {x + w - tr.x, y + h}}); else r.push_back({x + w, y + h});
+  if (tl.x > 0) r.insert(r.end(), {{x + tl.x, y + h}, {x, y + h - tl.y}}); else r.push_back({x, y + h});
+  return r;
+}
+
+// A counter's cut parallel to the outer cut c, t of material across it; the
+// counter's corner lies s in from the letter's side and b in from its top or
+// bottom.
+Cut innerCut(Cut c, f32 s, f32 b, f32 t) {
+  const f32 l = std::sqrt(c.x * c.x + c.y * c.y), nx = c.y / l, ny = c.x / l, d = c.x * c.y / l + t;
+  return {std::fmax(0.f, (d - ny * b) / nx - s), std::fmax(0.f, (d - nx * s) / ny - b)};
+}
+
+f32 ringArea(const Ring& r) {
+  f32 a = 0;
+  for (size_t i = 0; i < r.size(); i++) a += r[i].a * r[(i + 1) % r.size()].b - r[(i + 1) % r.size()].a * r[i].b;
+  return a;
+}
+
+V3 at(P2 p, f32 y) { return v3(p.a, y, -p.b); }
+
+// A low wall, two bevel bands stepping in, and a flat crown: a shallow
+// relief, since the menus' wide lens would let tall walls hide the counters.
+// Drawn reflectively, a face shows what its normal picks from the
+// sky-and-ground picture: the walls are turned to its dark ring of towers,
+// the bands keep their slopes (sky above, ground below), and the crown's
+// normals tilt toward the sky, more at the row's top (y1) than at its foot
+// (y0), so every stroke runs from pale sky into the skyline.
+Model bevelled(Glyph g, f32 y0, f32 y1) {
+  const f32 ys[3] = {0.05f, 0.2f, 0.28f}, insets[3] = {0, 0.11f, 0.19f};
+  Model m;
+  std::vector<Ring> crown, rims;
+  for (size_t r = 0; r < g.size(); r++) {
+    Ring ring = g[r];
+    const bool hole = r > 0;
+    // The letter lies to the left of every edge: outline counter-clockwise, holes clockwise.
+    if ((ringArea(ring) > 0) == hole) std::reverse(ring.begin(), ring.end());
+    Ring lv[3];
+    for (int k = 0; k < 3; k++) lv[k] = k == 0 ? ring : insetOutline(ring, hole ? -insets[k] : insets[k]);
+    const size_t n = ring.size();
     for (size_t i = 0; i < n; i++) {
-      P2 a = rings[k][i], b = rings[k][(i + 1) % n], bi = rings[k + 1][(i + 1) % n], ai = rings[k + 1][i];
-      // Upward and away from the edge's inner neighbour.
-      V3 out = v3((a.a + b.a) / 2 - (ai.a + bi.a) / 2, 0, (a.b + b.b) / 2 - (ai.b + bi.b) / 2);
-      m.add(face({v3(a.a, ys[k], a.b), v3(b.a, ys[k], b.b), v3(bi.a, ys[k + 1], bi.b), v3(ai.a, ys[k + 1], ai.b)}, out + v3(0, 0.2f, 0)));
+      const size_t j = (i + 1) % n;
+      const V3 out = unit(v3(ring[j].b - ring[i].b, 0, ring[j].a - ring[i].a));
+      Model wall = face({at(ring[i], 0), at(ring[j], 0), at(ring[j], ys[0]), at(ring[i], ys[0])}, out);
+      for (V3& nr : wall.nrm) nr = unit(out * 0.64f + v3(0, 0.77f, 0));
+      m.add(wall);
+      for (int k = 0; k < 2; k++)
+        m.add(face({at(lv[k][i], ys[k]), at(lv[k][j], ys[k]), at(lv[k + 1][j], ys[k + 1]), at(lv[k + 1][i], ys[k + 1])},
+                   out + v3(0, 0.2f, 0)));
     }
-  std::vector<V3> top;
-  for (P2 p : rings[2]) top.push_back(v3(p.a, ys[2], p.b));
-  // The crown is flat, but its normals lean out toward its rim like a
-  // cushion, so the reflection sweeps across it instead of one flat grey.
-  Model crown = face(top, v3(0, 1, 0));
-  V3 mid = v3(0, 0, 0);
-  for (V3 p : top) mid = mid + p * (1.f / top.size());
-  for (int i = 0; i < crown.vertexCount(); i++) {
-    V3 d = crown.pos[i] - mid;
-    d.y = 0;
-    crown.nrm[i] = unit(v3(0, 1, 0) + unit(d) * 0.8f);
+    crown.push_back({});
+    for (P2 p : lv[2]) crown.back().push_back({p.a, -p.b});
+    rims.push_back(ring);
   }
-  return m.add(crown);
+  Model top = flatFaceWithHoles(crown, ys[2]);
+  int v = 0;
+  for (size_t r = 0; r < crown.size(); r++)
+    for (size_t i = 0; i < crown[r].size(); i++, v++) {
+      const V3 rim = unit(at(rims[r][i], 0) - top.pos[v] + v3(0, ys[2], 0));
+      const f32 k = (-top.pos[v].z - y0) / (y1 - y0);
+      top.nrm[v] = unit(v3(0, 1, 0) + v3(0, 0, -1) * (0.18f + 0.3f * k) + rim * 0.25f);
+    }
+  return m.add(top);
+}
+
+}  // namespace
+
+Model mProductLogo() {
+  std::vector<Glyph> glyphs;
+  // QUORVEL: baseline 0.273, cap height 5.404; stems 0.72, bars 0.766 at
+  // the foot and 0.853 at the head; round letters have steep cut corners.
+  const f32 b1 = 0.273f, h1 = 5.404f, s = 0.72f, bt = 0.853f, bb = 0.766f, bm = 0.7f, gap = 0.33f;
+  const f32 t1 = b1 + h1;
+  const Cut c = {0.6f, 1.317f}, none;
+  // Q: the first trail leaves its top-left cut, the fourth the lower right
+  // corner of its counter; the tail hangs below the bottom right corner.
+  {
+    const f32 x = -6.428f, w = 1.689f + s;
+    Ring o = cutBox(x, b1, w, h1, c, none, c, c);
+    Ring tail = {{x + w - 0.9f, b1}, {x + w - 0.65f, b1 - 0.5f}, {x + w + 0.3f, b1 - 0.5f}, {x + w, b1}};
+    o.erase(o.begin() + 2);
+    o.insert(o.begin() + 2, tail.begin(), tail.end());
+    glyphs.push_back({o, cutBox(x + s, b1 + bb, w - 2 * s, h1 - bb - bt, innerCut(c, s, bb, s), none,
+                                innerCut(c, s, bt, s), innerCut(c, s, bt, s))});
+  }
+  const f32 qRight = -6.428f + 1.689f + s, oLeft = -0.676f - c.x, rLeft = 2.059f - s;
+  // U between Q and O; its counter's corners are cut half as far.
+  {
+    const f32 x = qRight + gap, w = oLeft - gap - x;
+    const Cut i = innerCut(c, s, bb, s);
+    const f32 ix = i.x * 0.5f, iy = i.y * 0.5f;
+    glyphs.push_back({{{x, b1 + c.y}, {x + c.x, b1}, {x + w - c.x, b1}, {x + w, b1 + c.y}, {x + w, t1}, {x + w - s, t1},
+                       {x + w - s, b1 + bb + iy}, {x + w - s - ix, b1 + bb}, {x + s + ix, b1 + bb}, {x + s, b1 + bb + iy},
+                       {x + s, t1}, {x, t1}}});
+  }
+  // O: the fifth trail leaves the top end of its top-left cut.
+  {
+    const f32 x = oLeft, w = rLeft - gap - x;
+    const Cut ib = innerCut(c, s, bb, s), it = innerCut(c, s, bt, s);
+    glyphs.push_back({cutBox(x, b1, w, h1, c, c, c, c), cutBox(x + s, b1 + bb, w - 2 * s, h1 - bb - bt, ib, ib, it, it)});
+  }
+  // R, V, E, L share what is left up to the L's foot at x 9.706 (the second
+  // trail); the eighth trail leaves the R's counter at its top left.
+  const f32 wr = 2.05f, wv = 2.0f, we = 1.67f, wl = 1.59f;
+  const f32 gap2 = (9.706f - rLeft - (wr + wv + we + wl)) / 3;
+  {
+    // The leg's right edge runs up into the bowl's cut bottom-right corner.
+    const f32 x = rLeft, w = wr, ym = b1 + 2.3f, legTop = x + 0.85f, legFoot = x + w - 0.8f;
+    const f32 lx = legFoot - legTop, ly = b1 - ym;
+    // (x + w, b1) - t (lx, ly) meets (x + w - c.x, ym) + u (c.x, c.y).
+    const f32 det = -lx * c.y + ly * c.x, rx = -c.x, ry = ym - b1;
+    const f32 t = (rx * c.y - ry * c.x) / det;
+    const P2 joint = {x + w - t * lx, b1 - t * ly};
+    const Cut ib = innerCut(c, s, bm, s), it = innerCut(c, s, bt, s);
+    glyphs.push_back({{{x, b1}, {x + s, b1}, {x + s, ym}, {legTop, ym}, {legFoot, b1}, {x + w, b1}, joint,
+                       {x + w, ym + c.y}, {x + w, t1 - c.y}, {x + w - c.x, t1}, {x, t1}},
+                      {{x + s, ym + bm}, {x + w - s - ib.x, ym + bm}, {x + w - s, ym + bm + ib.y}, {x + w - s, t1 - bt - it.y},
+                       {x + w - s - it.x, t1 - bt}, {x + s, t1 - bt}}});
+  }
+  {
+    const f32 x = rLeft + wr + gap2, w = wv, foot = 0.66f, leg = 0.78f;
+    glyphs.push_back({{{x, t1}, {x + (w - foot) / 2, b1}, {x + (w + foot) / 2, b1}, {x + w, t1}, {x + w - leg, t1},
+                       {x + w / 2, b1 + 1.7f}, {x + leg, t1}}});
+  }
+  {
+    const f32 x = rLeft + wr + wv + 2 * gap2, w = we, ym = b1 + h1 * 0.52f;
+    glyphs.push_back({{{x, b1}, {x + w, b1}, {x + w, b1 + bb}, {x + s, b1 + bb}, {x + s, ym - bm / 2}, {x + w - 0.22f, ym - bm / 2},
+                       {x + w - 0.22f, ym + bm / 2}, {x + s, ym + bm / 2}, {x + s, t1 - bt}, {x + w, t1 - bt}, {x + w, t1}, {x, t1}}});
+  }
+  {
+    const f32 x = 9.706f - wl, w = wl;
+    glyphs.push_back({{{x, b1}, {x + w, b1}, {x + w, b1 + bb}, {x + s, b1 + bb}, {x + s, t1}, {x, t1}}});
+  }
+  // DANTZ: baseline -5.303 (the D's foot, the third trail), cap height 4.524,
+  // strokes 0.62. The sixth trail leaves the top of the cut in the D's
+  // counter, the seventh the Z's top left corner.
+  const f32 b2 = -5.303f, h2 = 4.524f, s2 = 0.7f, g2 = 0.3f;
+  const f32 t2 = b2 + h2;
+  const f32 dLeft = -6.113f, dCounter = -4.161f - dLeft, dw = dCounter + s2;
+  // The D's counter cut is parallel to the outer ones (slope of the row
+  // above); the outer cut keeps s2 of letter across it.
+  const Cut di = {(1.473f - s2) * c.x / c.y, 1.473f - s2};
+  Cut dc;
+  {
+    const f32 l = std::sqrt(di.x * di.x + di.y * di.y), a = di.y / l, e = di.x / l;
+    const f32 d = a * dCounter - e * (s2 + di.y) + s2;
+    dc = {dw - d / a, (a * dw - d) / e};
+  }
+  glyphs.push_back({cutBox(dLeft, b2, dw, h2, none, dc, dc, none), cutBox(dLeft + s2, b2 + s2, dw - 2 * s2, h2 - 2 * s2, none, di, di, none)});
+  const f32 wa = (4.534f - g2 - (dLeft + dw + g2) - 2 * g2) / 3;
+  {
+    const f32 x = dLeft + dw + g2, w = wa, bar = b2 + 1.55f;
+    const Cut i = innerCut(dc, s2, s2, s2);
+    glyphs.push_back({{{x, b2}, {x + s2, b2}, {x + s2, bar}, {x + w - s2, bar}, {x + w - s2, b2}, {x + w, b2}, {x + w, t2 - dc.y},
+                       {x + w - dc.x, t2}, {x + dc.x, t2}, {x, t2 - dc.y}},
+                      cutBox(x + s2, bar + s2, w - 2 * s2, t2 - s2 - bar - s2, none, none, i, i)});
+  }
+  {
+    const f32 x = dLeft + dw + wa + 2 * g2, w = wa, d = 1.65f;
+    glyphs.push_back({{{x, b2}, {x + s2, b2}, {x + s2, t2 - d}, {x + w - s2, b2}, {x + w, b2}, {x + w, t2}, {x + w - s2, t2},
+                       {x + w - s2, b2 + d}, {x + s2, t2}, {x, t2}}});
+  }
+  {
+    const f32 x = dLeft + dw + 2 * wa + 3 * g2, w = wa, stem = (w - s2) / 2;
+    glyphs.push_back({{{x + stem, b2}, {x + stem + s2, b2}, {x + stem + s2, t2 - s2}, {x + w, t2 - s2}, {x + w, t2}, {x, t2},
+                       {x, t2 - s2}, {x + stem, t2 - s2}}});
+  }
+  {
+    const f32 x = 4.534f, w = wa, k = 1.0f;
+    glyphs.push_back({{{x, b2}, {x + w, b2}, {x + w, b2 + s2}, {x + k, b2 + s2}, {x + w, t2 - s2}, {x + w, t2}, {x, t2},
+                       {x, t2 - s2}, {x + w - k, t2 - s2}, {x, b2 + s2}}});
+  }
+  // Two chevrons fill the row out toward the L.
+  for (int i = 0; i < 2; i++) {
+    const f32 x = 4.534f + wa + 0.35f + 1.05f * i, t = 0.62f, run = 0.8f, ym = b2 + h2 / 2;
+    glyphs.push_back({{{x, b2}, {x + t, b2}, {x + t + run, ym}, {x + t, t2}, {x, t2}, {x + run, ym}}});
+  }
+  Model m;
+  for (size_t i = 0; i < glyphs.size(); i++) m.add(i < 7 ? bevelled(glyphs[i], b1, t1) : bevelled(glyphs[i], b2, t2));
+  return m;
 }
 
 // End-scene blade: one drooping blade from the hub; the draw's y scale

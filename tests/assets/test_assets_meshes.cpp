@@ -524,28 +524,59 @@ TEST(AssetsMeshes, SolidModelsSampleOnlyKeptTexels) {
   }
 }
 
-// Models on the 64-texel chip atlases (the props atlas and the three ship
-// liveries, 4 x 4 chips of 16 texels) keep every triangle's texture
-// rectangle inside one chip with two texels to spare, so filtering and the
-// smaller mipmap levels never pull in a neighbouring chip's colour.
+// The texel rectangle (64-texel page) of triangle k's texture coordinates.
+struct TexelBox {
+  f64 u0 = 1e9, v0 = 1e9, u1 = -1e9, v1 = -1e9;
+  bool inside(f64 x0, f64 y0, f64 x1, f64 y1) const {
+    const f64 slack = 1e-3;
+    return u0 >= x0 - slack && u1 <= x1 + slack && v0 >= y0 - slack && v1 <= y1 + slack;
+  }
+};
+TexelBox texelBox(const Mesh* m, int k) {
+  TexelBox b;
+  for (int j = 0; j < 3; j++) {
+    int i = m->indices[k + j];
+    b.u0 = std::min(b.u0, 64.0 * m->texCoords[2 * i]), b.u1 = std::max(b.u1, 64.0 * m->texCoords[2 * i]);
+    b.v0 = std::min(b.v0, 64.0 * m->texCoords[2 * i + 1]), b.v1 = std::max(b.v1, 64.0 * m->texCoords[2 * i + 1]);
+  }
+  return b;
+}
+
+// Models on the 64-texel chip atlases (the props atlas, the three ship
+// liveries and the power-up crates, 4 x 4 chips of 16 texels) keep every
+// triangle's texture rectangle inside one chip with two texels to spare, so
+// filtering and the smaller mipmap levels never pull in a neighbouring
+// chip's colour.
 TEST(AssetsMeshes, AtlasModelsKeepAGutterInsideTheirChips) {
   const int ids[] = {9,  10, 12, 13, 14, 16, 26, 35, 37, 50, 51, 54, 57, 58, 59, 67, 68, 70,
-                     74, 75, 76, 77, 80, 81, 82, 83, 88, 101, 102, 104, 108, 109, 110, 112, 117};
+                     74, 75, 76, 77, 80, 81, 82, 83, 88, 101, 102, 104, 108, 109, 110, 112, 117,
+                     (int)MeshId::OilCan, (int)MeshId::AmmoCrate, (int)MeshId::FuelCan};
   for (int id : ids) {
     SCOPED_TRACE("mesh " + std::to_string(id));
     const Mesh* m = meshById(static_cast<MeshId>(id));
     int outside = 0;
     for (int k = 0; k < m->indexCount; k += 3) {
-      f64 u0 = 1e9, v0 = 1e9, u1 = -1e9, v1 = -1e9;
-      for (int j = 0; j < 3; j++) {
-        int i = m->indices[k + j];
-        u0 = std::min(u0, 64.0 * m->texCoords[2 * i]), u1 = std::max(u1, 64.0 * m->texCoords[2 * i]);
-        v0 = std::min(v0, 64.0 * m->texCoords[2 * i + 1]), v1 = std::max(v1, 64.0 * m->texCoords[2 * i + 1]);
-      }
-      const f64 cu = 16.0 * std::floor((u0 + u1) / 32.0), cv = 16.0 * std::floor((v0 + v1) / 32.0);
-      const f64 slack = 1e-3;
-      if (u0 < cu + 2 - slack || u1 > cu + 14 + slack || v0 < cv + 2 - slack || v1 > cv + 14 + slack) ++outside;
+      const TexelBox b = texelBox(m, k);
+      const f64 cu = 16.0 * std::floor((b.u0 + b.u1) / 32.0), cv = 16.0 * std::floor((b.v0 + b.v1) / 32.0);
+      if (!b.inside(cu + 2, cv + 2, cu + 14, cv + 14)) ++outside;
     }
     EXPECT_EQ(outside, 0) << "of " << m->indexCount / 3 << " triangles";
   }
+}
+
+// The helipad samples its concrete block two texels in from its edges and
+// each marking the middle of its flat chip; the markings and kerb cover a
+// good part of the model.
+TEST(AssetsMeshes, HelipadKeepsItsConcreteAndMarkingsInTheirCells) {
+  const Mesh* m = meshById(MeshId::Helipad);
+  int outside = 0, marked = 0;
+  for (int k = 0; k < m->indexCount; k += 3) {
+    const TexelBox b = texelBox(m, k);
+    const f64 cu = 16.0 * std::floor((b.u0 + b.u1) / 32.0), cv = 16.0 * std::floor((b.v0 + b.v1) / 32.0);
+    const bool chip = cu == 48 || cv == 48;
+    marked += chip;
+    if (!(chip ? b.inside(cu + 2, cv + 2, cu + 14, cv + 14) : b.inside(2, 2, 46, 46))) ++outside;
+  }
+  EXPECT_EQ(outside, 0) << "of " << m->indexCount / 3 << " triangles";
+  EXPECT_GT(marked, m->indexCount / 3 / 4);
 }

@@ -158,19 +158,18 @@ TEST(AssetTextures, FixedAtlasCellsHoldTheirArt) {
   View emblem(18);
   EXPECT_GT(emblem.maxAlpha(1, 1, 255, 255), 200);
 
-  // Letter pieces: ink inside each rectangle, none outside all of them.
+  // Letter cells: ink inside each, none outside all of them, and a clear
+  // border round each, so touching cells never filter into one another.
   View letters(19);
-  const int pieces[8][4] = {{16, 1, 57, 124}, {82, 1, 55, 124}, {142, 1, 62, 124}, {208, 1, 28, 124},
-                            {6, 131, 56, 124}, {71, 131, 54, 124}, {132, 131, 57, 124}, {195, 131, 54, 124}};
   int outside = 0;
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       bool in = false;
-      for (auto& p : pieces) in = in || (x >= p[0] && x < p[0] + p[2] && y >= p[1] && y < p[1] + p[3]);
+      for (const LetterCell& p : kLetterCells) in = in || (x > p.x && x < p.x + p.w - 1 && y > p.y && y < p.y + p.h - 1);
       if (!in && letters.at(x, y)[3] != 0) ++outside;
     }
   EXPECT_EQ(outside, 0);
-  for (auto& p : pieces) EXPECT_GT(letters.maxAlpha(p[0], p[1], p[0] + p[2], p[1] + p[3]), 200);
+  for (const LetterCell& p : kLetterCells) EXPECT_GT(letters.maxAlpha(p.x, p.y, p.x + p.w, p.y + p.h), 200) << p.letter;
 
   View icons54(54);
   for (int q = 0; q < 4; ++q) {

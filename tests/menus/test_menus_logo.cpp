@@ -1,9 +1,15 @@
-// Backdrops and the product logo without a window: the bamboo's fixed
-// layout from our own C-library generator, the freefall's zoom cycle, and
-// the logo's trails going with it.
+// Backdrops and the logos without a window: the bamboo's fixed layout from
+// our own C-library generator, the freefall's zoom cycle, the product logo's
+// trails going with it and leaving its letters, and the maker's letter
+// pieces spelling the maker.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "effects/line3d.h"
+#include "engine/gfx/texture.h"
+#include "engine/mesh_data.h"
+#include "assets/texture_data.h"
 #include "base/math.h"
 #include "engine/sound/sound.h"
 #include "ui/app.h"
@@ -175,6 +181,77 @@ TEST_F(BackdropTest, RegisteredScreensAreBuiltForTheirIds) {
   GameGlobals::governor = nullptr;
   app->hideStreaks();
   GameGlobals::portrait = 1;
+}
+
+// The maker's logo reads DRELL MOSKY: its pieces draw the cells of those
+// letters, and wherever two pieces stand for different letters their cells
+// of texture 19 hold different pictures (the alpha of each cell scaled to a
+// common 16 x 32 grid). Pieces of the same letter may share a cell.
+TEST(MakerLogo, PiecesSpellTheMakerInCellsThatDifferWhereTheLettersDo) {
+  const std::string spelled = "DRELLMOSKY";
+  std::vector<LetterCell> cells;
+  for (const LogoPiece& p : kLogoLeftPieces) cells.push_back(p.cell);
+  for (const LogoPiece& p : kLogoRightPieces) cells.push_back(p.cell);
+  TextureImageInfo t;
+  readTextureImage(gTextureImages[19], &t);
+  auto picture = [&](const LetterCell& c) {
+    std::vector<f32> a;
+    for (int j = 0; j < 32; ++j)
+      for (int i = 0; i < 16; ++i) {
+        const int x = c.x + (2 * i + 1) * c.w / 32, y = c.y + (2 * j + 1) * c.h / 64;
+        a.push_back(t.pixels[((size_t)y * t.width + x) * 4 + 3] / 255.0f);
+      }
+    return a;
+  };
+  for (size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cells[i].letter, spelled[i]);
+    EXPECT_EQ(cells[i].h, 124) << "the cell height stays";
+  }
+  for (size_t i = 0; i < cells.size(); ++i)
+    for (size_t j = i + 1; j < cells.size(); ++j) {
+      if (spelled[i] == spelled[j]) continue;
+      SCOPED_TRACE(std::string("pieces ") + spelled[i] + std::to_string(i) + " and " + spelled[j] + std::to_string(j));
+      const std::vector<f32> a = picture(cells[i]), b = picture(cells[j]);
+      f32 d = 0;
+      for (size_t k = 0; k < a.size(); ++k) d += std::fabs(a[k] - b[k]);
+      EXPECT_GT(d / a.size(), 0.08f);
+    }
+}
+
+// Every trail leaves a corner of the product logo's letters: a point of
+// their base outline where two walls meet at an angle. The model keeps the
+// footprint the placement was made for.
+TEST(ProductLogoModel, TrailsLeaveCornersOfTheLettersAndTheFootprintStays) {
+  const Mesh* m = meshById(MeshId::ProductLogo);
+  f32 lo[3], hi[3];
+  meshExtents(m, lo, hi);
+  EXPECT_NEAR(lo[0], -6.428f, 1e-3f);
+  EXPECT_NEAR(hi[0], 9.706f, 1e-3f);
+  EXPECT_NEAR(lo[2], -5.677f, 1e-3f);
+  EXPECT_NEAR(hi[2], 5.303f, 1e-3f);
+  EXPECT_NEAR(lo[1], 0.0f, 1e-4f);
+  for (int a = 0; a < QDLogo::kTrails; ++a) {
+    SCOPED_TRACE(a);
+    const f32* q = QDLogo::kTrailAnchors[a];
+    // The horizontal directions of the faces that stand on the base at the anchor.
+    std::vector<Vec3> walls;
+    for (int k = 0; k < m->indexCount; k += 3) {
+      bool touches = false;
+      for (int j = 0; j < 3; ++j) {
+        const f32* p = m->positions + 3 * m->indices[k + j];
+        touches = touches || (std::fabs(p[0] - q[0]) < 2e-3f && std::fabs(p[1]) < 1e-4f && std::fabs(p[2] - q[2]) < 2e-3f);
+      }
+      if (!touches) continue;
+      const f32* n = m->normals + 3 * m->indices[k];
+      const f32 l = std::sqrt(n[0] * n[0] + n[2] * n[2]);
+      if (l > 0.1f) walls.push_back({n[0] / l, 0, n[2] / l});
+    }
+    ASSERT_GE(walls.size(), 2u) << "no wall stands on the anchor";
+    f32 least = 1;
+    for (const Vec3& w : walls) least = std::fmin(least, w.x * walls[0].x + w.z * walls[0].z);
+    EXPECT_LT(least, std::cos(20 * 3.14159265f / 180)) << "the outline runs straight through the anchor";
+  }
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 // the title, with screenshots of each.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "engine/globals.h"
 #include "engine/gfx/renderer.h"
 #include "engine/node.h"
@@ -209,6 +215,106 @@ TEST(BackdropGl, EachBackdropFillsTheScreen) {
     }
     EXPECT_FALSE(h.screenshot(c.name).empty());
     c.backdrop->release();
+  }
+}
+
+// The scene as the frame step draws it, from the state its overlays leave.
+void drawScene() {
+  glEnable(GL_TEXTURE_2D);
+  gRenderer->boundTexture = -1;
+  gRenderer->renderFrame();
+}
+
+// Where the product logo is drawn: the scene drawn once more on black with
+// everything but the logo hidden (the clock standing still); 1 per pixel it
+// covers.
+std::vector<u8> logoMask(Harness& h, QDLogo* logo) {
+  std::vector<std::pair<Node*, u8>> kept;
+  for (Node* c = GameGlobals::screenRoot->firstChild; c; c = c->nextSibling)
+    if (c != logo) {
+      kept.push_back({c, c->passFlags});
+      c->passFlags &= (u8)~(PassFlag::Draw | PassFlag::Translucent);
+    }
+  const u8 clear = gRenderer->clearColour;
+  gRenderer->clearColour = 1;
+  drawScene();
+  const std::vector<u8> px = h.readPixels();
+  gRenderer->clearColour = clear;
+  for (auto& k : kept) k.first->passFlags = k.second;
+  std::vector<u8> mask(px.size() / 4);
+  for (size_t i = 0; i < mask.size(); ++i) mask[i] = px[4 * i] + px[4 * i + 1] + px[4 * i + 2] > 24;
+  return mask;
+}
+
+// Separate shapes of at least `least` pixels in the mask (4-connected).
+int shapesIn(const std::vector<u8>& mask, int width, int height, int least) {
+  std::vector<u8> seen(mask.size(), 0);
+  std::vector<int> stack;
+  int shapes = 0;
+  for (size_t start = 0; start < mask.size(); ++start) {
+    if (!mask[start] || seen[start]) continue;
+    int size = 0;
+    stack.push_back((int)start);
+    seen[start] = 1;
+    while (!stack.empty()) {
+      const int i = stack.back();
+      stack.pop_back();
+      ++size;
+      const int x = i % width, y = i / width;
+      const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& q : next) {
+        if (q[0] < 0 || q[1] < 0 || q[0] >= width || q[1] >= height) continue;
+        const int j = q[1] * width + q[0];
+        if (mask[(size_t)j] && !seen[(size_t)j]) {
+          seen[(size_t)j] = 1;
+          stack.push_back(j);
+        }
+      }
+    }
+    if (size >= least) ++shapes;
+  }
+  return shapes;
+}
+
+// The title's product logo spells the game's name: drawn alone it falls
+// into the separate shapes of its letters (the plain chevron it replaced
+// was one), on the title page three seconds in and on the main page where
+// it is smallest, in both layouts.
+TEST(TitleLogoGl, TheNameReadsAsItsLettersOnBothLayoutsAndPages) {
+  struct Case {
+    const char* name;
+    i32 width, height;
+    bool mainPage;
+  };
+  const Case cases[] = {
+      {"title_logo_landscape", 900, 600, false},
+      {"title_logo_landscape_main_page", 900, 600, true},
+      {"title_logo_portrait", 600, 900, false},
+      {"title_logo_portrait_main_page", 600, 900, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HarnessOptions o;
+    o.width = c.width;
+    o.height = c.height;
+    Harness h(o);
+    ASSERT_TRUE(h.started());
+    ScreenSwitcher::commercialPending = 0;
+    h.ticks(5);
+    h.click(c.width / 2, c.height / 2);  // cuts the maker's logo short
+    ASSERT_NE(ticksUntil<MainMenu>(h, 60), 0u);
+    h.ticks(90);
+    MainMenu* menu = screenOf<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    if (c.mainPage) {
+      h.click(c.width / 2, c.height / 2);
+      h.ticks(45);  // the logo's half-second tween to the corner and the pages' slide
+    }
+    ASSERT_NE(menu->logo, nullptr);
+    drawScene();
+    EXPECT_FALSE(h.screenshot(c.name).empty());
+    const int shapes = shapesIn(logoMask(h, menu->logo), c.width, c.height, 40);
+    EXPECT_GE(shapes, 12) << "QUORVEL DANTZ: twelve letters and two chevrons";
   }
 }
 
