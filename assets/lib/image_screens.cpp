@@ -270,13 +270,15 @@ Img paintLetters19() {
   return im;
 }
 
-// 39: the lock bracket: an L with its corner at the top right.
+// 39: the lock bracket: an L with its corner at the top left, the texel the
+// HUD quad shows at its (+1, +1) corner, so the four turned copies frame the
+// target as corners instead of a pinwheel.
 Img paintLockBracket39() {
   Img im(32, 32, Col{0, 0, 0, 0});
-  fillRect(im, 5, 1, 31, 6.5f, kRim);
-  fillRect(im, 25.5f, 1, 31, 27, kRim);
-  fillRect(im, 6, 2, 30, 5, kWhite);
-  fillRect(im, 27, 2, 30, 26, kWhite);
+  fillRect(im, 1, 1, 27, 6.5f, kRim);
+  fillRect(im, 1, 1, 6.5f, 27, kRim);
+  fillRect(im, 2, 2, 26, 5, kWhite);
+  fillRect(im, 2, 2, 5, 26, kWhite);
   return im;
 }
 

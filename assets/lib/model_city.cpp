@@ -405,9 +405,10 @@ Model mChimney() {
 }
 
 // Parking bays: nine bays, one repeat of the marking texture per bay. Only
-// the lock bracket's top arm is used (u between its left end and its
-// column), so each repeat paints one straight bay line, not a hook.
-Model mParkingBays() { return flatQuad(-2.5f, -15, 2.5f, 15, 0, {6.5f / 32, 0, 25.0f / 32, 9}); }
+// the lock bracket's top arm is used (u between its column and its right
+// end, running right to left), so each repeat paints one straight bay line,
+// not a hook.
+Model mParkingBays() { return flatQuad(-2.5f, -15, 2.5f, 15, 0, {25.5f / 32, 0, 7.0f / 32, 9}); }
 
 // Corner tile: the kerb edge (v 0) folds round the -z, +x corner.
 Model mCornerTile() {

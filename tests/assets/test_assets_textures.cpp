@@ -149,11 +149,11 @@ TEST(AssetTextures, FixedAtlasCellsHoldTheirArt) {
   // The arrow points to its cell's top right: more ink there than bottom left.
   EXPECT_GT(sym.maxAlpha(22, 0, 31, 9), 200);
 
-  // The lock bracket's L has its corner at the top right (the HUD's quad
-  // corner (+1, +1)); the bottom left stays clear.
+  // The lock bracket's L has its corner at the top left (the texel the
+  // HUD's quad shows at its (+1, +1) corner); the bottom right stays clear.
   View bracket(39);
-  EXPECT_GT(bracket.maxAlpha(26, 0, 32, 6), 200);
-  EXPECT_EQ(bracket.maxAlpha(0, 8, 20, 32), 0);
+  EXPECT_GT(bracket.maxAlpha(0, 0, 6, 6), 200);
+  EXPECT_EQ(bracket.maxAlpha(12, 8, 32, 32), 0);
 
   View emblem(18);
   EXPECT_GT(emblem.maxAlpha(1, 1, 255, 255), 200);

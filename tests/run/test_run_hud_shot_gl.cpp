@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "city/city_view.h"
 #include "engine/actor.h"
@@ -83,6 +84,39 @@ Ink inkIn(const CityPicture& with, const CityPicture& without, Rect r, Paint pai
       ink.distance += std::hypot(x + 0.5 - cx, y + 0.5 - cy);
     }
   return ink;
+}
+
+// The share of red HUD pixels in r whose mirror image about the vertical
+// line x = cx (or, with acrossY, the horizontal line y = cy) is red too,
+// within a pixel. Frames of corner brackets are mirror-symmetric; a
+// pinwheel of them is not.
+f64 mirrorShare(const CityPicture& with, const CityPicture& without, Rect r, f64 cx, f64 cy, bool acrossY) {
+  const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+  std::vector<u8> red((size_t)w * h, 0);
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) {
+      if (x < 0 || y < 0 || x >= with.width || y >= with.height) continue;
+      const size_t i = 4 * ((size_t)(with.height - 1 - y) * with.width + x);
+      const u8* c = &with.rgba[i];
+      red[(size_t)(y - r.y0) * w + (x - r.x0)] =
+          changedAt(with, without, i) && c[0] > 140 && c[1] < 100 && c[2] < 100;
+    }
+  auto redAt = [&](int x, int y) {
+    return x >= r.x0 && y >= r.y0 && x < r.x1 && y < r.y1 && red[(size_t)(y - r.y0) * w + (x - r.x0)];
+  };
+  int inked = 0, mirrored = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) {
+      if (!redAt(x, y)) continue;
+      ++inked;
+      const int mx = acrossY ? x : (int)std::floor(2 * cx - x - 0.5);
+      const int my = acrossY ? (int)std::floor(2 * cy - y - 0.5) : y;
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy)
+        for (int dx = -1; dx <= 1 && !found; ++dx) found = redAt(mx + dx, my + dy);
+      mirrored += found;
+    }
+  return inked ? (f64)mirrored / inked : 0;
 }
 
 // Everything the HUD drew near `at` lies inside it (a pixel of slack for
@@ -217,6 +251,11 @@ f64 expectLockFrame(const CityPicture& with, const CityPicture& without, const C
   EXPECT_NEAR((ink.minX + ink.maxX + 1) / 2.0, cx, 2.0) << "centred on the target";
   EXPECT_NEAR((ink.minY + ink.maxY + 1) / 2.0, cy, 2.0);
   EXPECT_LE(std::max(ink.maxX + 1 - ink.minX, ink.maxY + 1 - ink.minY) / 2.0, reach + 1.5);
+  // Each bracket's corner points away from the target, so the four frame it
+  // symmetrically about both axes.
+  const Rect square = {(int)cx - look, (int)cy - look, (int)cx + look + 1, (int)cy + look + 1};
+  EXPECT_GT(mirrorShare(with, without, square, cx, cy, false), 0.9) << "mirrored left to right";
+  EXPECT_GT(mirrorShare(with, without, square, cx, cy, true), 0.9) << "mirrored top to bottom";
   return ink.meanDistance();
 }
 
