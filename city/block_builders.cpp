@@ -400,7 +400,7 @@ void buildFarmyard(Area* area, u32 seed, Vec3 c, i32 sx, i32 sz, Node* parent, F
           RandomState k{randNext(&g)};
           Placement p = placeAt(c.x, c.y, c.z, (f32)randRange(&k, 0, 360));
           RandomState s{randNext(&k)};
-          spawnStep(parent, false, [&]() { return newCar(0, s, &p); });
+          spawnStep(parent, false, [&]() { return newCar(VehicleType::SmallCar, s, &p); });
         }
         break;
       case 2:

@@ -212,7 +212,7 @@ bool placeParcelFeature(ParcelPalette* pal, Node* parent, const Vec3* lo, const 
     case 11: {
       const u32 seed = randNext(g);
       spawnStep(parent, false, [&]() {
-        Node* car = newRoamingCar(8, RandomState{seed}, lo, hi);
+        Node* car = newRoamingCar(VehicleType::RoamingSmallCar, RandomState{seed}, lo, hi);
         if (f32* speed = spawnTable().carSpeedFactor(car)) *speed *= 0.5f;
         return car;
       });

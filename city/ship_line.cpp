@@ -155,7 +155,7 @@ void ShipLine::buildNow() {
       }
     } else if ((randNext(r) & 15u) == 0) {
       RandomState k{randNext(r)};
-      VehicleType type = (VehicleType)(randNext(&k) & 1u);
+      VehicleType type = (VehicleType)(randNext(&k) & 1u);  // SmallCar or LargeCar
       f32 yaw = (f32)randRange(&k, 0, 360);
       f32 z = randLerp(&k, -1.0f, 1.0f);
       f32 x = randLerp(&k, -1.0f, 1.0f);

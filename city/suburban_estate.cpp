@@ -231,7 +231,7 @@ void SuburbanEstate::buildNow() {
     f32 yaw = 90.0f * (f32)(randNext(&kgen) & 3u);
     RandomState s{randNext(&kgen)};
     Placement p = at(x, 0.2f, z, yaw);
-    spawnStep(this, false, [&]() { return newCar((VehicleType)0, s, &p); });
+    spawnStep(this, false, [&]() { return newCar(VehicleType::SmallCar, s, &p); });
   }
 
   {

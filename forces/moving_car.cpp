@@ -29,8 +29,6 @@ constexpr u16 kPoliceRadioSound = 19;
 constexpr u16 kMissileWarning = 40;
 constexpr u16 kEscapeSound = 47;
 
-bool isPolice(u8 type) { return type == 2 || type == 10; }
-
 void attachShot(Node* layer, Node* shot) {
   if (!shot) return;
   if (layer)
@@ -71,20 +69,22 @@ const TurretParams MovingCar::turretParams = {30, 90, 6, 45, 10000.0f, -10.0f, 2
                                               0.0f, 0.0f, 0.0f, 70.0f, 0};
 
 u16 engineLoopFor(const Car* car, f32* pitch) {
+  using V = VehicleType;
   switch (car->vehicleType) {
-    case 0: case 1: case 8: case 9:
+    case V::SmallCar: case V::LargeCar: case V::RoamingSmallCar: case V::RoamingLargeCar:
       *pitch = 1.0f + (car->speedFactor - 0.5f) / 2.0f;
-      return 22;
-    case 2: case 10:
+      return SoundId::CarEngine;
+    case V::PoliceCar: case V::RoamingPoliceCar:
       *pitch = 1.0f + (car->speedFactor - 0.5f) / 2.0f;
-      return 25;
-    case 3: case 4: case 6: case 11: case 12: case 13:
+      return SoundId::PoliceEngine;
+    case V::Tank: case V::TankVariant: case V::Truck: case V::RoamingTank: case V::RoamingTankVariant:
+    case V::RoamingTruck:
       *pitch = 1.0f;
-      return 26;
-    case 5:
+      return SoundId::HeavyEngine;
+    case V::Motorcycle:
       *pitch = car->speedFactor + 0.7f;
-      return 24;
-    case 7:
+      return SoundId::MotorcycleEngine;
+    case V::Speedboat:
       *pitch = 1.0f;
       return 21;
     default:
@@ -138,7 +138,8 @@ void MovingCar::boardOccupants() {
   if (occupantLook != -1) return;
   if (isPolice(vehicleType))
     occupantLook = 5;
-  else if (vehicleType == 1 || vehicleType == 9 || vehicleType == 7)
+  else if (vehicleType == VehicleType::LargeCar || vehicleType == VehicleType::RoamingLargeCar ||
+           vehicleType == VehicleType::Speedboat)
     occupantLook = (i8)randRange(&this->CarState::seed, 0, 3);
 }
 
@@ -189,7 +190,7 @@ void MovingCar::onMessage(Message* msg) {
       push = Vec3{m->direction.x * m->impulse / mass, 0.0f, m->direction.z * m->impulse / mass};
       hitPoints -= m->damage - armour;
       boardOccupants();
-      if (vehicleType == 7) persistent = 1;
+      if (vehicleType == VehicleType::Speedboat) persistent = 1;
       if (kind == 0) Marker::setKind(this, MarkerKind::Hostile);
       break;
     }
@@ -205,7 +206,7 @@ void MovingCar::onMessage(Message* msg) {
       const f32 k = m->force * f * 128.0f / mass;
       push = Vec3{d.x / L * k, 0.0f, d.z / L * k};
       f32 v = m->damage * f * f - armour;
-      if (vehicleType == 7) v *= 2.0f;
+      if (vehicleType == VehicleType::Speedboat) v *= 2.0f;
       if (v > 0.0f) hitPoints -= v;
       break;
     }
@@ -279,13 +280,13 @@ void MovingCar::onMessage(Message* msg) {
     hitPoints = 0.0f;
     h = 0.0f;
     started = true;
-    if (vehicleType == 7) {
+    if (vehicleType == VehicleType::Speedboat) {
       dyingCountdown = 180;
     } else {
       dyingCountdown = (u8)(int)(randLerp(r, 0.5f, 1.0f) * (mass / 128.0f + 32.0f));
     }
-    if (vehicleType == 2 && occupantLook >= 0 && randRange(r, 0, 6) == 0) {
-      playDelayed(0.7f, kPoliceRadioSound, 0.4f, randLerp(r, 0.9f, 1.1f));
+    if (vehicleType == VehicleType::PoliceCar && occupantLook >= 0 && randRange(r, 0, 6) == 0) {
+      playDelayed(0.7f, SoundId::PoliceRadio, 0.4f, randLerp(r, 0.9f, 1.1f));
       dyingCountdown = 84;
     }
   }
@@ -294,7 +295,7 @@ void MovingCar::onMessage(Message* msg) {
 
 void MovingCar::becomeWreck() {
   RandomState* r = &this->CarState::seed;
-  if (vehicleType != 7) {
+  if (vehicleType != VehicleType::Speedboat) {
     if ((randNext(r) & 3u) == 0 && riderThrown == 0) {
       Vec3 at, still{0.0f, 0.0f, 0.0f};
       getPosition(&at);
@@ -310,14 +311,14 @@ void MovingCar::becomeWreck() {
     spec.colour = 0;
     spec.mesh = meshById(MeshId::BurntTank);
     spec.scale = 1.0f;
-  } else if (vehicleType == 6 || vehicleType == 13) {
+  } else if (vehicleType == VehicleType::Truck || vehicleType == VehicleType::RoamingTruck) {
     spec.mesh = meshById(MeshId::BurntTruck);
     spec.scale = 1.0f;
-  } else if (vehicleType == 7) {
+  } else if (vehicleType == VehicleType::Speedboat) {
     spec.mesh = mesh;
     spec.scale = 1.0f;
     spec.placement.y -= 0.5f;
-  } else if (vehicleType == 5) {
+  } else if (vehicleType == VehicleType::Motorcycle) {
     spec.mesh = mesh;
     spec.scale = 1.0f;
     spec.placement.yaw += 180.0f;
@@ -340,7 +341,8 @@ void MovingCar::act() {
   if (dyingCountdown > 0) {
     enginePitch += (0.3f - enginePitch) * 0.1f;
     if (dyingCountdown <= 10 && occupantLook >= 0) {
-      if ((randNext(r) & 7u) == 0 && vehicleType != 7 && vehicleType != 5) {
+      if ((randNext(r) & 7u) == 0 && vehicleType != VehicleType::Speedboat &&
+          vehicleType != VehicleType::Motorcycle) {
         const Box area = bailOutBox(this, 10.0f);
         const Vec3 lo{area.min[0], area.min[1], area.min[2]}, hi{area.max[0], area.max[1], area.max[2]};
         ManRoaming* man = poolNew<ManRoaming>(RandomState{randNext(r)}, &lo, &hi,
@@ -456,7 +458,7 @@ void MovingCar::fire() {
   if ((GameGlobals::tick & 7u) != 0) return;
   RandomState* r = &this->CarState::seed;
   f32 z = 0.0f;
-  if (vehicleType == 7) z = (occupantLook & 1) ? 2.5f : -4.5f;
+  if (vehicleType == VehicleType::Speedboat) z = (occupantLook & 1) ? 2.5f : -4.5f;
   const Vec3 muzzleLocal{0.0f, 2.5f, z};
   Vec3 muzzle;
   transformPoint(&muzzle, &world, &muzzleLocal);
@@ -477,7 +479,7 @@ void MovingCar::fire() {
   dir = Vec3{dir.x + 0.05f * rv.x, dir.y + 0.05f * rv.y, dir.z + 0.05f * rv.z};
   Node* player = playerNode();
   if ((occupantLook & 16) && (randNext(r) & 15u) == 0) {
-    if (vehicleType == 7 && ((randNext(r) * 3u) >> 15) != 0) return;
+    if (vehicleType == VehicleType::Speedboat && ((randNext(r) * 3u) >> 15) != 0) return;
     const Vec3 v{0.5f * dir.x, 0.5f * dir.y, 0.5f * dir.z};
     const Vec3 want{2.0f * dir.x, 2.0f * dir.y, 2.0f * dir.z};
     attachShot(GameGlobals::unitsLayer, poolNew<Missile>(player, &p, &v, &want, 0.025f, this, (u8)0));

@@ -182,7 +182,7 @@ void RoamingCar::release() {
 // ---- speedboat ----
 
 SpeedBoat::SpeedBoat(RandomState s, const Vec3* lo, const Vec3* hi)
-    : Actor(Actor::kLinkAtBirth), RoamingCar(7, s, lo, hi) {
+    : Actor(Actor::kLinkAtBirth), RoamingCar(VehicleType::Speedboat, s, lo, hi) {
   colour = 0;
   mass = 6000.0f;
   armour = 0.3f;
@@ -267,7 +267,7 @@ void SpeedBoat::drawShadow() {
 // ---- roaming truck ----
 
 RoamingTruck::RoamingTruck(RandomState s, const Vec3* lo, const Vec3* hi)
-    : Actor(Actor::kLinkAtBirth), RoamingCar(13, s, lo, hi) {
+    : Actor(Actor::kLinkAtBirth), RoamingCar(VehicleType::RoamingTruck, s, lo, hi) {
   speedFactor = 0.03f + 0.07f * randUnit(&this->CarState::seed);
   mass = 5000.0f;
   hitPoints = maxHitPoints = scaledHitPoints(10.0f);

@@ -30,8 +30,8 @@ void attachShot(Node* layer, Node* shot) {
 }  // namespace
 
 Tank::Tank(RandomState seedIn, Road* roadIn, u8 directionIn, f32 distanceIn, u32 variant)
-    : Actor(Actor::kLinkAtBirth), DrivingCar(3, seedIn, roadIn, directionIn, distanceIn) {
-  vehicleType = 3;
+    : Actor(Actor::kLinkAtBirth), DrivingCar(VehicleType::Tank, seedIn, roadIn, directionIn, distanceIn) {
+  vehicleType = VehicleType::Tank;
   width = 5.0f;
   textureId = variant != 0 ? 38 : 37;
   occupantLook = textureId != 37 ? 7 : 6;

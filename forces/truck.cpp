@@ -73,7 +73,7 @@ void drawTruckShadow(Car* t) {
 // ---- truck ----
 
 Truck::Truck(RandomState s, Road* r, u8 direction, f32 distance)
-    : Actor(Actor::kLinkAtBirth), DrivingCar(6, s, r, direction, distance) {
+    : Actor(Actor::kLinkAtBirth), DrivingCar(VehicleType::Truck, s, r, direction, distance) {
   width = 4.0f;
   speedFactor = 0.2f + 0.2f * randUnit(&this->CarState::seed);
   mass = 5000.0f;
@@ -93,7 +93,8 @@ void Truck::drawShadow() { drawTruckShadow(this); }
 
 // ---- motorcycle ----
 
-MC::MC(RandomState s, Road* r, u8 direction) : Actor(Actor::kLinkAtBirth), DrivingCar(5, s, r, direction, 0.0f) {
+MC::MC(RandomState s, Road* r, u8 direction)
+    : Actor(Actor::kLinkAtBirth), DrivingCar(VehicleType::Motorcycle, s, r, direction, 0.0f) {
   colour2 = static_cast<u8>(randNext(&this->CarState::seed) & 3u);  // the rider's look
   width = 1.0f;
   speedFactor = 0.5f + 0.2f * randUnit(&this->CarState::seed);

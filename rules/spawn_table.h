@@ -13,10 +13,9 @@
 #include "base/math.h"
 #include "engine/node.h"
 #include "base/types.h"
+#include "rules/vehicle_type.h"
 
 class Egg;
-
-typedef u8 VehicleType;
 
 struct SpawnTable {
   // Parked vehicle of that type at the placement (types 0 and 1, the two car models).
