@@ -23,12 +23,6 @@
 
 namespace {
 
-constexpr u16 kSkidSound = 15;
-constexpr u16 kCrunchSound = 16;
-constexpr u16 kPoliceRadioSound = 19;
-constexpr u16 kMissileWarning = 40;
-constexpr u16 kEscapeSound = 47;
-
 void attachShot(Node* layer, Node* shot) {
   if (!shot) return;
   if (layer)
@@ -51,7 +45,7 @@ void shotPlacement(Placement* out, const Vec3* from, const Vec3* dir) {
 // they would go out before the queued bodies and streets, which overwrite
 // them since the lights leave no depth behind.
 void beginLight() {
-  gRenderer->bindTexture(TextureId(26), true);
+  gRenderer->bindTexture(TextureId::PoliceLight, true);
   glDisable(GL_LIGHTING);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 }
@@ -86,7 +80,7 @@ u16 engineLoopFor(const Car* car, f32* pitch) {
       return SoundId::MotorcycleEngine;
     case V::Speedboat:
       *pitch = 1.0f;
-      return 21;
+      return SoundId::SpeedboatEngine;
     default:
       *pitch = 1.0f;
       return 0;
@@ -242,7 +236,7 @@ void MovingCar::onMessage(Message* msg) {
         Vec3 at, still{0.0f, 0.0f, 0.0f};
         getPosition(&at);
         const f32 pitch = randLerp(r, 0.8f, 1.2f);
-        if (gSound) gSound->play3D(&at, &still, kSkidSound, 0.5f, pitch, 50.0f);
+        if (gSound) gSound->play3D(&at, &still, SoundId::KnockSkid, 0.5f, pitch, 50.0f);
       }
       break;
     default:
@@ -268,7 +262,7 @@ void MovingCar::onMessage(Message* msg) {
       f32 loud = (s - 1.0f) / 3.0f;
       if (loud > 1.0f) loud = 1.0f;
       const f32 pitch = randLerp(r, 0.8f, 1.2f);
-      if (gSound) gSound->play3D(&at, &still, kSkidSound, 0.75f * loud, pitch, 50.0f);
+      if (gSound) gSound->play3D(&at, &still, SoundId::KnockSkid, 0.75f * loud, pitch, 50.0f);
     }
   }
   updateTransform(true);
@@ -300,7 +294,7 @@ void MovingCar::becomeWreck() {
       Vec3 at, still{0.0f, 0.0f, 0.0f};
       getPosition(&at);
       const f32 pitch = randLerp(r, 0.8f, 1.2f);
-      if (gSound) gSound->play3D(&at, &still, kCrunchSound, 0.7f, pitch, 50.0f);
+      if (gSound) gSound->play3D(&at, &still, SoundId::DeathCry, 0.7f, pitch, 50.0f);
     }
     Car::explode(this);
   }
@@ -359,7 +353,7 @@ void MovingCar::act() {
         if (missionTag) {
           if (GameGlobals::mission) GameGlobals::mission->addTargets(1);
           const Governor* g = GameGlobals::governor;
-          if (!(g && (g->completed || g->failed))) playDelayed(1.5f, kEscapeSound, 1.0f, 1.0f);
+          if (!(g && (g->completed || g->failed))) playDelayed(1.5f, SoundId::TargetEscaping, 1.0f, 1.0f);
         }
         Marker::setKind(man, kind);
         man->persistent = 1;
@@ -428,7 +422,7 @@ void MovingCar::act() {
             gSound->play3D(&pos, &still, SoundId::GlassBreak, 0.5f, 1.0f, 50.0f);
             gSound->play3D(&pos, &still, SoundId::Bounce, 0.5f, 1.0f, 50.0f);
           }
-          Node* e = poolNew<Explo>(randNext(r), &still, &hit.point, 50.0f, 0.02f, 0.2f, 45u, 0.0f);
+          Node* e = poolNew<Explo>(randNext(r), &still, &hit.point, 50.0f, 0.02f, 0.2f, TextureId::Starburst, 0.0f);
           attachShot(GameGlobals::effectsLayer, e);
         }
         Vec3 back = old;
@@ -483,7 +477,7 @@ void MovingCar::fire() {
     const Vec3 v{0.5f * dir.x, 0.5f * dir.y, 0.5f * dir.z};
     const Vec3 want{2.0f * dir.x, 2.0f * dir.y, 2.0f * dir.z};
     attachShot(GameGlobals::unitsLayer, poolNew<Missile>(player, &p, &v, &want, 0.025f, this, (u8)0));
-    playDelayed(0.3f, kMissileWarning, 1.0f, 1.0f);
+    playDelayed(0.3f, SoundId::MissileWarning, 1.0f, 1.0f);
   } else if ((occupantLook & 8) && (randNext(r) & 7u) == 0) {
     Vec3 pp{player->placement.x, player->placement.y, player->placement.z};
     const f32 lead = 5.0f * GameGlobals::skillFactor;
@@ -533,7 +527,7 @@ void MovingCar::draw() {
     lightsPending |= 2;
   }
   if (occupantLook >= 0) {
-    gRenderer->bindTextureClamped(TextureId(74));
+    gRenderer->bindTextureClamped(TextureId::PeopleAtlas);
     glPushMatrix();
     glMultMatrixf(world.m);
     glTranslatef(0.0f, 0.75f, 0.0f);

@@ -266,7 +266,7 @@ void Car::drawBody() {
   }
   if (far) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kWhite);
-    if (textureId != 34) glScalef(1.25f, 1.0f, 1.25f);
+    if (textureId != TextureId::SmallCar) glScalef(1.25f, 1.0f, 1.25f);
     meshDraw(meshById(MeshId::CarRoof));
     restoreMaterial();
     glPopMatrix();
@@ -284,7 +284,7 @@ void drawSheen(Node* n, const Mesh* mesh, f32 alpha) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glDepthFunc(GL_LEQUAL);
-  gRenderer->bindTextureClamped(TextureId(17));
+  gRenderer->bindTextureClamped(TextureId::Reflection);
   glColor4f(1.0f, 1.0f, 1.0f, alpha);
   glPushMatrix();
   glMultMatrixf(n->world.m);

@@ -88,8 +88,8 @@ public:
   void apply(Node* target) override;
 };
 
-// One vehicle roaming a flat square around point: 7 speedboat, 8-10 cars,
-// 13 the roaming truck.
+// One vehicle roaming a flat square around point: a Speedboat, a
+// RoamingSmallCar, RoamingLargeCar or RoamingPoliceCar, or a RoamingTruck.
 class EggLaunchRoamingCar : public EggMod {
 public:
   i8 colour = -1;
