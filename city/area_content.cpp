@@ -56,11 +56,13 @@ Highrise* addHighrise(Node* parent, u8 style, u8 lo, u8 hi, u8 wallTexture, u8 n
 
 f32 streetWidthFor(i32 w, i32 h) { return (w >= 4 && h >= 4) ? 17.0f : 7.0f; }
 
-TextureId carParkTexture(RandomState* g) { return TextureId((randNext(g) & 7) != 0 ? 86 : 87); }
+TextureId carParkTexture(RandomState* g) {
+  return TextureId((randNext(g) & 7) != 0 ? TextureId::Paving1 : TextureId::Paving2);
+}
 
 void addLamp(Node* parent, f32 x, f32 z, f32 yaw) {
   Placement p{x, 0.0f, z, 0.0f, yaw, 0.0f};
-  Node::addChild(parent, poolNew<GenMesh>(&p, meshById(MeshId::StreetLamp), TextureId(25), 0x28), false, -1,
+  Node::addChild(parent, poolNew<GenMesh>(&p, meshById(MeshId::StreetLamp), TextureId::PropsAtlas, 0x28), false, -1,
                  true);
 }
 
@@ -88,10 +90,10 @@ void buildCarParkRows(RandomState* g, Node* ground, i32 w, i32 h) {
 
 void buildTowerBlock(Area* area, RandomState* g) {
   i32 w = area->rect.w, h = area->rect.h;
-  buildBlockFrame(area, g, &w, &h, 7.0f, 1, TextureId(40), 0, w + h);
+  buildBlockFrame(area, g, &w, &h, 7.0f, 1, TextureId::KerbRoad, 0, w + h);
   if (w == 0 || h == 0) return;
   i32 rot = rotateGround(g, &w, &h);
-  Node* ground = tintedGround(area, w, h, TextureId(85), 1.0f, 1.0f, 1.0f, rot);
+  Node* ground = tintedGround(area, w, h, TextureId::Paving0, 1.0f, 1.0f, 1.0f, rot);
   plantGrove(g, ground, &w, &h, imax(w - 2, 5), imax(h - 2, 5), 2);
   if (w >= 2 && h >= 2) {
     RandomState seed{randNext(g)};
@@ -104,18 +106,18 @@ void buildTowerBlock(Area* area, RandomState* g) {
 
 void buildOpenBlock(Area* area, RandomState* g) {
   i32 w = area->rect.w, h = area->rect.h;
-  buildBlockFrame(area, g, &w, &h, streetWidthFor(w, h), 1, TextureId(40), 0, w + h);
+  buildBlockFrame(area, g, &w, &h, streetWidthFor(w, h), 1, TextureId::KerbRoad, 0, w + h);
   if (w == 0 || h == 0) return;
-  Node* ground = plainGround(area, w, h, TextureId(91), 0);
+  Node* ground = plainGround(area, w, h, TextureId::Grass, 0);
   furnishGround(g, ground, w, h);
 }
 
 void buildAvenueBlock(Area* area, RandomState* g) {
   i32 w = area->rect.w, h = area->rect.h;
-  buildBlockFrame(area, g, &w, &h, streetWidthFor(w, h), 1, TextureId(40), 0, w + h);
+  buildBlockFrame(area, g, &w, &h, streetWidthFor(w, h), 1, TextureId::KerbRoad, 0, w + h);
   if (w == 0 || h == 0) return;
   i32 rot = rotateGround(g, &w, &h);
-  TextureId tex((randNext(g) & 3) != 0 ? 91 : 85);
+  TextureId tex((randNext(g) & 3) != 0 ? TextureId::Grass : TextureId::Paving0);
   Node* ground = tintedGround(area, w, h, tex, 1.0f, 1.0f, 1.0f, rot);
   i32 kind = (i32)(randNext(g) & 1) + 1;
   plantGrove(g, ground, &w, &h, imax(w - 4, 5), imax(h - 4, 5), kind);
@@ -132,12 +134,12 @@ void buildAvenueBlock(Area* area, RandomState* g) {
 
 void buildParcelBlock(Area* area, RandomState* g) {
   i32 w = area->rect.w, h = area->rect.h;
-  buildBlockFrame(area, g, &w, &h, 7.0f, 1, TextureId(40), 0, w + h);
+  buildBlockFrame(area, g, &w, &h, 7.0f, 1, TextureId::KerbRoad, 0, w + h);
   if (w == 0 || h == 0) return;
   u32 r = randNext(g);
   if ((r & 15) == 0 && w >= 3 && h >= 3) {
     Node* ground = plainGround(area, w, h, carParkTexture(g), 0);
-    buildFenceRing(g, area, w, h, TextureId(0), Vec3{0.0f, 0.0f, 0.0f}, nullptr);
+    buildFenceRing(g, area, w, h, kRandomFence, Vec3{0.0f, 0.0f, 0.0f}, nullptr);
     buildCarParkRows(g, ground, w, h);
   } else if (w >= 2 && h >= 2) {
     u8 n = (u8)randRange(g, 1, 4);
@@ -145,7 +147,7 @@ void buildParcelBlock(Area* area, RandomState* g) {
     if ((randNext(g) & 7) == 0) style |= 16;
     RandomState seed{randNext(g)};
     u8 wall = randPickOf4<u8>(g, 6, 7, 8, 9);
-    addHighrise(area, style, n, n, wall, 0xff, seed, w, h, 86, 5);
+    addHighrise(area, style, n, n, wall, 0xff, seed, w, h, TextureId::Paving1, 5);
   } else {
     plainGround(area, w, h, carParkTexture(g), 0);
   }
@@ -155,12 +157,12 @@ void buildSmallBlock(Area* area, RandomState* g) {
   area->enableCollide();
   i32 w = area->rect.w, h = area->rect.h;
   u8 a = (randNext(g) & 3) == 0;
-  TextureId ring((randNext(g) & 3) != 0 ? 41 : 40);
+  TextureId ring((randNext(g) & 3) != 0 ? TextureId::AsphaltLanes : TextureId::KerbRoad);
   buildBlockFrame(area, g, &w, &h, 7.0f, a, ring, 0, (w + h) / 3);
   if (w == 0 || h == 0) return;
   i32 rot = rotateGround(g, &w, &h);
   f32 green = randLerp(g, 0.9f, 1.0f);
-  Node* ground = tintedGround(area, w, h, TextureId(91), 0.9f, green, 0.9f, rot);
+  Node* ground = tintedGround(area, w, h, TextureId::Grass, 0.9f, green, 0.9f, rot);
   plantGrove(g, ground, &w, &h, imax(w - 3, 5), imax(h - 3, 5), 1);
   if (w >= 2 && h >= 2) {
     u8 style = (randNext(g) & 1) == 1 ? 17 : 16;
@@ -177,11 +179,11 @@ void buildSmallBlock(Area* area, RandomState* g) {
 
 void buildCompoundFrame(Area* area, u32 r1, i32* w, i32* h) {
   RandomState L{r1};
-  TextureId ring((randNext(&L) & 3) != 0 ? 41 : 40);
+  TextureId ring((randNext(&L) & 3) != 0 ? TextureId::AsphaltLanes : TextureId::KerbRoad);
   u8 stripTrees = (randNext(&L) & 3) == 0;
   buildBlockFrame(area, &L, w, h, 7.0f, stripTrees, ring, 0, 0);
   if (*w == 0 || *h == 0) return;
-  if ((randNext(&L) & 3) != 0) buildFenceRing(&L, area, *w, *h, TextureId(0), Vec3{0.0f, 0.0f, 0.0f}, nullptr);
+  if ((randNext(&L) & 3) != 0) buildFenceRing(&L, area, *w, *h, kRandomFence, Vec3{0.0f, 0.0f, 0.0f}, nullptr);
 }
 
 void buildParkingTower(Area* area, RandomState* g) {
@@ -192,7 +194,7 @@ void buildParkingTower(Area* area, RandomState* g) {
   u32 d = randNext(g);
   if ((d & 7) == 0) {
     f32 r = randLerp(g, 0.6f, 0.8f);
-    Node* ground = tintedGround(area, W, H, TextureId(92), r, 0.8f, 0.8f, rot);
+    Node* ground = tintedGround(area, W, H, TextureId::Earth, r, 0.8f, 0.8f, rot);
     i32 n = randRange(g, 0, W * H / 6);
     for (i32 i = 0; i < n; ++i) {
       f32 size = (f32)((f64)randLerp(g, 0.0f, 0.5f) + 0.5);
@@ -211,7 +213,7 @@ void buildParkingTower(Area* area, RandomState* g) {
     return;
   }
   f32 r = randLerp(g, 0.6f, 0.8f);
-  Node* ground = tintedGround(area, W, H, TextureId(92), r, 0.8f, 0.8f, rot);
+  Node* ground = tintedGround(area, W, H, TextureId::Earth, r, 0.8f, 0.8f, rot);
   if (W >= 5) W -= randRange(g, 1, W - 4);
   if (H >= 5) H -= randRange(g, 1, H - 4);
   u8 n = (u8)((randNext(g) & 1) + 1);
@@ -229,7 +231,7 @@ void buildYard(Area* area, RandomState* g) {
   if (W == 0 || H == 0) return;
   i32 rot = rotateGround(g, &W, &H);
   f32 red = randLerp(g, 0.8f, 1.0f);
-  Node* ground = tintedGround(area, W, H, TextureId(92), red, 1.0f, 1.0f, rot);
+  Node* ground = tintedGround(area, W, H, TextureId::Earth, red, 1.0f, 1.0f, rot);
   // x then z, inside the yard by two units.
   auto spot = [&](f32* x, f32* z) {
     *x = randLerp(g, (f32)(2 - 5 * W), (f32)(5 * W - 2));
@@ -246,7 +248,7 @@ void buildYard(Area* area, RandomState* g) {
       f32 sx = randLerp(g, 0.5f, 1.5f);
       f32 sz = randLerp(g, 0.5f, 1.5f);
       Placement p{x, 0.0f, z, 0.0f, yaw, 0.0f};
-      Node* heap = poolNew<GenMeshShadowColScale>(&p, meshById(MeshId::HayStack), TextureId(92), 0x48, c, 0.6f,
+      Node* heap = poolNew<GenMeshShadowColScale>(&p, meshById(MeshId::HayStack), TextureId::Earth, 0x48, c, 0.6f,
                                                   0.6f, sx, 0.5f, sz);
       Node::addChild(ground, heap, true, -1, true);
     }
@@ -262,7 +264,7 @@ void buildYard(Area* area, RandomState* g) {
     spot(&x, &z);
     f32 yaw = (f32)(90 * (randNext(g) & 3));
     Placement p{x, 0.0f, z, 0.0f, yaw, 0.0f};
-    Node::addChild(ground, poolNew<GenMesh>(&p, meshById(MeshId::StreetLamp), TextureId(25), 0x28), true, -1,
+    Node::addChild(ground, poolNew<GenMesh>(&p, meshById(MeshId::StreetLamp), TextureId::PropsAtlas, 0x28), true, -1,
                    true);
     return;
   }
@@ -286,7 +288,7 @@ void buildYard(Area* area, RandomState* g) {
   } else {
     static const f32 kColours[3][3] = {{0.8f, 0.3f, 0.1f}, {0.3f, 0.8f, 0.3f}, {0.8f, 0.8f, 0.2f}};
     const f32* col = kColours[randRange(g, 0, 2)];
-    addTintedPiece(ground, meshById(MeshId::Tractor), TextureId(35), 0x28, col[0], col[1], col[2], &p, true);
+    addTintedPiece(ground, meshById(MeshId::Tractor), TextureId::WhitePaint, 0x28, col[0], col[1], col[2], &p, true);
   }
 }
 
@@ -295,7 +297,7 @@ void buildTower(Area* area, RandomState* g) {
   i32 w = area->rect.w, h = area->rect.h;
   if (w == 0 || h == 0) return;
   f32 r = randLerp(g, 0.6f, 0.8f);
-  tintedGround(area, w, h, TextureId(92), r, 0.8f, 0.8f, 0);
+  tintedGround(area, w, h, TextureId::Earth, r, 0.8f, 0.8f, 0);
   if (w >= 5) w -= randRange(g, 0, w - 4);
   if (h >= 5) h -= randRange(g, 0, h - 4);
   if (w < 2 || h < 2) return;

@@ -138,7 +138,7 @@ void buildPavementRing(RandomState* seed, i32 w, i32 h, TextureId texture, u8 wi
 
 void buildCornerTiles(RandomState* seed, i32 w, i32 h, Area* area) {
   RandomState local{randNext(seed)};
-  placeCornerTiles(&local, w, h, TextureId(40), area);
+  placeCornerTiles(&local, w, h, TextureId::KerbRoad, area);
 }
 
 static void buildSideStrip(RandomState* seed, i32 n, i32 m, TextureId texture, Area* area, f32 sx, f32 sz,
@@ -170,18 +170,18 @@ void buildBoulevardRing(i32 w, i32 h, Area* area, RandomState* seed) {
   f32 hz = (f32)((h - 1) * 5);
   const Placement corners[4] = {placeAt(-hx, 0.0f, -hz, 90.0f), placeAt(hx, 0.0f, -hz, 0.0f),
                                 placeAt(hx, 0.0f, hz, 270.0f), placeAt(-hx, 0.0f, hz, 180.0f)};
-  for (const Placement& p : corners) addPiece(area, meshById(MeshId::Quad), TextureId(42), 0, &p, false);
+  for (const Placement& p : corners) addPiece(area, meshById(MeshId::Quad), TextureId::AsphaltCrossing, 0, &p, false);
   if (w > 2) {
     const Mesh* m = Roof::get((f32)(w - 2), 1.0f);
     Placement a = placeAt(0.0f, 0.0f, -hz, 180.0f), b = placeAt(0.0f, 0.0f, hz, 0.0f);
-    addPiece(area, m, TextureId(41), 0, &a, false);
-    addPiece(area, m, TextureId(41), 0, &b, false);
+    addPiece(area, m, TextureId::AsphaltLanes, 0, &a, false);
+    addPiece(area, m, TextureId::AsphaltLanes, 0, &b, false);
   }
   if (h > 2) {
     const Mesh* m = Roof::get((f32)(h - 2), 1.0f);
     Placement a = placeAt(-hx, 0.0f, 0.0f, 270.0f), b = placeAt(hx, 0.0f, 0.0f, 90.0f);
-    addPiece(area, m, TextureId(41), 0, &a, false);
-    addPiece(area, m, TextureId(41), 0, &b, false);
+    addPiece(area, m, TextureId::AsphaltLanes, 0, &a, false);
+    addPiece(area, m, TextureId::AsphaltLanes, 0, &b, false);
   }
 }
 
@@ -189,14 +189,14 @@ void buildHedgeRing(i32 w, i32 h, Area* area) {
   if (w > 2) {
     const Mesh* m = RoadEdge::get((f32)w);
     Placement a = placeAt(0.0f, 0.0f, (f32)(-5 * h), 0.0f), b = placeAt(0.0f, 0.0f, (f32)(5 * h), 180.0f);
-    addPiece(area, m, TextureId(64), 0, &a, false);
-    addPiece(area, m, TextureId(64), 0, &b, false);
+    addPiece(area, m, TextureId::Hedge, 0, &a, false);
+    addPiece(area, m, TextureId::Hedge, 0, &b, false);
   }
   if (h > 2) {
     const Mesh* m = RoadEdge::get((f32)h);
     Placement a = placeAt((f32)(-5 * w), 0.0f, 0.0f, 90.0f), b = placeAt((f32)(5 * w), 0.0f, 0.0f, 270.0f);
-    addPiece(area, m, TextureId(64), 0, &a, false);
-    addPiece(area, m, TextureId(64), 0, &b, false);
+    addPiece(area, m, TextureId::Hedge, 0, &a, false);
+    addPiece(area, m, TextureId::Hedge, 0, &b, false);
   }
 }
 
@@ -306,9 +306,9 @@ void buildFenceRing(RandomState* seed, Node* node, i32 sx, i32 sz, TextureId tex
   if (sx <= 0 || sz <= 0) return;
   if (!parent) parent = node;
   i32 tex = texture.value;
-  if (tex == 0) tex = (randNext(seed) & 1) ? 61 : 62;
+  if (tex == 0) tex = (randNext(seed) & 1) ? TextureId::ChainLink : TextureId::FencePlanks;
   u32 kinds = 0x28;
-  if (tex == 62) {
+  if (tex == TextureId::FencePlanks) {
     kinds = 0x48;
     randLerp(seed, 0.5f, 1.0f);  // dropped
   }
@@ -342,17 +342,17 @@ void buildFarmyard(Area* area, u32 seed, Vec3 c, i32 sx, i32 sz, Node* parent, F
       quota->barns--;
       Placement p = placeAt(c.x, c.y, c.z, yaw);
       spawnStep(parent, true, [&]() -> Node* {
-        return poolNew<GenMeshShadow>(&p, meshById(MeshId::Barn), TextureId(25), 0x4c);
+        return poolNew<GenMeshShadow>(&p, meshById(MeshId::Barn), TextureId::PropsAtlas, 0x4c);
       });
       return;
     }
   }
   if (inRange(sx, 3, 4) && inRange(sz, 3, 4) && quota->farmhouses > 0) {
     quota->farmhouses--;
-    TextureId tex(59);
+    TextureId tex(TextureId::GreyRoofTiles);
     f32 col[3];
     if (randNext(&g) & 1) {
-      tex = TextureId(58);
+      tex = TextureId::WhiteRoofTiles;
       col[0] = randLerp(&g, 0.35f, 0.6f);
       col[1] = 0.35f;
       col[2] = 0.35f;
@@ -366,7 +366,7 @@ void buildFarmyard(Area* area, u32 seed, Vec3 c, i32 sx, i32 sz, Node* parent, F
     addTintedPiece(parent, meshById(MeshId::Farmhouse), tex, 0x48, col[0], col[1], col[2], &p, true);
     f32 lawnY = (f32)((f64)c.y + 0.2);
     Placement lawn = placeAt(c.x, lawnY, c.z, 0.0f);
-    addPiece(parent, Roof::get((f32)sx, (f32)sz), TextureId(91), 0x48, &lawn, false);
+    addPiece(parent, Roof::get((f32)sx, (f32)sz), TextureId::Grass, 0x48, &lawn, false);
     i32 people = randRange(&g, 0, 2);
     Vec3 lo{c.x - 5.0f * sx, lawnY, c.z - 5.0f * sz};
     Vec3 hi{c.x + 5.0f * sx, lawnY, c.z + 5.0f * sz};
@@ -381,7 +381,7 @@ void buildFarmyard(Area* area, u32 seed, Vec3 c, i32 sx, i32 sz, Node* parent, F
     if ((randNext(&g) & 1) == 0) {
       quota->hayStacks--;
       Placement p = placeAt(c.x, c.y, c.z, (f32)randRange(&g, 0, 360));
-      addPiece(parent, meshById(MeshId::HayStack), TextureId(63), 0x48, &p, true);
+      addPiece(parent, meshById(MeshId::HayStack), TextureId::Straw, 0x48, &p, true);
       return;
     }
   }
@@ -391,7 +391,7 @@ void buildFarmyard(Area* area, u32 seed, Vec3 c, i32 sx, i32 sz, Node* parent, F
         if (quota->sheds > 0) {
           quota->sheds--;
           Placement p = placeAt(c.x, c.y, c.z, yaw);
-          addPiece(parent, meshById(MeshId::Shed), TextureId(25), 0x4c, &p, true);
+          addPiece(parent, meshById(MeshId::Shed), TextureId::PropsAtlas, 0x4c, &p, true);
         }
         break;
       case 1:
@@ -400,7 +400,7 @@ void buildFarmyard(Area* area, u32 seed, Vec3 c, i32 sx, i32 sz, Node* parent, F
           RandomState k{randNext(&g)};
           Placement p = placeAt(c.x, c.y, c.z, (f32)randRange(&k, 0, 360));
           RandomState s{randNext(&k)};
-          spawnStep(parent, false, [&]() { return newCar(0, s, &p); });
+          spawnStep(parent, false, [&]() { return newCar(VehicleType::SmallCar, s, &p); });
         }
         break;
       case 2:
@@ -408,7 +408,7 @@ void buildFarmyard(Area* area, u32 seed, Vec3 c, i32 sx, i32 sz, Node* parent, F
           quota->silos--;
           Placement p = placeAt(c.x, c.y, c.z, 0.0f);
           spawnStep(parent, true, [&]() -> Node* {
-            return poolNew<GenMeshShadow>(&p, meshById(MeshId::Silo), TextureId(23), 0x2c);
+            return poolNew<GenMeshShadow>(&p, meshById(MeshId::Silo), TextureId::PaleMetal, 0x2c);
           });
         }
         break;
@@ -418,7 +418,7 @@ void buildFarmyard(Area* area, u32 seed, Vec3 c, i32 sx, i32 sz, Node* parent, F
           const f32* col = kMachineColours[randNext(&g) & 3];
           MeshId model = (randNext(&g) & 1) ? MeshId::Tractor : MeshId::Combine;
           Placement p = placeAt(c.x, c.y, c.z, (f32)randRange(&g, 0, 360));
-          addTintedPiece(parent, meshById(model), TextureId(35), 0x28, col[0], col[1], col[2], &p, true);
+          addTintedPiece(parent, meshById(model), TextureId::WhitePaint, 0x28, col[0], col[1], col[2], &p, true);
         }
         break;
       case 4:
@@ -438,7 +438,7 @@ void buildFarmyard(Area* area, u32 seed, Vec3 c, i32 sx, i32 sz, Node* parent, F
   // Split.
   if (quota->fences > 0 && (randNext(&g) & 15) == 0) {
     quota->fences--;
-    buildFenceRing(&g, area, sx, sz, TextureId(61), c, parent);
+    buildFenceRing(&g, area, sx, sz, TextureId::ChainLink, c, parent);
   }
   bool acrossX;
   if (sx > sz) {
@@ -474,17 +474,17 @@ void buildFarmyard(Area* area, u32 seed, Vec3 c, i32 sx, i32 sz, Node* parent, F
 void buildSiteFencePair(Node* parent, i32 n, u8 tall, const Placement* a, const Placement* b) {
   const Mesh* m = Fence::get((f32)n);
   for (const Placement* p : {a, b}) {
-    Node* fence = addPiece(parent, m, TextureId(61), 0x28, p, false);
+    Node* fence = addPiece(parent, m, TextureId::ChainLink, 0x28, p, false);
     if (!tall) continue;
     i32 e = n / 2 - 2;
     for (i32 k = 0; k <= e; ++k) {
       Placement lp = placeAt((f32)(-10 * e + 20 * k), 0.0f, 0.0f, 180.0f);
-      Node::addChild(fence, poolNew<GenMesh>(&lp, meshById(MeshId::StreetLamp), TextureId(25), 0x28), true,
+      Node::addChild(fence, poolNew<GenMesh>(&lp, meshById(MeshId::StreetLamp), TextureId::PropsAtlas, 0x28), true,
                      -1, true);
     }
     Placement up = *p;
     up.y = (f32)((f64)up.y + 4.0);
-    addPiece(parent, m, TextureId(61), 0x28, &up, false);
+    addPiece(parent, m, TextureId::ChainLink, 0x28, &up, false);
   }
 }
 

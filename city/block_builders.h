@@ -46,7 +46,8 @@ void maybePlaceSignpost(RandomState* seed, Node* tile);
 void plantTreeRow(Node* parent, Vec3 from, Vec3 to, i32 n, RandomState* seed);
 // On return *w and *h are reduced by the band widths taken.
 void plantGrove(RandomState* seed, Node* parent, i32* w, i32* h, i32 minW, i32 minH, i32 kind);
-// texture 0 = a random plank or chain-link fence; parent null = node.
+// texture kRandomFence = a random plank or chain-link fence; parent null = node.
+constexpr TextureId kRandomFence{0};
 void buildFenceRing(RandomState* seed, Node* node, i32 sx, i32 sz, TextureId texture, Vec3 centre,
                     Node* parent);
 void buildFarmyard(Area* area, u32 seed, Vec3 centre, i32 sx, i32 sz, Node* parent, FarmQuota* quota);

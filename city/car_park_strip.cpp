@@ -9,7 +9,7 @@
 #include "rules/spawn_table.h"
 
 CarParkStrip::CarParkStrip(const Placement* p, u32 seed_)
-    : MeshProp(p, meshById(MeshId::ParkingBays), TextureId(39), 0, true), seed{seed_} {}
+    : MeshProp(p, meshById(MeshId::ParkingBays), TextureId::ParkingBays, 0, true), seed{seed_} {}
 
 void CarParkStrip::fill() {
   for (i32 i = 0; i < 9; ++i) {
@@ -29,7 +29,7 @@ void CarParkStrip::fill() {
 
 void CarParkStrip::draw() {
   if (!filled) fill();
-  gRenderer->bindTexture(TextureId(39), true);
+  gRenderer->bindTexture(TextureId::ParkingBays, true);
   glPushMatrix();
   glMultMatrixf(world.m);
   glTranslatef(0.0f, 0.2f, 0.0f);

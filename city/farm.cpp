@@ -8,7 +8,7 @@
 
 void buildFarmBlockFrame(Area* area, RandomState* g, i32* w, i32* h) {
   u8 stripTrees = (randNext(g) & 3) == 0;
-  buildBlockFrame(area, g, w, h, 7.0f, stripTrees, TextureId(41), 1, 0);
+  buildBlockFrame(area, g, w, h, 7.0f, stripTrees, TextureId::AsphaltLanes, 1, 0);
 }
 
 static const f32 kMachineColour[4][3] = {
@@ -22,7 +22,7 @@ static void placeMachine(RandomState* g, Node* field, MeshId model, i32 W, i32 H
   f32 z = (f32)randRange(g, -4 * H, 4 * H);
   f32 yaw = (f32)rot + randLerp(g, -jitter, jitter);
   Placement p{x, 0.0f, z, 0.0f, yaw, 0.0f};
-  addTintedPiece(field, meshById(model), TextureId(35), 0x28, col[0], col[1], col[2], &p, true);
+  addTintedPiece(field, meshById(model), TextureId::WhitePaint, 0x28, col[0], col[1], col[2], &p, true);
 }
 
 void buildFarm(Area* area, RandomState* g) {
@@ -49,29 +49,29 @@ void buildFarm(Area* area, RandomState* g) {
   Node* field;
   if ((d1 & 7) == 0) {
     if ((d2 & 1) == 0 && W >= 4 && H >= 4) {
-      field = addPiece(area, M, TextureId(92), 0, &fieldPlace, false);
+      field = addPiece(area, M, TextureId::Earth, 0, &fieldPlace, false);
       i32 X = W * H;
       i32 n = X / 32;
       FarmQuota quota{n + 1, n + 2, 1, n + 1, 2, 3, X / 64 + 1, n + 1};
       buildFarmyard(area, randNext(g), Vec3{0.0f, 0.0f, 0.0f}, w, h, area, &quota);
     } else {
       f32 r = randLerp(g, 0.75f, 1.0f);
-      field = addTintedPiece(area, M, TextureId(92), 0, r, 0.75f, 0.75f, &fieldPlace, false);
+      field = addTintedPiece(area, M, TextureId::Earth, 0, r, 0.75f, 0.75f, &fieldPlace, false);
     }
   } else if ((d2 & 1) == 1) {
     f32 r = randLerp(g, 0.5f, 1.0f);
-    field = addTintedPiece(area, M, TextureId(63), 0, r, 1.0f, 1.0f, &fieldPlace, false);
+    field = addTintedPiece(area, M, TextureId::Straw, 0, r, 1.0f, 1.0f, &fieldPlace, false);
     if ((randNext(g) & 7) == 0) {
       f32 x = randLerp(g, (f32)(-3 * W), (f32)(3 * W));
       f32 z = (f32)randRange(g, -3 * H, 3 * H);
       Placement p{x, 0.0f, z, 0.0f, 120.0f, 0.0f};
-      addPiece(field, meshById(MeshId::HayStack), TextureId(63), 0x48, &p, true);
+      addPiece(field, meshById(MeshId::HayStack), TextureId::Straw, 0x48, &p, true);
     }
     if ((randNext(g) & 7) == 0) placeMachine(g, field, MeshId::Combine, W, H, rot, 10.0f);
   } else {
     f32 a = randLerp(g, 0.5f, 0.75f);
     f32 gr = randLerp(g, 0.5f, 1.0f);
-    field = addTintedPiece(area, M, TextureId(91), 0, a, gr, 0.66f, &fieldPlace, false);
+    field = addTintedPiece(area, M, TextureId::Grass, 0, a, gr, 0.66f, &fieldPlace, false);
     if ((randNext(g) & 15) == 0) {
       f32 x = randLerp(g, (f32)(-4 * W), (f32)(4 * W));
       f32 z = (f32)randRange(g, -4 * H, 4 * H);

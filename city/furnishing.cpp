@@ -149,7 +149,7 @@ bool placeParcelFeature(ParcelPalette* pal, Node* parent, const Vec3* lo, const 
     }
     case 3: {
       Placement p = at(m.x, m.y, m.z);
-      GenMesh* chimney = poolNew<GenMesh>(&p, meshById(MeshId::Chimney), TextureId(89), 0x28u);
+      GenMesh* chimney = poolNew<GenMesh>(&p, meshById(MeshId::Chimney), TextureId::RoofRim1, 0x28u);
       attach(parent, chimney);
       if ((randNext(g) & 7) == 0) {
         Placement s = at(0.0f, 5.0f, 0.0f);
@@ -212,7 +212,7 @@ bool placeParcelFeature(ParcelPalette* pal, Node* parent, const Vec3* lo, const 
     case 11: {
       const u32 seed = randNext(g);
       spawnStep(parent, false, [&]() {
-        Node* car = newRoamingCar(8, RandomState{seed}, lo, hi);
+        Node* car = newRoamingCar(VehicleType::RoamingSmallCar, RandomState{seed}, lo, hi);
         if (f32* speed = spawnTable().carSpeedFactor(car)) *speed *= 0.5f;
         return car;
       });
@@ -227,7 +227,7 @@ bool placeParcelFeature(ParcelPalette* pal, Node* parent, const Vec3* lo, const 
       const u32 r = randNext(g);
       Placement p = at(m.x, m.y, m.z, (f32)(r & 0xff));
       spawnStep(parent, false,
-                [&]() { return poolNew<GenMeshShadow>(&p, meshById(MeshId::RoofMachine), TextureId(32), 0x28u); });
+                [&]() { return poolNew<GenMeshShadow>(&p, meshById(MeshId::RoofMachine), TextureId::Machinery, 0x28u); });
       break;
     }
     case 14:
@@ -286,7 +286,7 @@ bool placeParcelFeature(ParcelPalette* pal, Node* parent, const Vec3* lo, const 
         for (i32 j = 0; j <= nz; ++j) {
           Placement p = at(m.x + 10.0f * ((f32)i - (f32)nx / 2.0f), m.y, m.z + 10.0f * ((f32)j - (f32)nz / 2.0f), yaw);
           attach(parent,
-                 poolNew<GenMeshShadowColScale>(&p, meshById(MeshId::RoofExitModel), TextureId(89), 0x28u, 1.0f, 1.0f,
+                 poolNew<GenMeshShadowColScale>(&p, meshById(MeshId::RoofExitModel), TextureId::RoofRim1, 0x28u, 1.0f, 1.0f,
                                                 1.0f, 3.0f, 1.0f, 1.5f),
                  true);
         }
@@ -304,7 +304,7 @@ bool placeParcelFeature(ParcelPalette* pal, Node* parent, const Vec3* lo, const 
       const Placement ps[4] = {at(m.x - 5.0f * a, m.y, m.z, 90.0f), at(m.x + 5.0f * a, m.y, m.z, 90.0f),
                                at(m.x, m.y, m.z - 5.0f * b), at(m.x, m.y, m.z + 5.0f * b)};
       for (int k = 0; k < 4; ++k)
-        attach(parent, poolNew<GenMeshShadow>(&ps[k], Fence::get((f32)(k < 2 ? b : a)), TextureId(61), 0x28u));
+        attach(parent, poolNew<GenMeshShadow>(&ps[k], Fence::get((f32)(k < 2 ? b : a)), TextureId::ChainLink, 0x28u));
       return false;
     }
     case 24: {
@@ -314,7 +314,7 @@ bool placeParcelFeature(ParcelPalette* pal, Node* parent, const Vec3* lo, const 
     }
     case 25: {
       Placement p = at(m.x, m.y, m.z, (f32)randRange(g, 0, 360));
-      attach(parent, poolNew<GenMeshShadow>(&p, meshById(MeshId::Statue), TextureId(25), 0x48u), true);
+      attach(parent, poolNew<GenMeshShadow>(&p, meshById(MeshId::Statue), TextureId::PropsAtlas, 0x48u), true);
       break;
     }
     case 26: {

@@ -34,7 +34,7 @@ void PierDecoration::build(Road* road, i32 cells, const Vec3* mid, f32 yaw) {
   PierDecoration* quay = poolNew<PierDecoration>();
   Node::addChild(road, quay, true, -1, true);
   Placement wallAt{mid->x, mid->y - 4.0f, mid->z, 0.0f, yaw, 0.0f};
-  attach(quay, poolNew<GenMesh>(&wallAt, Pier::get((f32)cells), TextureId(80), 0x4c));
+  attach(quay, poolNew<GenMesh>(&wallAt, Pier::get((f32)cells), TextureId::PierWall, 0x4c));
 
   f32 rad = yaw * 0.01745329f;
   f32 s = std::sin(rad), c = std::cos(rad);
@@ -99,7 +99,7 @@ void PierDecoration::build(Road* road, i32 cells, const Vec3* mid, f32 yaw) {
       case 9: {
         Vec3 q = at(p, 1.0f, 0.0f);
         Placement pl{q.x, q.y, q.z, 0.0f, yaw + 180.0f, 0.0f};
-        attach(quay, poolNew<GenMesh>(&pl, meshById(MeshId::StreetLamp), TextureId(25), 0x28));
+        attach(quay, poolNew<GenMesh>(&pl, meshById(MeshId::StreetLamp), TextureId::PropsAtlas, 0x28));
         break;
       }
       default:

@@ -22,7 +22,6 @@ Box flatPadBox() {
 }
 
 constexpr u32 kPadKinds = 0x2a;  // Landable, Solid, Metal
-constexpr u16 kSoundPickup = 35;
 
 }  // namespace
 
@@ -37,7 +36,7 @@ void Helipad::receive(Message* msg) {
 void Helipad::onMessage(Message* msg) {
   if (msg->type != MessageType::LandedOn || !mustLand) return;
   Vec3 p{world.m[12], world.m[13] + 1.0f, world.m[14]};
-  if (gSound) gSound->play(kSoundPickup, 1.0f, 1.0f);
+  if (gSound) gSound->play(SoundId::Pickup, 1.0f, 1.0f);
   RandomState g{GameGlobals::tick};
   Vec3 still{0.0f, 0.0f, 0.0f};
   for (int i = 0; i < 10; ++i) {
@@ -47,7 +46,7 @@ void Helipad::onMessage(Message* msg) {
     Explo* e = poolNew<Explo>(randNext(&g), &still, &at, 20.0f, 0.04f, 0.4f, (u32)TextureId::Sparkle, 0.0f);
     Node::addChild(GameGlobals::effectsLayer, e, false, -1, true);
   }
-  Explo* e = poolNew<Explo>(randNext(&g), &still, &p, 15.0f, 0.06f, 0.8f, 50u, 0.0f);
+  Explo* e = poolNew<Explo>(randNext(&g), &still, &p, 15.0f, 0.06f, 0.8f, TextureId::Sparks, 0.0f);
   Node::addChild(GameGlobals::effectsLayer, e, false, -1, true);
   mustLand = 0;
   if (kind != MarkerKind::None) Marker::setKind(this, MarkerKind::None);
@@ -76,14 +75,14 @@ void Helipad::onTransformed() {
 }
 
 void Helipad::draw() {
-  gRenderer->bindTexture(TextureId(60), true);
+  gRenderer->bindTexture(TextureId::HelipadSurface, true);
   glPushMatrix();
   glMultMatrixf(world.m);
   meshDraw(meshById(MeshId::Helipad));
   if ((GameGlobals::tick & 31) < 16) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    gRenderer->bindTexture(TextureId(26), true);
+    gRenderer->bindTexture(TextureId::PoliceLight, true);
     glDisable(GL_LIGHTING);
     glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
     const f32 steps[4][3] = {{-5.0f, 0.25f, -5.0f}, {10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {-10.0f, 0.0f, 0.0f}};

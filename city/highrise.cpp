@@ -371,7 +371,7 @@ void HighriseWalls::onTransformed() {
 }
 
 void HighriseWalls::draw() {
-  gRenderer->bindTexture(TextureId(17), false);
+  gRenderer->bindTexture(TextureId::Reflection, false);
   glColor4f(colour[0], colour[1], colour[2], 1.0f);
   glPushMatrix();
   glMultMatrixf(world.m);

@@ -77,7 +77,7 @@ void Neon::collide(CollisionQuery* query) {
 void Neon::shatter() {
   const Vec3 p{world.m[12], world.m[13], world.m[14]};
   const Vec3 still{0.0f, 0.0f, 0.0f};
-  if (gSound) gSound->play3D(&p, &still, 28, 0.4f, 1.0f, 50.0f);
+  if (gSound) gSound->play3D(&p, &still, SoundId::GlassBreak, 0.4f, 1.0f, 50.0f);
   for (int i = 0; i < 8; ++i) {
     const u32 s = randNext(&seed);
     Vec3 dir;
@@ -100,7 +100,7 @@ void Neon::shatter() {
     const f32 u1 = randUnit(&seed);
     const f32 u2 = randUnit(&seed);
     const u32 es = randNext(&seed);
-    Explo* spark = poolNew<Explo>(es, &still, &p, 2.0f + u2, 0.04f + 0.46f * u1, 0.5f, 50u, 0.0f);
+    Explo* spark = poolNew<Explo>(es, &still, &p, 2.0f + u2, 0.04f + 0.46f * u1, 0.5f, TextureId::Sparks, 0.0f);
     if (GameGlobals::effectsLayer) {
       Node::addChild(GameGlobals::effectsLayer, spark, false, -1, true);
     } else {
@@ -114,7 +114,7 @@ void Neon::drawGlow(bool twoSided, bool offset) {
   glPushMatrix();
   glMultMatrixf(world.m);
   if (offset) glTranslatef(0.0f, 0.0f, -0.25f);
-  gRenderer->bindTexture(TextureId(72), false);
+  gRenderer->bindTexture(TextureId::NeonText, false);
   glMatrixMode(GL_TEXTURE);
   glPushMatrix();
   glScalef(1.0f, 0.25f, 1.0f);
@@ -138,7 +138,7 @@ NeonFrame::NeonFrame(RandomState seed_, i32 style_, const Placement* p, const Ve
 
 void NeonFrame::draw() {
   glDisable(GL_CULL_FACE);
-  gRenderer->bindTexture(TextureId(73), false);
+  gRenderer->bindTexture(TextureId::NeonFrame, false);
   meshDrawAt(&world, panel());
   glEnable(GL_CULL_FACE);
 }

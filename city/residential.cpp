@@ -11,7 +11,7 @@
 void buildDoubleBlock(Area* area, RandomState* g) {
   i32 w = area->rect.w, h = area->rect.h;
   RandomState L{randNext(g)};
-  buildPavementRing(&L, w, h, TextureId(40), 1, area);
+  buildPavementRing(&L, w, h, TextureId::KerbRoad, 1, area);
   f32 margin = randLerp(&L, -9.8f, -8.2f);
   u32 seed = randNext(&L);
   placeSquareCrowd(area, seed, (w + h) / 2, w, h, margin);
@@ -40,7 +40,7 @@ void buildPlotBlock(Area* area, RandomState* L) {
     } else {
       layAreaSide(area, side, 7.0f, code == SideCode::Earth ? RoadFlags::Quay : 0);
       if (code == SideCode::Earth || plain) {
-        TextureId tex(code == SideCode::Earth ? 92 : 40);
+        TextureId tex(code == SideCode::Earth ? TextureId::Earth : TextureId::KerbRoad);
         switch (side) {
           case AreaSide::Z0: buildSideStripZ0(L, w, h, tex, area); break;
           case AreaSide::Z1: buildSideStripZ1(L, w, h, tex, area); break;

@@ -122,20 +122,20 @@ void Road::lay(Road* road, Road* opposite) {
   if (road->flags & RoadFlags::Paved) {
     Placement p{mid.x + 5.0f * right.x, mid.y, mid.z + 5.0f * right.z, 0.0f, yaw, 0.0f};
     const Mesh* m = Roof::get((f32)(road->length / 10), 1.0f);
-    attachPiece(area, poolNew<GenMeshShadow>(&p, m, TextureId(40), 0x48u), true, 0);
+    attachPiece(area, poolNew<GenMeshShadow>(&p, m, TextureId::KerbRoad, 0x48u), true, 0);
     if (opposite->flags & RoadFlags::Paved) {
       Node* wall = poolNew<Node>(mid.x + 10.0f * right.x, mid.y, mid.z + 10.0f * right.z, 0.0f, yaw, 0.0f);
       Node::addChild(road, wall, false, -1, true);
       i32 n = road->length / 20;
       for (i32 k = 0; k < n; k++) {
         Placement wp{(f32)(10 - 10 * n + 20 * k), 0.0f, 0.0f, 0.0f, -90.0f, 0.0f};
-        Node* piece = poolNew<GenMeshShadow>(&wp, meshById(MeshId::QuayWall), TextureId(57), 0x28u);
+        Node* piece = poolNew<GenMeshShadow>(&wp, meshById(MeshId::QuayWall), TextureId::RivetedMetal, 0x28u);
         Node::addChild(wall, piece, true, -1, true);
         Placement r1{-5.75f, 5.5f, 4.25f, 0.0f, 0.0f, 0.0f};
         Placement r2{-5.75f, 5.5f, -4.25f, 0.0f, 0.0f, 0.0f};
-        Node::addChild(piece, poolNew<GenMeshShadow>(&r1, meshById(MeshId::QuayRail), TextureId(57), 0x28u),
+        Node::addChild(piece, poolNew<GenMeshShadow>(&r1, meshById(MeshId::QuayRail), TextureId::RivetedMetal, 0x28u),
                        true, -1, true);
-        Node::addChild(piece, poolNew<GenMeshShadow>(&r2, meshById(MeshId::QuayRail), TextureId(57), 0x28u),
+        Node::addChild(piece, poolNew<GenMeshShadow>(&r2, meshById(MeshId::QuayRail), TextureId::RivetedMetal, 0x28u),
                        true, -1, true);
       }
     }
@@ -179,8 +179,8 @@ void Road::decorate(Road* road) {
   if ((randNext(&g) & 3) == 0) return;
 
   Placement mp{mid.x, mid.y + 0.25f, mid.z, 0.0f, yaw, 0.0f};
-  Node* median = (randNext(&g) & 1) ? poolNew<GenMeshShadow>(&mp, RoadMid::get((f32)n), TextureId(69), 0u)
-                                    : poolNew<GenMeshShadow>(&mp, RoadMid2::get((f32)n), TextureId(87), 0u);
+  Node* median = (randNext(&g) & 1) ? poolNew<GenMeshShadow>(&mp, RoadMid::get((f32)n), TextureId::Median, 0u)
+                                    : poolNew<GenMeshShadow>(&mp, RoadMid2::get((f32)n), TextureId::Paving2, 0u);
   if (randNext(&g) & 1) {
     for (i32 k = 0; k <= n - 2; k++) {
       if ((randNext(&g) & 1) != 0) continue;
@@ -194,7 +194,7 @@ void Road::decorate(Road* road) {
     f32 step = (f32)(180 * (randNext(&g) & 1));
     for (i32 k = 0; k <= n - 2; k++) {
       Placement lp{10.0f - d + 10.0f * (f32)k, 0.0f, 0.0f, 0.0f, yaw0 + (f32)k * step, 0.0f};
-      Node::addChild(median, poolNew<GenMesh>(&lp, meshById(MeshId::StreetLamp), TextureId(25), 0x28u), false,
+      Node::addChild(median, poolNew<GenMesh>(&lp, meshById(MeshId::StreetLamp), TextureId::PropsAtlas, 0x28u), false,
                      -1, true);
     }
   }

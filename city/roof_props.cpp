@@ -22,13 +22,13 @@ void fanShadow(const Mat4* world, const Mesh* box) {
 }  // namespace
 
 Sunchair::Sunchair(const Placement* p, RandomState seed)
-    : MeshProp(p, model(MeshId::SunchairModel), TextureId(25), 0, false) {
+    : MeshProp(p, model(MeshId::SunchairModel), TextureId::PropsAtlas, 0, false) {
   // The seed sets the yaw whatever yaw was given (0 to 255 degrees).
   placement.yaw = (f32)firstOutput(seed.seed);
 }
 
 Ventilator::Ventilator(const Placement* p, RandomState seed_)
-    : Actor(Actor::kLinkAtBirth), MeshProp(p, model(MeshId::VentilatorBox), TextureId(23), 0x28, false),
+    : Actor(Actor::kLinkAtBirth), MeshProp(p, model(MeshId::VentilatorBox), TextureId::PaleMetal, 0x28, false),
       seed(seed_) {
   angle = (f32)(randNext(&seed) & 1023) * 360.0f / 1024.0f;
   pickTarget();
@@ -71,10 +71,10 @@ void Ventilator::draw() {
     Actor::link(this);
     awake = 1;
   }
-  gRenderer->bindTexture(TextureId(23), false);
+  gRenderer->bindTexture(TextureId::PaleMetal, false);
   meshDrawAt(&world, mesh);
   // The fan is its texture turned on a still disc.
-  gRenderer->bindTexture(TextureId(24), true);
+  gRenderer->bindTexture(TextureId::FanDisc, true);
   glMatrixMode(GL_TEXTURE);
   glPushMatrix();
   glTranslatef(0.5f, 0.5f, 0.0f);
@@ -89,10 +89,10 @@ void Ventilator::draw() {
 
 void Ventilator::drawShadow() { fanShadow(&world, mesh); }
 
-Ventilator2::Ventilator2(const Placement* p) : MeshProp(p, model(MeshId::VentilatorBox), TextureId(23), 0x28, true) {}
+Ventilator2::Ventilator2(const Placement* p) : MeshProp(p, model(MeshId::VentilatorBox), TextureId::PaleMetal, 0x28, true) {}
 
 void Ventilator2::draw() {
-  gRenderer->bindTexture(TextureId(23), true);
+  gRenderer->bindTexture(TextureId::PaleMetal, true);
   meshDrawAt(&world, mesh);
   glMatrixMode(GL_TEXTURE);
   glPushMatrix();
@@ -107,10 +107,10 @@ void Ventilator2::draw() {
 void Ventilator2::drawShadow() { fanShadow(&world, mesh); }
 
 Skylight::Skylight(const Placement* p, u8 ridge)
-    : MeshProp(p, model(ridge ? MeshId::SkylightRidge : MeshId::SkylightPyramid), TextureId(17), 0x1018, false) {}
+    : MeshProp(p, model(ridge ? MeshId::SkylightRidge : MeshId::SkylightPyramid), TextureId::Reflection, 0x1018, false) {}
 
 void Skylight::draw() {
-  gRenderer->bindTexture(TextureId(17), false);
+  gRenderer->bindTexture(TextureId::Reflection, false);
   glPushMatrix();
   glMultMatrixf(world.m);
   gRenderer->drawMeshReflective(this, mesh);
@@ -119,7 +119,7 @@ void Skylight::draw() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthFunc(GL_LEQUAL);
-  gRenderer->bindTexture(TextureId(2), true);
+  gRenderer->bindTexture(TextureId::SkylightPanes, true);
   meshDrawAt(&world, mesh);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -129,7 +129,7 @@ void Skylight::draw() {
 void Skylight::drawShadow() { meshDrawProjectedAt(&world, mesh); }
 
 Pole::Pole(const Placement* p, RandomState seed)
-    : MeshProp(p, model(MeshId::PoleModel), TextureId(25), 0x28, true), phase((u8)firstOutput(seed.seed)) {}
+    : MeshProp(p, model(MeshId::PoleModel), TextureId::PropsAtlas, 0x28, true), phase((u8)firstOutput(seed.seed)) {}
 
 void Pole::drawTranslucent() {
   if (((phase + GameGlobals::tick) & 31) >= 16) gRenderer->pushSorted(this, world.m[13] + 10.3f);
@@ -137,7 +137,7 @@ void Pole::drawTranslucent() {
 
 void Pole::drawSorted() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  gRenderer->bindTexture(TextureId(26), true);
+  gRenderer->bindTexture(TextureId::PoliceLight, true);
   glDisable(GL_LIGHTING);
   glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
   glPushMatrix();
@@ -149,13 +149,13 @@ void Pole::drawSorted() {
   glEnable(GL_LIGHTING);
 }
 
-CarExit::CarExit(const Placement* p) : MeshProp(p, model(MeshId::CarExitModel), TextureId(25), 0x29, false) {}
+CarExit::CarExit(const Placement* p) : MeshProp(p, model(MeshId::CarExitModel), TextureId::PropsAtlas, 0x29, false) {}
 void CarExit::drawShadow() { meshDrawProjectedAt(&world, mesh); }
 
-RoofExit::RoofExit(const Placement* p) : MeshProp(p, model(MeshId::RoofExitModel), TextureId(89), 0x29, false) {}
+RoofExit::RoofExit(const Placement* p) : MeshProp(p, model(MeshId::RoofExitModel), TextureId::RoofRim1, 0x29, false) {}
 void RoofExit::drawShadow() { meshDrawProjectedAt(&world, mesh); }
 
-WaterTank::WaterTank(const Placement* p) : MeshProp(p, model(MeshId::WaterTankModel), TextureId(25), 0x28, false) {}
+WaterTank::WaterTank(const Placement* p) : MeshProp(p, model(MeshId::WaterTankModel), TextureId::PropsAtlas, 0x28, false) {}
 void WaterTank::drawShadow() { meshDrawProjectedAt(&world, mesh); }
 
 Awning::Awning(const Placement* p, u8 stripe_, const Vec3* c)
@@ -163,7 +163,7 @@ Awning::Awning(const Placement* p, u8 stripe_, const Vec3* c)
 
 void Awning::draw() {
   glDisable(GL_CULL_FACE);
-  gRenderer->bindTextureClamped(TextureId(71));
+  gRenderer->bindTextureClamped(TextureId::Awnings);
   glPushMatrix();
   glMultMatrixf(world.m);
   glMatrixMode(GL_TEXTURE);

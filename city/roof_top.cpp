@@ -64,7 +64,7 @@ void RoofTop::buildNow() {
 void RoofTop::build() {
   const f32 x0 = originX + 5.0f, z0 = originZ + 5.0f;
   const f32 Y = 10.0f * (f32)storey;
-  const TextureId rimTexture(88 + variant), roofTexture(85 + variant);
+  const TextureId rimTexture(TextureId::RoofRim0 + variant), roofTexture(TextureId::Paving0 + variant);
   const i32 ox = outline.x, oz = outline.z, ow = outline.w, od = outline.d;
   const i32 cx = clip.x, cz = clip.z, cw = clip.w, cd = clip.d;
   const Mesh* corner = meshById(MeshId::RoofCorner);

@@ -41,7 +41,7 @@ void collideModel(CollisionQuery* query, Node* node, MeshId id, u32 kinds) {
 
 // ---- Signpost ----
 
-Signpost::Signpost(const Placement* p) : GenMesh(p, meshById(MeshId::SignpostModel), TextureId(25), 0x28) {
+Signpost::Signpost(const Placement* p) : GenMesh(p, meshById(MeshId::SignpostModel), TextureId::PropsAtlas, 0x28) {
   meshBounds(&hitBox, mesh);
   hitBox.min[1] += 5.5f;
 }
@@ -52,7 +52,7 @@ void Signpost::collide(CollisionQuery* query) { collideBoxes(query, this, &hitBo
 
 Antenna::Antenna(const Placement* p) : Node(p) { enableCollide(); }
 void Antenna::onTransformed() { boundByModel(this, MeshId::AntennaModel); }
-void Antenna::draw() { drawModel(this, MeshId::AntennaModel, TextureId(25), true); }
+void Antenna::draw() { drawModel(this, MeshId::AntennaModel, TextureId::PropsAtlas, true); }
 void Antenna::collide(CollisionQuery* query) { collideModel(query, this, MeshId::AntennaModel, 0x28); }
 
 // ---- WindTurbine ----
@@ -65,7 +65,7 @@ WindTurbine::WindTurbine(const Placement* p) : Node(p) {
 void WindTurbine::onTransformed() { boundByModel(this, MeshId::TurbineTower); }
 
 void WindTurbine::draw() {
-  gRenderer->bindTexture(TextureId(25), false);
+  gRenderer->bindTexture(TextureId::PropsAtlas, false);
   glPushMatrix();
   glMultMatrixf(world.m);
   meshDraw(meshById(MeshId::TurbineTower));
@@ -84,7 +84,7 @@ void WindTurbine::collide(CollisionQuery* query) {
 
 Crane::Crane(const Placement* p) : Node(p) { enableCollide(); }
 void Crane::onTransformed() { boundByModel(this, MeshId::CraneModel); }
-void Crane::draw() { drawModel(this, MeshId::CraneModel, TextureId(25), true); }
+void Crane::draw() { drawModel(this, MeshId::CraneModel, TextureId::PropsAtlas, true); }
 
 void Crane::collide(CollisionQuery* query) {
   static const Box kBoxes[2] = {{{-4.0f, 0.0f, -4.0f}, {4.0f, 7.0f, 4.0f}, 1},
@@ -100,7 +100,7 @@ void ShipRadar::onTransformed() { boundByModel(this, MeshId::RadarBar); }
 void ShipRadar::draw() {
   placement.yaw = (f32)(3.0 * (f64)GameGlobals::tick);
   updateTransform(true);
-  drawModel(this, MeshId::RadarBar, TextureId(66), false);
+  drawModel(this, MeshId::RadarBar, TextureId::ShipLiveryA, false);
 }
 
 void ShipRadar::collide(CollisionQuery* query) { collideModel(query, this, MeshId::RadarBar, 0x28); }
@@ -125,7 +125,7 @@ void Birds::onTransformed() {
 void Birds::draw() {
   // A quarter unit per tick round the circle.
   f64 radians = ((f64)phase + (f64)GameGlobals::tick) / ((f64)radius * 4.0);
-  gRenderer->bindTextureClamped(TextureId(43));
+  gRenderer->bindTextureClamped(TextureId::BirdFlock);
   glPushMatrix();
   glMultMatrixf(world.m);
   glRotatef((f32)(radians * 180.0 / 3.14159265358979), 0.0f, 1.0f, 0.0f);

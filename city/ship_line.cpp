@@ -82,11 +82,11 @@ void ShipLine::buildNow() {
 
   u16 K;
   if (scaled(r, 10) == 0 && n > 3) {
-    K = 67;
+    K = TextureId::WarshipLivery;
   } else {
-    K = (randNext(r) & 1u) ? 68 : 66;
+    K = (randNext(r) & 1u) ? TextureId::ShipLiveryB : TextureId::ShipLiveryA;
   }
-  const bool warship = K == 67;
+  const bool warship = K == TextureId::WarshipLivery;
   i32 B = 1;
   if (n > 4 && (randNext(r) & 1u) == 0) B = 2;
   i32 C = B + 1 + scaled(r, n - B - 2);
@@ -116,7 +116,7 @@ void ShipLine::buildNow() {
     MeshId hull = i == 0 ? MeshId::HullBow : (i == n - 1 ? MeshId::HullStern : MeshId::HullMid);
     Node* piece = part(this, hull, K, at(0.0f, 0.0f, 5.0f * (f32)n - 10.0f * (f32)i));
     if (i == B) {
-      u16 tex = warship ? K : ((randNext(r) & 1u) == 0 ? 68 : 66);
+      u16 tex = warship ? K : ((randNext(r) & 1u) == 0 ? TextureId::ShipLiveryB : TextureId::ShipLiveryA);
       GenMeshShadowCol* bridge = part(piece, MeshId::Bridge, tex, at(0.0f, kDeck, -1.8f));
       bool flip = (randNext(r) & 1u) != 0;
       funnel(piece, flip ? -2.0f : 0.0f);
@@ -126,7 +126,7 @@ void ShipLine::buildNow() {
       attach(top, poolNew<ShipRadar>(&radar));
     } else if (i == C) {
       Placement mp = at(0.0f, kDeck, 2.0f);
-      GenMeshShadow* mast = poolNew<GenMeshShadow>(&mp, meshById(MeshId::Mast), TextureId(66), 0x2c);
+      GenMeshShadow* mast = poolNew<GenMeshShadow>(&mp, meshById(MeshId::Mast), TextureId::ShipLiveryA, 0x2c);
       attach(piece, mast);
       if (randNext(r) & 1u) {
         Vec3 post{0.038f, 8.907f, -0.53f};
@@ -155,7 +155,7 @@ void ShipLine::buildNow() {
       }
     } else if ((randNext(r) & 15u) == 0) {
       RandomState k{randNext(r)};
-      VehicleType type = (VehicleType)(randNext(&k) & 1u);
+      VehicleType type = (VehicleType)(randNext(&k) & 1u);  // SmallCar or LargeCar
       f32 yaw = (f32)randRange(&k, 0, 360);
       f32 z = randLerp(&k, -1.0f, 1.0f);
       f32 x = randLerp(&k, -1.0f, 1.0f);

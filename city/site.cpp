@@ -11,17 +11,17 @@
 
 static void addHut(Node* ground, f32 x, f32 z, f32 yaw) {
   Placement p{x, 5.0f, z, 0.0f, yaw, 0.0f};
-  addTintedPiece(ground, meshById(MeshId::SiteBlock), TextureId(58), 0x48, 0.6f, 0.35f, 0.35f, &p, true);
+  addTintedPiece(ground, meshById(MeshId::SiteBlock), TextureId::WhiteRoofTiles, 0x48, 0.6f, 0.35f, 0.35f, &p, true);
 }
 
 void buildSite(Area* area, RandomState* g) {
   area->enableCollide();
   i32 w = area->rect.w, h = area->rect.h;
-  buildBlockFrame(area, g, &w, &h, 7.0f, 0, TextureId(41), 1, 0);
+  buildBlockFrame(area, g, &w, &h, 7.0f, 0, TextureId::AsphaltLanes, 1, 0);
   if (w <= 0 || h <= 0) return;
 
   Placement gp{0.0f, -0.1f, 0.0f, 0.0f, 0.0f, 0.0f};
-  Node* ground = addPiece(area, Roof::get((f32)w, (f32)h), TextureId(92), 0, &gp, false);
+  Node* ground = addPiece(area, Roof::get((f32)w, (f32)h), TextureId::Earth, 0, &gp, false);
 
   auto fences = [&](i32 n, u8 tall, Placement a, Placement b) { buildSiteFencePair(ground, n, tall, &a, &b); };
   f32 ox = (f32)(5 * (w - 2)), oz = (f32)(5 * (h - 2));
@@ -36,11 +36,11 @@ void buildSite(Area* area, RandomState* g) {
   }
 
   Placement yp{0.0f, 0.1f, 0.0f, 0.0f, 0.0f, 0.0f};
-  Node* yard = addPiece(ground, Roof::get(10.0f, 10.0f), TextureId(87), 0x48, &yp, false);
+  Node* yard = addPiece(ground, Roof::get(10.0f, 10.0f), TextureId::Paving2, 0x48, &yp, false);
   for (f32 x : {-30.0f, 0.0f, 30.0f}) {
     for (f32 z : {-30.0f, 0.0f, 30.0f}) {
       Placement lp{x, 0.0f, z, 0.0f, 0.0f, 0.0f};
-      Node::addChild(yard, poolNew<GenMesh>(&lp, meshById(MeshId::StreetLamp), TextureId(25), 0x28), true, -1,
+      Node::addChild(yard, poolNew<GenMesh>(&lp, meshById(MeshId::StreetLamp), TextureId::PropsAtlas, 0x28), true, -1,
                      true);
     }
   }
@@ -50,8 +50,8 @@ void buildSite(Area* area, RandomState* g) {
   f32 az = (f32)(-50 - 5 * e);
   Placement a0{-5.0f, 0.1f, az, 0.0f, 90.0f, 0.0f};
   Placement a1{5.0f, 0.1f, az, 0.0f, -90.0f, 0.0f};
-  addPiece(ground, P, TextureId(41), 0x48, &a0, false);
-  addPiece(ground, P, TextureId(41), 0x48, &a1, false);
+  addPiece(ground, P, TextureId::AsphaltLanes, 0x48, &a0, false);
+  addPiece(ground, P, TextureId::AsphaltLanes, 0x48, &a1, false);
 
   addHut(ground, -15.0f, (f32)(5 * (4 - e)), 90.0f);
   addHut(ground, 15.0f, (f32)(5 * (4 - e)), 90.0f);

@@ -76,7 +76,7 @@ void SuburbanEstate::buildNow() {
     Placement o = at(0.0f, 0.0f, 0.0f);
     switch (randNext(r) & 3u) {
       case 0:  // a grove
-        attach(this, poolNew<GenMeshShadow>(&o, ground, TextureId(91), 0u), false);
+        attach(this, poolNew<GenMeshShadow>(&o, ground, TextureId::Grass, 0u), false);
         for (i32 k = 0; k < w * h; k += 6) {
           f32 scale = 1.0f + randUnit(r);
           f32 z = (f32)randRange(r, -5 * h, 5 * h);
@@ -87,7 +87,7 @@ void SuburbanEstate::buildNow() {
         }
         break;
       case 1:  // a palm garden
-        attach(this, poolNew<GenMeshShadow>(&o, ground, TextureId(91), 0u), false);
+        attach(this, poolNew<GenMeshShadow>(&o, ground, TextureId::Grass, 0u), false);
         for (i32 k = 0; k < w * h; k += 2 + scaled(r, 5)) {
           f32 scale = 1.0f + 0.5f * randUnit(r);
           f32 z = (f32)randRange(r, -5 * h, 5 * h);
@@ -98,7 +98,7 @@ void SuburbanEstate::buildNow() {
         }
         break;
       case 2: {  // a small car park
-        TextureId tex((randNext(r) & 1u) ? 86 : 87);
+        TextureId tex((randNext(r) & 1u) ? TextureId::Paving1 : TextureId::Paving2);
         GenMeshShadow* lot = poolNew<GenMeshShadow>(&o, ground, tex, 0u);
         attach(this, lot, true);
         if (w >= 3 && h >= 3) {
@@ -116,7 +116,7 @@ void SuburbanEstate::buildNow() {
       }
       default: {  // a bare yard
         f32 blue = randLerp(r, 0.5f, 1.0f);
-        attach(this, poolNew<GenMeshShadowCol>(&o, ground, TextureId(87), 0u, 1.0f, 1.0f, blue), false);
+        attach(this, poolNew<GenMeshShadowCol>(&o, ground, TextureId::Paving2, 0u, 1.0f, 1.0f, blue), false);
         break;
       }
     }
@@ -132,7 +132,7 @@ void SuburbanEstate::buildNow() {
 
   f32 tint = 0.65f + 0.35f * randUnit(r);
   Placement o = at(0.0f, 0.0f, 0.0f);
-  GenMeshShadowCol* lawn = poolNew<GenMeshShadowCol>(&o, Roof::get(fw, fh), TextureId(91), 0u, 1.0f, tint, 1.0f);
+  GenMeshShadowCol* lawn = poolNew<GenMeshShadowCol>(&o, Roof::get(fw, fh), TextureId::Grass, 0u, 1.0f, tint, 1.0f);
   attach(this, lawn, false);
 
   MeshId model;
@@ -167,12 +167,12 @@ void SuburbanEstate::buildNow() {
   u16 roofTex;
   f32 rc[3];
   if (randNext(r) & 1u) {
-    roofTex = 58;
+    roofTex = TextureId::WhiteRoofTiles;
     rc[0] = randLerp(r, 0.35f, 0.6f);
     rc[1] = 0.35f;
     rc[2] = 0.35f;
   } else {
-    roofTex = 59;
+    roofTex = TextureId::GreyRoofTiles;
     f32 v = randLerp(r, 0.0f, 0.25f);
     rc[0] = 0.65f;
     rc[1] = 0.25f + v;
@@ -182,7 +182,7 @@ void SuburbanEstate::buildNow() {
   attach(lawn, poolNew<GenMeshShadowCol>(&hp, meshById(model), TextureId(roofTex), 0x48u, rc[0], rc[1], rc[2]), true);
 
   if (randNext(r) & 1u) {
-    TextureId tex((randNext(r) & 1u) ? 87 : 85);
+    TextureId tex((randNext(r) & 1u) ? TextureId::Paving2 : TextureId::Paving0);
     Placement sp = at(hx, 0.2f, hz);
     attach(lawn, poolNew<GenMeshShadow>(&sp, Roof::get(fa, fb), tex, 0x48u), true);
   }
@@ -231,7 +231,7 @@ void SuburbanEstate::buildNow() {
     f32 yaw = 90.0f * (f32)(randNext(&kgen) & 3u);
     RandomState s{randNext(&kgen)};
     Placement p = at(x, 0.2f, z, yaw);
-    spawnStep(this, false, [&]() { return newCar((VehicleType)0, s, &p); });
+    spawnStep(this, false, [&]() { return newCar(VehicleType::SmallCar, s, &p); });
   }
 
   {
@@ -242,7 +242,7 @@ void SuburbanEstate::buildNow() {
       f32 z = inCell(cz, h, 4, 3);
       if (hx - 8.0f * fa < x && x < hx + 8.0f * fa && hz - 8.0f * fb < z && z < hz + 8.0f * fb) {
         Placement p = at(x, 0.0f, z);
-        attach(lawn, poolNew<GenMeshShadow>(&p, meshById(MeshId::GardenItem), TextureId(25), 0x48u), true);
+        attach(lawn, poolNew<GenMeshShadow>(&p, meshById(MeshId::GardenItem), TextureId::PropsAtlas, 0x48u), true);
       }
     }
   }
@@ -278,12 +278,12 @@ void SuburbanEstate::buildNow() {
   u32 fenceKinds;
   Vec3 fc{1.0f, 1.0f, 1.0f};
   if (randNext(r) & 1u) {
-    fenceTex = 62;
+    fenceTex = TextureId::FencePlanks;
     fenceKinds = 0x48u;
     f32 t = 0.7f + 0.3f * randUnit(r);
     fc = Vec3{t, t, 0.7f};
   } else {
-    fenceTex = 61;
+    fenceTex = TextureId::ChainLink;
     fenceKinds = 0x28u;
   }
   const u32 x0 = AreaFlags::sideCode(flags, AreaFlags::X0Shift), x1 = AreaFlags::sideCode(flags, AreaFlags::X1Shift);

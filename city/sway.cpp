@@ -144,7 +144,7 @@ void Tree::act() {
 
 void Tree::draw() {
   wake(this, &sway.lastDrawFrame, &sway.awake, &sway.timer, &sway.active);
-  gRenderer->bindTextureNearest(TextureId(31));
+  gRenderer->bindTextureNearest(TextureId::TreeCrown);
   glPushMatrix();
   glMultMatrixf(world.m);
   const bool scaled = scale != 1.0f;
@@ -225,7 +225,7 @@ void palmWobbledPositions(const Sway5* s, f32 scale, f32 out[17 * 3]) {
 
 void Palm::draw() {
   wake(this, &sway.lastDrawFrame, &sway.awake, &sway.timer, &sway.active);
-  gRenderer->bindTextureNearest(TextureId(30));
+  gRenderer->bindTextureNearest(TextureId::PalmLeaves);
   glPushMatrix();
   glMultMatrixf(world.m);
   const bool scaled = scale != 1.0f;
@@ -292,7 +292,7 @@ void Parasol::act() {
 
 void Parasol::draw() {
   wake(this, &lastDrawFrame, &awake, &timer, &active);
-  gRenderer->bindTextureClamped(TextureId(25));
+  gRenderer->bindTextureClamped(TextureId::PropsAtlas);
   glPushMatrix();
   if (active) glTranslatef(displacement[0], displacement[1], displacement[2]);
   glMultMatrixf(world.m);

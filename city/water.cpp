@@ -40,7 +40,7 @@ void waterRipples(const Node* water, const Mesh* model) {
   const bool lit = glIsEnabled(GL_LIGHTING);
   glDisable(GL_LIGHTING);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  gRenderer->bindTextureClamped(TextureId(93));
+  gRenderer->bindTextureClamped(TextureId::Ripple);
   glPushMatrix();
   glMultMatrixf(water->world.m);
   for (u32 i = 0; i < 4; ++i) {
@@ -114,7 +114,7 @@ void Pool::drawWater(const Mesh* basin, u16 basinTexture, const Mesh* water, f32
   glDepthFunc(GL_LEQUAL);
   glAlphaFunc(GL_GREATER, 0.0f);
   glColor4f(1.0f, 1.0f, 1.0f, alpha);
-  gRenderer->bindTextureClamped(TextureId(17));
+  gRenderer->bindTextureClamped(TextureId::Reflection);
   glPushMatrix();
   glMultMatrixf(world.m);
   gRenderer->drawMeshReflective(this, water);
@@ -133,7 +133,7 @@ void Pool::drawWaterShadow(const Mesh* basin, const Mesh* water) {
 }
 
 void Pool::draw() {
-  drawWater(meshById(MeshId::PoolBasin), 33, meshById(MeshId::PoolWater), kPoolAlpha);
+  drawWater(meshById(MeshId::PoolBasin), TextureId::PoolBasin, meshById(MeshId::PoolWater), kPoolAlpha);
 }
 
 void Pool::drawShadow() { drawWaterShadow(meshById(MeshId::PoolBasin), meshById(MeshId::PoolWater)); }
@@ -145,13 +145,13 @@ Fountain::Fountain(const Placement* p, RandomState seed) : Pool(p) {
   RandomState g = seed;
   if (randNext(&g) & 1u) {
     Placement sp{0.0f, 0.0f, 0.0f, 0.0f, (f32)((randNext(&g) * 361u) >> 15), 0.0f};
-    attach(this, poolNew<GenMeshShadow>(&sp, meshById(MeshId::Statue), TextureId(25), 0x48u));
+    attach(this, poolNew<GenMeshShadow>(&sp, meshById(MeshId::Statue), TextureId::PropsAtlas, 0x48u));
   }
   enableCollide();
 }
 
 void Fountain::draw() {
-  drawWater(meshById(MeshId::FountainBasin), 25, meshById(MeshId::FountainWater), kFountainAlpha);
+  drawWater(meshById(MeshId::FountainBasin), TextureId::PropsAtlas, meshById(MeshId::FountainWater), kFountainAlpha);
 }
 
 void Fountain::drawShadow() {
@@ -176,7 +176,7 @@ void Water::draw() {
   static const GLfloat kDeepTeal[4] = {0.07f, 0.35f, 0.28f, 1.0f};
   const f64 kDeg = 3.14159265358979 / 180.0;
   f64 tick = (f64)GameGlobals::tick;
-  gRenderer->bindTexture(TextureId(65), true);
+  gRenderer->bindTexture(TextureId::SeaWater, true);
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDeepTeal);
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kDeepTeal);
   glPushMatrix();
@@ -199,7 +199,7 @@ void Water::draw() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glAlphaFunc(GL_GREATER, 0.0f);
   glColor4f(1.0f, 1.0f, 1.0f, 0.4f);
-  gRenderer->bindTexture(TextureId(76), true);
+  gRenderer->bindTexture(TextureId::SkyClouds, true);
   meshDraw(mesh);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);

@@ -181,7 +181,7 @@ void GasBomb::release() {
 }
 
 void GasBomb::draw() {
-  gRenderer->bindTextureClamped(25);
+  gRenderer->bindTextureClamped(TextureId::PropsAtlas);
   meshDrawAt(&world, meshById(MeshId::GasGrenade));
 }
 
@@ -236,6 +236,6 @@ void OilBomb::release() {
 }
 
 void OilBomb::draw() {
-  gRenderer->bindTextureClamped(48);
+  gRenderer->bindTextureClamped(TextureId::CartridgeCrate);
   meshDrawAt(&world, meshById(MeshId::OilCan));
 }

@@ -25,7 +25,7 @@ void Debris::act() {
 }
 
 void Debris::draw() {
-  gRenderer->bindTexture(30, true);
+  gRenderer->bindTexture(TextureId::PalmLeaves, true);
   glPushMatrix();
   glMultMatrixf(world.m);
   // Only the solid middle of the leaf picture: ragged, hole-free splinters.

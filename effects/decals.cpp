@@ -99,7 +99,8 @@ void StuckDebris::act() {
       randVector(&v, &r);
       const Vec3 at{(f32)(p.x + 0.5 * v.x), (f32)(p.y + 0.5 * v.y), (f32)(p.z + 0.5 * v.z)};
       const Vec3 still{0.0f, 0.0f, 0.0f};
-      attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&r), &still, &at, 2.0f, 0.2f, 0.5f, 46u, 0.0f));
+      attachEffect(GameGlobals::effectsLayer,
+                   poolNew<Explo>(randNext(&r), &still, &at, 2.0f, 0.2f, 0.5f, TextureId::Fire, 0.0f));
     }
     if (((randStepSeed(&r) >> 16) & 7u) == 0) {
       Vec3 v{0.0f, 0.0f, 0.0f};
@@ -117,7 +118,7 @@ void StuckDebris::act() {
 
 void StuckDebris::draw() {
   lastDrawnFrame = GameGlobals::frame;
-  gRenderer->bindTextureClamped(30);
+  gRenderer->bindTextureClamped(TextureId::PalmLeaves);
   glPushMatrix();
   glMultMatrixf(world.m);
   glScalef(size, size, size);
@@ -162,7 +163,7 @@ void Bullethole::attachTo(Node* target, f32 dx, f32 dy, f32 dz) {
 }
 
 void Bullethole::draw() {
-  gRenderer->bindTextureClamped(56);
+  gRenderer->bindTextureClamped(TextureId::BulletHole);
   glPushMatrix();
   glMultMatrixf(world.m);
   glScalef(size, size, size);
@@ -235,7 +236,7 @@ void SmokeEmitter::act() {
     randVector(&v, &r);
     const Vec3 p{(f32)(at.x + 0.5 * v.x), (f32)(at.y + 0.5 * v.y), (f32)(at.z + 0.5 * v.z)};
     const Vec3 still{0.0f, 0.0f, 0.0f};
-    attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&r), &still, &p, 2.0f, 0.2f, 0.5f, 46u, 0.0f));
+    attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&r), &still, &p, 2.0f, 0.2f, 0.5f, TextureId::Fire, 0.0f));
   }
   seed = r.seed;
 }
@@ -259,7 +260,7 @@ BloodPool::BloodPool(const Vec3* position, f32 r, f32 g, f32 b, i8 spread, f32 s
 }
 
 void BloodPool::draw() {
-  gRenderer->bindTextureClamped(78);
+  gRenderer->bindTextureClamped(TextureId::SplashShape);
   const u32 age = GameGlobals::tick - birthTick;
   const i32 spreadTicks = spreadSeconds * 30;
   const f32 s = ((i64)age < spreadTicks) ? (f32)(size * (f32)age / (f32)spreadTicks) : size;
@@ -286,7 +287,7 @@ BloodSplatter::BloodSplatter(u32 seed, const Vec3* position, const Vec3* from) {
 }
 
 void BloodSplatter::draw() {
-  gRenderer->bindTextureClamped(79);
+  gRenderer->bindTextureClamped(TextureId::Droplets);
   const u32 age = GameGlobals::tick - birthTick;
   glPushMatrix();
   glMultMatrixf(world.m);
@@ -350,7 +351,7 @@ void OilPool::drawTranslucent() { queueByHeight(this); }
 void OilPool::drawSorted() {
   const f32 cur = grownRadius();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  gRenderer->bindTextureClamped(78);
+  gRenderer->bindTextureClamped(TextureId::SplashShape);
   glPushMatrix();
   glMultMatrixf(world.m);
   glScalef(cur, 1, cur);
@@ -362,7 +363,7 @@ void OilPool::drawSorted() {
   glEnable(GL_LIGHTING);
   glDepthFunc(GL_LEQUAL);
   glRotatef(-90, 0, 1, 0);
-  gRenderer->bindTextureClamped(17);
+  gRenderer->bindTextureClamped(TextureId::Reflection);
   glColor4f(0.8f, 0.6f, 1.0f, (f32)(0.7 * alpha));
   gRenderer->drawMeshReflective(this, meshById(MeshId::OilSheen));
   glPopMatrix();

@@ -7,7 +7,7 @@
 
 FactoryChimney::FactoryChimney(const Placement* p, u32 seed_)
     : Actor(Actor::kLinkAtBirth),
-      GenMeshShadow(p, meshById(MeshId::FactoryChimney), 24,
+      GenMeshShadow(p, meshById(MeshId::FactoryChimney), TextureId::FanDisc,
                     CollisionKind::Solid | CollisionKind::Metal | CollisionKind::Obstacle),
       seed(seed_) {}
 

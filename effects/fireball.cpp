@@ -52,7 +52,7 @@ void Fireball::act() {
 void Fireball::drawSorted() {
   glEnable(GL_NORMALIZE);
   glDisable(GL_LIGHTING);
-  gRenderer->bindTextureClamped(20);
+  gRenderer->bindTextureClamped(TextureId::SmokePuff);
   glPushMatrix();
   glMultMatrixf(world.m);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -36,7 +36,7 @@ void GlassDebris::act() {
 }
 
 void GlassDebris::draw() {
-  gRenderer->bindTexture(23, true);
+  gRenderer->bindTexture(TextureId::PaleMetal, true);
   glPushMatrix();
   glMultMatrixf(world.m);
   // How much the shard's face looks up.

@@ -25,10 +25,16 @@ struct PowerUpLook {
 };
 
 const PowerUpLook kLooks[PowerUpKind::Count] = {
-    {MeshId::AmmoCrate, 47, 1, false}, {MeshId::AmmoCrate, 48, 1, false}, {MeshId::Missile, 25, 5, true},
-    {MeshId::Rocket, 25, 6, true},     {MeshId::Bomb, 57, 5, true},       {MeshId::Mine, 57, 5, true},
-    {MeshId::GasGrenade, 25, 6, true}, {MeshId::OilCan, 48, 4, true},     {MeshId::FuelCan, 49, 1, false},
-    {MeshId::RepairKit, 25, 1, false},
+    {MeshId::AmmoCrate, TextureId::RifleCrate, 1, false},
+    {MeshId::AmmoCrate, TextureId::CartridgeCrate, 1, false},
+    {MeshId::Missile, TextureId::PropsAtlas, 5, true},
+    {MeshId::Rocket, TextureId::PropsAtlas, 6, true},
+    {MeshId::Bomb, TextureId::RivetedMetal, 5, true},
+    {MeshId::Mine, TextureId::RivetedMetal, 5, true},
+    {MeshId::GasGrenade, TextureId::PropsAtlas, 6, true},
+    {MeshId::OilCan, TextureId::CartridgeCrate, 4, true},
+    {MeshId::FuelCan, TextureId::FuelCrate, 1, false},
+    {MeshId::RepairKit, TextureId::PropsAtlas, 1, false},
 };
 
 const Box kPickupBox = {{-8, -5, -8}, {8, 5, 8}, 1};
@@ -182,17 +188,17 @@ void PowerUp::drawSorted() {
 void PowerUp::pickUp() {
   Vec3 c = {0, 1, 0};
   transformPoint(&c, &world, &c);
-  if (gSound) gSound->play(35, 1.0f, 1.0f);
+  if (gSound) gSound->play(SoundId::Pickup, 1.0f, 1.0f);
   RandomState r{GameGlobals::tick};
   const Vec3 zero = {0, 0, 0};
   for (int i = 0; i < 10; ++i) {
     Vec3 v;
     randVector(&v, &r);
     const Vec3 at = {c.x + 4 * v.x, c.y, c.z + 4 * v.z};
-    Explo* e = poolNew<Explo>(randNext(&r), &zero, &at, 20.0f, 0.04f, 0.4f, 52u, 0.0f);
+    Explo* e = poolNew<Explo>(randNext(&r), &zero, &at, 20.0f, 0.04f, 0.4f, TextureId::Sparkle, 0.0f);
     if (e) Node::addChild(GameGlobals::effectsLayer, e, false, -1, true);
   }
-  if (Explo* e = poolNew<Explo>(randNext(&r), &zero, &c, 15.0f, 0.06f, 0.8f, 50u, 0.0f))
+  if (Explo* e = poolNew<Explo>(randNext(&r), &zero, &c, 15.0f, 0.06f, 0.8f, TextureId::Sparks, 0.0f))
     Node::addChild(GameGlobals::effectsLayer, e, false, -1, true);
   if (respawnTicks) {
     const Vec3 at = {world.m[12], world.m[13], world.m[14]};

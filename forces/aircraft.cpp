@@ -17,8 +17,6 @@ static_assert(sizeof(Cayuse) <= 2048, "Cayuse must fit the largest pool class");
 
 namespace {
 
-constexpr u16 kGunLoop = 32;
-constexpr u32 kMissileLaunchSound = 40;
 
 f32 scaledHitPoints(f64 base) { return static_cast<f32>((GameGlobals::skillFactor + 1.0) / 2.0 * base); }
 
@@ -74,7 +72,7 @@ void launchMissile(Bogey* self) {
   vecScaled(&want, &f, 3.0f);
   Missile* m = poolNew<Missile>(playerNode(), &p, &v, &want, 0.025f, static_cast<Node*>(self), u8(0));
   if (m) Node::addChild(GameGlobals::unitsLayer, m, false, -1, true);
-  playDelayed(0.3f, kMissileLaunchSound, 1.0f, 1.0f);
+  playDelayed(0.3f, SoundId::MissileWarning, 1.0f, 1.0f);
 }
 
 void worldPoint(Vec3* out, const Bogey* self, f32 x, f32 y, f32 z) {
@@ -105,7 +103,7 @@ void collideBox(Bogey* self, CollisionQuery* query, const Box* local) {
 
 void drawRotor(Bogey* self, f32 scale) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  gRenderer->bindTextureClamped(TextureId(12));
+  gRenderer->bindTextureClamped(TextureId::EnemyRotorDisc);
   glPushMatrix();
   glMultMatrixf(self->world.m);
   glScalef(scale, 1.0f, scale);
@@ -118,7 +116,7 @@ void drawRotor(Bogey* self, f32 scale) {
 void refreshGunLoop(Bogey* self, u8 on, u32* next, f32 volume, f32 pitch) {
   if (!on || static_cast<i32>(GameGlobals::tick - *next) < 0) return;
   const Vec3 at{self->placement.x, self->placement.y, self->placement.z};
-  const i32 wait = gSound ? gSound->loop3D(kGunLoop, self, &at, &self->smoothedVelocity, volume, pitch, 16.0f) : 1;
+  const i32 wait = gSound ? gSound->loop3D(SoundId::MachineGun, self, &at, &self->smoothedVelocity, volume, pitch, 16.0f) : 1;
   *next = GameGlobals::tick + wait;
 }
 
@@ -134,19 +132,19 @@ F35::F35(RandomState s, const Placement* p) : Actor(Actor::kLinkAtBirth), Bogey(
   hitPoints = maxHitPoints = scaledHitPoints(25.0);
   speed *= 2.0f;
   armour = 0.75f;
-  engineSound = 23;
+  engineSound = SoundId::JetEngine;
   engineVolume = 1.0f;
   enginePitch = 1.0f;
   nextGunSoundTick = GameGlobals::tick;
 }
 
 void F35::stopGunLoop() {
-  if (gSound) gSound->stopLoop(kGunLoop, this);
+  if (gSound) gSound->stopLoop(SoundId::MachineGun, this);
   gunLoopOn = 0;
 }
 
 void F35::release() {
-  if (gunLoopOn && gSound) gSound->stopLoop(kGunLoop, this);
+  if (gunLoopOn && gSound) gSound->stopLoop(SoundId::MachineGun, this);
   Bogey::release();
 }
 
@@ -165,9 +163,9 @@ void F35::collide(CollisionQuery* query) {
 void F35::draw() {
   glPushMatrix();
   glMultMatrixf(world.m);
-  gRenderer->bindTextureClamped(TextureId(67));
+  gRenderer->bindTextureClamped(TextureId::WarshipLivery);
   meshDraw(meshById(MeshId::JetBody));
-  gRenderer->bindTextureClamped(TextureId(17));
+  gRenderer->bindTextureClamped(TextureId::Reflection);
   glDisable(GL_LIGHTING);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   gRenderer->drawMeshReflective(this, meshById(MeshId::JetCanopy));
@@ -222,7 +220,7 @@ Apache::Apache(RandomState s, const Placement* p) : Actor(Actor::kLinkAtBirth), 
   hitPoints = maxHitPoints = scaledHitPoints(15.0);
   speed *= 1.5f;
   armour = 0.6f;
-  engineSound = 0;
+  engineSound = SoundId::Rotor;
   engineVolume = 1.5f;
   enginePitch = 0.8f;
   scaledBounds(&bounds, MeshId::ApacheBody, 1.5f);
@@ -230,12 +228,12 @@ Apache::Apache(RandomState s, const Placement* p) : Actor(Actor::kLinkAtBirth), 
 }
 
 void Apache::stopGunLoop() {
-  if (gSound) gSound->stopLoop(kGunLoop, this);
+  if (gSound) gSound->stopLoop(SoundId::MachineGun, this);
   gunLoopOn = 0;
 }
 
 void Apache::release() {
-  if (gunLoopOn && gSound) gSound->stopLoop(kGunLoop, this);
+  if (gunLoopOn && gSound) gSound->stopLoop(SoundId::MachineGun, this);
   Bogey::release();
 }
 
@@ -245,7 +243,7 @@ void Apache::collide(CollisionQuery* query) { collideBox(this, query, &bounds); 
 void Apache::draw() {
   glPushMatrix();
   glMultMatrixf(world.m);
-  gRenderer->bindTextureClamped(TextureId(1));
+  gRenderer->bindTextureClamped(TextureId::ApacheBody);
   meshDraw(meshById(MeshId::ApacheBody));
   glPopMatrix();
 }
@@ -278,7 +276,7 @@ void Apache::act() {
 Cayuse::Cayuse(RandomState s, const Placement* p) : Actor(Actor::kLinkAtBirth), Bogey(s, p) {
   hitPoints = maxHitPoints = scaledHitPoints(11.0);
   armour = 0.1f;
-  engineSound = 0;
+  engineSound = SoundId::Rotor;
   engineVolume = 0.8f;
   enginePitch = 1.2f;
   scaledBounds(&bounds, MeshId::CayuseBody, 2.0f);
@@ -290,7 +288,7 @@ void Cayuse::collide(CollisionQuery* query) { collideBox(this, query, &bounds); 
 void Cayuse::draw() {
   glPushMatrix();
   glMultMatrixf(world.m);
-  gRenderer->bindTextureClamped(TextureId(37));
+  gRenderer->bindTextureClamped(TextureId::CayuseBody);
   if (black) {
     glDisable(GL_LIGHTING);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
@@ -300,7 +298,7 @@ void Cayuse::draw() {
   } else {
     meshDraw(meshById(MeshId::CayuseBody));
   }
-  gRenderer->bindTextureClamped(TextureId(17));
+  gRenderer->bindTextureClamped(TextureId::Reflection);
   glDisable(GL_LIGHTING);
   glColor4f(0.8f, 0.8f, 0.9f, 1.0f);
   gRenderer->drawMeshReflective(this, meshById(MeshId::CayuseCanopy));

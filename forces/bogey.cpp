@@ -179,7 +179,8 @@ bool Bogey::fly() {
       randVector(&r, &seed);
       const Vec3 at{pos.x + r.x, pos.y + r.y, pos.z + r.z};
       const Vec3 still{0.0f, 0.0f, 0.0f};
-      attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&seed), &still, &at, 2.0f, 0.2f, 0.5f, 46u, 0.0f));
+      attachEffect(GameGlobals::effectsLayer,
+                   poolNew<Explo>(randNext(&seed), &still, &at, 2.0f, 0.2f, 0.5f, TextureId::Fire, 0.0f));
     }
     spin = static_cast<f32>(spin + attackTurnRate * 10.0);
     if (attackTurnRate > -2.0 && attackTurnRate < 2.0) attackTurnRate = static_cast<f32>(attackTurnRate * 1.01);
@@ -329,7 +330,7 @@ void Bogey::crash() {
   getPosition(&at);
   if (gSound) {
     gSound->play3D(&at, nullptr, SoundId::Explosion, 3.0f, 0.5f, 50.0f);
-    gSound->play3D(&at, nullptr, 33, 2.0f, 0.5f, 50.0f);
+    gSound->play3D(&at, nullptr, SoundId::CannonShot, 2.0f, 0.5f, 50.0f);
     gSound->play3D(&at, nullptr, SoundId::GlassBreak, 1.0f, 1.0f, 50.0f);
   }
   const Vec3 P{placement.x, placement.y, placement.z};
@@ -340,8 +341,9 @@ void Bogey::crash() {
     attachEffect(GameGlobals::debrisLayer, poolNew<Debris>(&P, &r, randNext(&seed)));
   }
   randNext(&seed);  // the shock ring's draw
-  attachEffect(GameGlobals::effectsLayer, poolNew<ScaleTransparentMesh>(&P, meshById(MeshId::ShockRing), 46u, 1.0f,
-                                                                          40.0f, 0.06f, 0.7f, 1.0f, 1.0f, 1.0f, 1.0f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<ScaleTransparentMesh>(&P, meshById(MeshId::ShockRing), TextureId::ShockRing, 1.0f, 40.0f, 0.06f,
+                                             0.7f, 1.0f, 1.0f, 1.0f, 1.0f));
   for (int i = 0; i < 8; ++i) {
     const f32 life = static_cast<f32>(0.5 + 0.3 * unit(&seed));
     Vec3 v;

@@ -23,7 +23,6 @@ namespace {
 
 constexpr u32 kSolidKinds = CollisionKind::Solid | CollisionKind::Metal;
 constexpr u32 kLiveKinds = 0x2400;  // hostile and unit: the helicopter's guns lock onto it
-constexpr u16 kExplosionSound = 27;
 
 struct ShellSpec {
   MeshId mesh;
@@ -155,7 +154,7 @@ void Cannon::explode() {
   Vec3 base;
   getPosition(&base);
   const Vec3 p1{base.x, base.y + 1.0f, base.z};
-  if (gSound) gSound->play3D(&base, nullptr, kExplosionSound, 3.0f, 0.6f, 50.0f);
+  if (gSound) gSound->play3D(&base, nullptr, SoundId::Explosion, 3.0f, 0.6f, 50.0f);
   for (int i = 0; i < 5; ++i) {
     Vec3 r;
     randVector(&r, &this->CannonState::seed);
@@ -164,10 +163,10 @@ void Cannon::explode() {
     d->attachTo(parent, 0.0f, 1.0f, 0.0f);
   }
   static const ShellSpec kShells[4] = {
-      {MeshId::ExplosionDome, 46, 60, 0.06f, 0.7f, 1.0f, 1, 1, 1},
-      {MeshId::ExplosionDome, 46, 40, 0.06f, 0.7f, 1.0f, 1, 1, 1},
-      {MeshId::ShockRing, 81, 80, 0.1f, 0.4f, 0.8f, 0.5f, 0.6f, 0.7f},
-      {MeshId::ShockRing, 81, 60, 0.1f, 0.4f, 0.6f, 0.7f, 0.6f, 0.5f},
+      {MeshId::ExplosionDome, TextureId::Fire, 60, 0.06f, 0.7f, 1.0f, 1, 1, 1},
+      {MeshId::ExplosionDome, TextureId::Fire, 40, 0.06f, 0.7f, 1.0f, 1, 1, 1},
+      {MeshId::ShockRing, TextureId::GreyStreaks, 80, 0.1f, 0.4f, 0.8f, 0.5f, 0.6f, 0.7f},
+      {MeshId::ShockRing, TextureId::GreyStreaks, 60, 0.1f, 0.4f, 0.6f, 0.7f, 0.6f, 0.5f},
   };
   for (const ShellSpec& s : kShells) {
     randNext(&this->CannonState::seed);  // each shell takes a draw, as the sequence of later draws expects
@@ -240,7 +239,7 @@ void Cannon::collide(CollisionQuery* query) {
 
 void Cannon::draw() {
   const bool ruined = phase == 2;
-  gRenderer->bindTexture(TextureId(67), false);
+  gRenderer->bindTexture(TextureId::WarshipLivery, false);
   glPushMatrix();
   glMultMatrixf(world.m);
   glRotatef(yaw, 0.0f, 1.0f, 0.0f);

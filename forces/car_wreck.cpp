@@ -102,7 +102,7 @@ void CarWreck::draw() {
   meshDraw(mesh);
   if (mesh == meshById(MeshId::BurntTruck)) {
     glMaterialfv(GL_FRONT, GL_DIFFUSE, loadColour);
-    gRenderer->bindTexture(TextureId(70), false);
+    gRenderer->bindTexture(TextureId::Container, false);
     glTranslatef(0.0f, 0.5f, 1.0f);
     glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
     meshDraw(meshById(MeshId::CrushedContainer));

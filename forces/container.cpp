@@ -29,7 +29,6 @@ const f32 containerColours[8][8] = {
 namespace {
 
 constexpr u32 kContainerKinds = CollisionKind::Solid | CollisionKind::Metal;
-constexpr u16 kContainerTexture = 70;
 const f32 kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const f32 kHalfGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 
@@ -99,7 +98,7 @@ void Container::draw() {
     far = (l.x * l.x + (4.0f * l.y) * (4.0f * l.y) + l.z * l.z > 57600.0f) ? 1 : 0;
   }
   const f32* paint = containerColours[colour & 7];
-  gRenderer->bindTexture(TextureId(kContainerTexture), false);
+  gRenderer->bindTexture(TextureId::Container, false);
   glPushMatrix();
   glMultMatrixf(world.m);
   glMaterialfv(GL_FRONT, GL_DIFFUSE, paint);
@@ -141,7 +140,7 @@ void Container::onMessage(Message* msg) {
   hitPoints = 0.0f;
   explode(this);
   placement.yaw += 180.0f * static_cast<f32>(randNext(&seed) & 1u);
-  CarWreck* wreck = poolNew<CarWreck>(meshById(MeshId::CrushedContainer), kContainerTexture, 1.0f,
+  CarWreck* wreck = poolNew<CarWreck>(meshById(MeshId::CrushedContainer), TextureId::Container, 1.0f,
                                       containerColours[colour & 7], &placement);
   if (parent)
     Node::addChild(parent, wreck, false, childId, true);
@@ -164,10 +163,10 @@ void explodeDestroyable(const DestroyableBurst* b) {
   }
   if (b->marker->kind != MarkerKind::None) Marker::setKind(b->marker, MarkerKind::None);
   const Vec3 at{n->world.m[12], n->world.m[13], n->world.m[14]};
-  if (gSound) gSound->play3D(&at, nullptr, 27, 1.0f, 0.7f, 50.0f);
+  if (gSound) gSound->play3D(&at, nullptr, SoundId::Explosion, 1.0f, 0.7f, 50.0f);
   {
     const f32 pitch = static_cast<f32>(0.5 + 0.2 * randUnit(r));
-    if (gSound) gSound->play3D(&at, nullptr, 30, 1.0f, pitch, 50.0f);
+    if (gSound) gSound->play3D(&at, nullptr, SoundId::MetalHit, 1.0f, pitch, 50.0f);
   }
   for (i32 i = 0; i < b->fragments; ++i) {
     Vec3 v;

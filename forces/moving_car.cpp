@@ -23,14 +23,6 @@
 
 namespace {
 
-constexpr u16 kSkidSound = 15;
-constexpr u16 kCrunchSound = 16;
-constexpr u16 kPoliceRadioSound = 19;
-constexpr u16 kMissileWarning = 40;
-constexpr u16 kEscapeSound = 47;
-
-bool isPolice(u8 type) { return type == 2 || type == 10; }
-
 void attachShot(Node* layer, Node* shot) {
   if (!shot) return;
   if (layer)
@@ -53,7 +45,7 @@ void shotPlacement(Placement* out, const Vec3* from, const Vec3* dir) {
 // they would go out before the queued bodies and streets, which overwrite
 // them since the lights leave no depth behind.
 void beginLight() {
-  gRenderer->bindTexture(TextureId(26), true);
+  gRenderer->bindTexture(TextureId::PoliceLight, true);
   glDisable(GL_LIGHTING);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 }
@@ -71,22 +63,24 @@ const TurretParams MovingCar::turretParams = {30, 90, 6, 45, 10000.0f, -10.0f, 2
                                               0.0f, 0.0f, 0.0f, 70.0f, 0};
 
 u16 engineLoopFor(const Car* car, f32* pitch) {
+  using V = VehicleType;
   switch (car->vehicleType) {
-    case 0: case 1: case 8: case 9:
+    case V::SmallCar: case V::LargeCar: case V::RoamingSmallCar: case V::RoamingLargeCar:
       *pitch = 1.0f + (car->speedFactor - 0.5f) / 2.0f;
-      return 22;
-    case 2: case 10:
+      return SoundId::CarEngine;
+    case V::PoliceCar: case V::RoamingPoliceCar:
       *pitch = 1.0f + (car->speedFactor - 0.5f) / 2.0f;
-      return 25;
-    case 3: case 4: case 6: case 11: case 12: case 13:
+      return SoundId::PoliceEngine;
+    case V::Tank: case V::TankVariant: case V::Truck: case V::RoamingTank: case V::RoamingTankVariant:
+    case V::RoamingTruck:
       *pitch = 1.0f;
-      return 26;
-    case 5:
+      return SoundId::HeavyEngine;
+    case V::Motorcycle:
       *pitch = car->speedFactor + 0.7f;
-      return 24;
-    case 7:
+      return SoundId::MotorcycleEngine;
+    case V::Speedboat:
       *pitch = 1.0f;
-      return 21;
+      return SoundId::SpeedboatEngine;
     default:
       *pitch = 1.0f;
       return 0;
@@ -138,7 +132,8 @@ void MovingCar::boardOccupants() {
   if (occupantLook != -1) return;
   if (isPolice(vehicleType))
     occupantLook = 5;
-  else if (vehicleType == 1 || vehicleType == 9 || vehicleType == 7)
+  else if (vehicleType == VehicleType::LargeCar || vehicleType == VehicleType::RoamingLargeCar ||
+           vehicleType == VehicleType::Speedboat)
     occupantLook = (i8)randRange(&this->CarState::seed, 0, 3);
 }
 
@@ -189,7 +184,7 @@ void MovingCar::onMessage(Message* msg) {
       push = Vec3{m->direction.x * m->impulse / mass, 0.0f, m->direction.z * m->impulse / mass};
       hitPoints -= m->damage - armour;
       boardOccupants();
-      if (vehicleType == 7) persistent = 1;
+      if (vehicleType == VehicleType::Speedboat) persistent = 1;
       if (kind == 0) Marker::setKind(this, MarkerKind::Hostile);
       break;
     }
@@ -205,7 +200,7 @@ void MovingCar::onMessage(Message* msg) {
       const f32 k = m->force * f * 128.0f / mass;
       push = Vec3{d.x / L * k, 0.0f, d.z / L * k};
       f32 v = m->damage * f * f - armour;
-      if (vehicleType == 7) v *= 2.0f;
+      if (vehicleType == VehicleType::Speedboat) v *= 2.0f;
       if (v > 0.0f) hitPoints -= v;
       break;
     }
@@ -241,7 +236,7 @@ void MovingCar::onMessage(Message* msg) {
         Vec3 at, still{0.0f, 0.0f, 0.0f};
         getPosition(&at);
         const f32 pitch = randLerp(r, 0.8f, 1.2f);
-        if (gSound) gSound->play3D(&at, &still, kSkidSound, 0.5f, pitch, 50.0f);
+        if (gSound) gSound->play3D(&at, &still, SoundId::KnockSkid, 0.5f, pitch, 50.0f);
       }
       break;
     default:
@@ -267,7 +262,7 @@ void MovingCar::onMessage(Message* msg) {
       f32 loud = (s - 1.0f) / 3.0f;
       if (loud > 1.0f) loud = 1.0f;
       const f32 pitch = randLerp(r, 0.8f, 1.2f);
-      if (gSound) gSound->play3D(&at, &still, kSkidSound, 0.75f * loud, pitch, 50.0f);
+      if (gSound) gSound->play3D(&at, &still, SoundId::KnockSkid, 0.75f * loud, pitch, 50.0f);
     }
   }
   updateTransform(true);
@@ -279,13 +274,13 @@ void MovingCar::onMessage(Message* msg) {
     hitPoints = 0.0f;
     h = 0.0f;
     started = true;
-    if (vehicleType == 7) {
+    if (vehicleType == VehicleType::Speedboat) {
       dyingCountdown = 180;
     } else {
       dyingCountdown = (u8)(int)(randLerp(r, 0.5f, 1.0f) * (mass / 128.0f + 32.0f));
     }
-    if (vehicleType == 2 && occupantLook >= 0 && randRange(r, 0, 6) == 0) {
-      playDelayed(0.7f, kPoliceRadioSound, 0.4f, randLerp(r, 0.9f, 1.1f));
+    if (vehicleType == VehicleType::PoliceCar && occupantLook >= 0 && randRange(r, 0, 6) == 0) {
+      playDelayed(0.7f, SoundId::PoliceRadio, 0.4f, randLerp(r, 0.9f, 1.1f));
       dyingCountdown = 84;
     }
   }
@@ -294,12 +289,12 @@ void MovingCar::onMessage(Message* msg) {
 
 void MovingCar::becomeWreck() {
   RandomState* r = &this->CarState::seed;
-  if (vehicleType != 7) {
+  if (vehicleType != VehicleType::Speedboat) {
     if ((randNext(r) & 3u) == 0 && riderThrown == 0) {
       Vec3 at, still{0.0f, 0.0f, 0.0f};
       getPosition(&at);
       const f32 pitch = randLerp(r, 0.8f, 1.2f);
-      if (gSound) gSound->play3D(&at, &still, kCrunchSound, 0.7f, pitch, 50.0f);
+      if (gSound) gSound->play3D(&at, &still, SoundId::DeathCry, 0.7f, pitch, 50.0f);
     }
     Car::explode(this);
   }
@@ -310,14 +305,14 @@ void MovingCar::becomeWreck() {
     spec.colour = 0;
     spec.mesh = meshById(MeshId::BurntTank);
     spec.scale = 1.0f;
-  } else if (vehicleType == 6 || vehicleType == 13) {
+  } else if (vehicleType == VehicleType::Truck || vehicleType == VehicleType::RoamingTruck) {
     spec.mesh = meshById(MeshId::BurntTruck);
     spec.scale = 1.0f;
-  } else if (vehicleType == 7) {
+  } else if (vehicleType == VehicleType::Speedboat) {
     spec.mesh = mesh;
     spec.scale = 1.0f;
     spec.placement.y -= 0.5f;
-  } else if (vehicleType == 5) {
+  } else if (vehicleType == VehicleType::Motorcycle) {
     spec.mesh = mesh;
     spec.scale = 1.0f;
     spec.placement.yaw += 180.0f;
@@ -340,7 +335,8 @@ void MovingCar::act() {
   if (dyingCountdown > 0) {
     enginePitch += (0.3f - enginePitch) * 0.1f;
     if (dyingCountdown <= 10 && occupantLook >= 0) {
-      if ((randNext(r) & 7u) == 0 && vehicleType != 7 && vehicleType != 5) {
+      if ((randNext(r) & 7u) == 0 && vehicleType != VehicleType::Speedboat &&
+          vehicleType != VehicleType::Motorcycle) {
         const Box area = bailOutBox(this, 10.0f);
         const Vec3 lo{area.min[0], area.min[1], area.min[2]}, hi{area.max[0], area.max[1], area.max[2]};
         ManRoaming* man = poolNew<ManRoaming>(RandomState{randNext(r)}, &lo, &hi,
@@ -357,7 +353,7 @@ void MovingCar::act() {
         if (missionTag) {
           if (GameGlobals::mission) GameGlobals::mission->addTargets(1);
           const Governor* g = GameGlobals::governor;
-          if (!(g && (g->completed || g->failed))) playDelayed(1.5f, kEscapeSound, 1.0f, 1.0f);
+          if (!(g && (g->completed || g->failed))) playDelayed(1.5f, SoundId::TargetEscaping, 1.0f, 1.0f);
         }
         Marker::setKind(man, kind);
         man->persistent = 1;
@@ -426,7 +422,7 @@ void MovingCar::act() {
             gSound->play3D(&pos, &still, SoundId::GlassBreak, 0.5f, 1.0f, 50.0f);
             gSound->play3D(&pos, &still, SoundId::Bounce, 0.5f, 1.0f, 50.0f);
           }
-          Node* e = poolNew<Explo>(randNext(r), &still, &hit.point, 50.0f, 0.02f, 0.2f, 45u, 0.0f);
+          Node* e = poolNew<Explo>(randNext(r), &still, &hit.point, 50.0f, 0.02f, 0.2f, TextureId::Starburst, 0.0f);
           attachShot(GameGlobals::effectsLayer, e);
         }
         Vec3 back = old;
@@ -456,7 +452,7 @@ void MovingCar::fire() {
   if ((GameGlobals::tick & 7u) != 0) return;
   RandomState* r = &this->CarState::seed;
   f32 z = 0.0f;
-  if (vehicleType == 7) z = (occupantLook & 1) ? 2.5f : -4.5f;
+  if (vehicleType == VehicleType::Speedboat) z = (occupantLook & 1) ? 2.5f : -4.5f;
   const Vec3 muzzleLocal{0.0f, 2.5f, z};
   Vec3 muzzle;
   transformPoint(&muzzle, &world, &muzzleLocal);
@@ -477,11 +473,11 @@ void MovingCar::fire() {
   dir = Vec3{dir.x + 0.05f * rv.x, dir.y + 0.05f * rv.y, dir.z + 0.05f * rv.z};
   Node* player = playerNode();
   if ((occupantLook & 16) && (randNext(r) & 15u) == 0) {
-    if (vehicleType == 7 && ((randNext(r) * 3u) >> 15) != 0) return;
+    if (vehicleType == VehicleType::Speedboat && ((randNext(r) * 3u) >> 15) != 0) return;
     const Vec3 v{0.5f * dir.x, 0.5f * dir.y, 0.5f * dir.z};
     const Vec3 want{2.0f * dir.x, 2.0f * dir.y, 2.0f * dir.z};
     attachShot(GameGlobals::unitsLayer, poolNew<Missile>(player, &p, &v, &want, 0.025f, this, (u8)0));
-    playDelayed(0.3f, kMissileWarning, 1.0f, 1.0f);
+    playDelayed(0.3f, SoundId::MissileWarning, 1.0f, 1.0f);
   } else if ((occupantLook & 8) && (randNext(r) & 7u) == 0) {
     Vec3 pp{player->placement.x, player->placement.y, player->placement.z};
     const f32 lead = 5.0f * GameGlobals::skillFactor;
@@ -531,7 +527,7 @@ void MovingCar::draw() {
     lightsPending |= 2;
   }
   if (occupantLook >= 0) {
-    gRenderer->bindTextureClamped(TextureId(74));
+    gRenderer->bindTextureClamped(TextureId::PeopleAtlas);
     glPushMatrix();
     glMultMatrixf(world.m);
     glTranslatef(0.0f, 0.75f, 0.0f);

@@ -24,8 +24,6 @@ const TurretParams& Man::turretParams = kManTurretParams;
 
 namespace {
 
-constexpr u16 kDeathSound = 16;
-constexpr u16 kPainSound = 17;
 constexpr f32 kFarSpriteLift = 1.8f;  // the far sprite above the feet
 
 void play(const Vec3* at, u16 id, f32 volume, f32 pitch) {
@@ -85,7 +83,7 @@ bool Man::isFar() {
 void Man::draw() {
   const bool aiming = pose == static_cast<u8>(ManPose::Aim);
   if (isFar()) {
-    gRenderer->bindTexture(TextureId(75), true);
+    gRenderer->bindTexture(TextureId::FarPeople, true);
     glPushMatrix();
     glMultMatrixf(world.m);
     if (aiming) glRotatef(yaw + 180.0f, 0.0f, 1.0f, 0.0f);
@@ -112,7 +110,7 @@ void Man::draw() {
     glPopMatrix();
     return;
   }
-  gRenderer->bindTexture(TextureId(74), false);
+  gRenderer->bindTexture(TextureId::PeopleAtlas, false);
   glPushMatrix();
   glMultMatrixf(world.m);
   const bool mirror = mirrored(pose);
@@ -138,7 +136,7 @@ void Man::drawTranslucent() {
 
 void Man::drawSorted() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  gRenderer->bindTexture(TextureId(20), true);
+  gRenderer->bindTexture(TextureId::SmokePuff, true);
   glDisable(GL_LIGHTING);
   glColor4f(0.0f, 0.0f, 0.0f, 0.3f);
   Mat4 m;
@@ -248,7 +246,7 @@ void ManMoving::die(f32 yawSpread, const Vec3* wp, bool bleed) {
     BloodPool* pool = poolNew<BloodPool>(&at, 0.6f, 0.0f, 0.0f, i8(10), 0.7f);
     if (pool && parent) Node::addChild(parent, pool, false, -1, true);
   }
-  play(wp, kDeathSound, bleed ? 1.0f : 0.8f, randLerp(&this->ManState::seed, 0.8f, 1.2f));
+  play(wp, SoundId::DeathCry, bleed ? 1.0f : 0.8f, randLerp(&this->ManState::seed, 0.8f, 1.2f));
   clearPassFlags(PassFlag::Collide);
 }
 
@@ -274,11 +272,12 @@ void ManMoving::onMessage(Message* msg) {
     const Vec3 still{0.0f, 0.0f, 0.0f};
     const Vec3 mouth{wp.x, wp.y + 1.0f, wp.z};
     attachEffect(GameGlobals::effectsLayer,
-                 poolNew<Explo>(randNext(&this->ManState::seed), &still, &mouth, static_cast<f32>(2.0 * k), 0.1f, 0.3f, 26u, 0.0f));
+                 poolNew<Explo>(randNext(&this->ManState::seed), &still, &mouth, static_cast<f32>(2.0 * k), 0.1f, 0.3f,
+                                TextureId::PoliceLight, 0.0f));
     if (health < 0.0f && !dead) {
       die(50.0f, &wp, false);
     } else {
-      play(&wp, kPainSound, static_cast<f32>(0.4 + 0.4 * k), randLerp(&this->ManState::seed, 0.8f, 1.2f));
+      play(&wp, SoundId::HurtCry, static_cast<f32>(0.4 + 0.4 * k), randLerp(&this->ManState::seed, 0.8f, 1.2f));
     }
     return;
   }
@@ -324,7 +323,7 @@ void ManMoving::onMessage(Message* msg) {
     worldOf(&posWorld, &pos);
     die(100.0f, &posWorld, true);
   } else if (damage >= 1.0f) {
-    play(&wp, kPainSound, 1.0f, randLerp(&this->ManState::seed, 0.8f, 1.2f));
+    play(&wp, SoundId::HurtCry, 1.0f, randLerp(&this->ManState::seed, 0.8f, 1.2f));
   }
 }
 

@@ -182,7 +182,7 @@ void RoamingCar::release() {
 // ---- speedboat ----
 
 SpeedBoat::SpeedBoat(RandomState s, const Vec3* lo, const Vec3* hi)
-    : Actor(Actor::kLinkAtBirth), RoamingCar(7, s, lo, hi) {
+    : Actor(Actor::kLinkAtBirth), RoamingCar(VehicleType::Speedboat, s, lo, hi) {
   colour = 0;
   mass = 6000.0f;
   armour = 0.3f;
@@ -200,7 +200,7 @@ void SpeedBoat::act() {
       Vec3 at;
       getPosition(&at);
       const f32 pitch = 0.8f + 0.4f * randUnit(&this->CarState::seed);
-      if (gSound) gSound->play3D(&at, nullptr, 16, 1.0f, pitch, 50.0f);
+      if (gSound) gSound->play3D(&at, nullptr, SoundId::DeathCry, 1.0f, pitch, 50.0f);
       Car::explode(this);
     } else if (dyingCountdown == 1) {
       const Vec3 local{placement.x, 0.2f, placement.z};
@@ -233,7 +233,7 @@ void SpeedBoat::draw() {
   placement.roll = r;
   if (!gRenderer) return;
   const f32* paint = vehicleColours[colour & 7];
-  gRenderer->bindTexture(TextureId(25), true);
+  gRenderer->bindTexture(TextureId::PropsAtlas, true);
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, paint);
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, paint + 4);
   meshDrawAt(&world, mesh);
@@ -242,7 +242,7 @@ void SpeedBoat::draw() {
   drawSheen(this, meshById(MeshId::SpeedboatOverlay), 0.5f);
   if (occupantLook >= 0) {
     // The gunner at the gun's end, turned with the turret.
-    gRenderer->bindTextureClamped(TextureId(74));
+    gRenderer->bindTextureClamped(TextureId::PeopleAtlas);
     glPushMatrix();
     glMultMatrixf(world.m);
     glTranslatef(0.0f, 0.75f, (occupantLook & 1) ? 2.5f : -4.5f);
@@ -267,7 +267,7 @@ void SpeedBoat::drawShadow() {
 // ---- roaming truck ----
 
 RoamingTruck::RoamingTruck(RandomState s, const Vec3* lo, const Vec3* hi)
-    : Actor(Actor::kLinkAtBirth), RoamingCar(13, s, lo, hi) {
+    : Actor(Actor::kLinkAtBirth), RoamingCar(VehicleType::RoamingTruck, s, lo, hi) {
   speedFactor = 0.03f + 0.07f * randUnit(&this->CarState::seed);
   mass = 5000.0f;
   hitPoints = maxHitPoints = scaledHitPoints(10.0f);

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr u16 kMissileWarning = 40;
-
 void attachShot(Node* layer, Node* shot) {
   if (!shot) return;
   if (layer)
@@ -30,11 +28,11 @@ void attachShot(Node* layer, Node* shot) {
 }  // namespace
 
 Tank::Tank(RandomState seedIn, Road* roadIn, u8 directionIn, f32 distanceIn, u32 variant)
-    : Actor(Actor::kLinkAtBirth), DrivingCar(3, seedIn, roadIn, directionIn, distanceIn) {
-  vehicleType = 3;
+    : Actor(Actor::kLinkAtBirth), DrivingCar(VehicleType::Tank, seedIn, roadIn, directionIn, distanceIn) {
+  vehicleType = VehicleType::Tank;
   width = 5.0f;
-  textureId = variant != 0 ? 38 : 37;
-  occupantLook = textureId != 37 ? 7 : 6;
+  textureId = variant != 0 ? TextureId::Tank1 : TextureId::Tank0;
+  occupantLook = textureId != TextureId::Tank0 ? 7 : 6;
   mass = 10000.0f;
   if (variant == 1) {
     speedFactor = 0.3f;
@@ -55,7 +53,7 @@ Tank::Tank(Node* parentRoad, const CarState* saved)
 }
 
 void Tank::fire() {
-  const bool heavy = textureId != 37;
+  const bool heavy = textureId != TextureId::Tank0;
   if ((GameGlobals::tick & (heavy ? 7u : 3u)) != 0) return;
   RandomState* r = &this->CarState::seed;
   Mat4 m = world;
@@ -100,7 +98,7 @@ void Tank::fire() {
   if ((randNext(r) & 31u) == 0) {
     const Vec3 want{2.0f * ds.x, 2.0f * ds.y, 2.0f * ds.z};
     attachShot(GameGlobals::unitsLayer, poolNew<Missile>(player, &shot, &launch, &want, 0.025f, this, (u8)0));
-    playDelayed(0.3f, kMissileWarning, 1.0f, 1.0f);
+    playDelayed(0.3f, SoundId::MissileWarning, 1.0f, 1.0f);
   }
 }
 

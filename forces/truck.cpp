@@ -39,7 +39,7 @@ u8 drawLoadColour(RandomState* seed, u8 bodyColour) {
 
 void drawTruckBody(MovingCar* t, bool testFar) {
   if (!gRenderer) return;
-  gRenderer->bindTextureClamped(TextureId(35));
+  gRenderer->bindTextureClamped(TextureId::WhitePaint);
   glPushMatrix();
   glMultMatrixf(t->world.m);
   if (testFar && (GameGlobals::frame & 15u) == t->colour) {
@@ -53,7 +53,7 @@ void drawTruckBody(MovingCar* t, bool testFar) {
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, far ? kWhite : paint + 4);
   meshDraw(meshById(MeshId::Truck));
   // The load.
-  gRenderer->bindTextureClamped(TextureId(70));
+  gRenderer->bindTextureClamped(TextureId::Container);
   glTranslatef(0.0f, 0.5f, 1.0f);
   glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
   const f32* load = vehicleColours[t->colour2 & 7];
@@ -73,7 +73,7 @@ void drawTruckShadow(Car* t) {
 // ---- truck ----
 
 Truck::Truck(RandomState s, Road* r, u8 direction, f32 distance)
-    : Actor(Actor::kLinkAtBirth), DrivingCar(6, s, r, direction, distance) {
+    : Actor(Actor::kLinkAtBirth), DrivingCar(VehicleType::Truck, s, r, direction, distance) {
   width = 4.0f;
   speedFactor = 0.2f + 0.2f * randUnit(&this->CarState::seed);
   mass = 5000.0f;
@@ -93,7 +93,8 @@ void Truck::drawShadow() { drawTruckShadow(this); }
 
 // ---- motorcycle ----
 
-MC::MC(RandomState s, Road* r, u8 direction) : Actor(Actor::kLinkAtBirth), DrivingCar(5, s, r, direction, 0.0f) {
+MC::MC(RandomState s, Road* r, u8 direction)
+    : Actor(Actor::kLinkAtBirth), DrivingCar(VehicleType::Motorcycle, s, r, direction, 0.0f) {
   colour2 = static_cast<u8>(randNext(&this->CarState::seed) & 3u);  // the rider's look
   width = 1.0f;
   speedFactor = 0.5f + 0.2f * randUnit(&this->CarState::seed);
@@ -120,7 +121,7 @@ void MC::throwRider() {
   man->missionTag = missionTag;
   if (missionTag != 0) {
     Governor* g = GameGlobals::governor;
-    if (!(g && (g->completed || g->failed))) playDelayed(1.5f, 47, 1.0f, 1.0f);
+    if (!(g && (g->completed || g->failed))) playDelayed(1.5f, SoundId::TargetEscaping, 1.0f, 1.0f);
     // The rider carries the mission role on; the wreck reports nothing.
     missionTag = 0;
   }
@@ -131,7 +132,7 @@ void MC::throwRider() {
   Vec3 at;
   getPosition(&at);
   const f32 pitch = 0.8f + 0.4f * randUnit(&this->CarState::seed);
-  if (gSound) gSound->play3D(&at, nullptr, 17, 2.5f, pitch, 50.0f);
+  if (gSound) gSound->play3D(&at, nullptr, SoundId::HurtCry, 2.5f, pitch, 50.0f);
   if (!parent) man->release();
 }
 
@@ -169,7 +170,7 @@ void MC::draw() {
   restoreMaterial();
   drawSheen(this, meshById(MeshId::Motorcycle), 0.5f);
   if (!riderThrown) {
-    gRenderer->bindTextureClamped(TextureId(74));
+    gRenderer->bindTextureClamped(TextureId::PeopleAtlas);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
     glTranslatef(0.25f * static_cast<f32>(colour2 & 3), (colour2 & 4) ? 0.5f : 0.0f, 0.0f);

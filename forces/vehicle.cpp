@@ -56,22 +56,23 @@ f32 scaledHitPoints(f32 base) {
 }
 
 VehicleLook vehicleLook(VehicleType type) {
+  using V = VehicleType;
   MeshId model = MeshId::SmallCar;
-  u32 texture = 34;
+  u32 texture = TextureId::SmallCar;
   switch (type) {
-    case 0: case 8: model = MeshId::SmallCar; texture = 34; break;
-    case 1: case 9: model = MeshId::LargeCar; texture = 35; break;
-    case 2: case 10: model = MeshId::LargeCar; texture = 36; break;
-    case 3: case 11: model = MeshId::TankHull; texture = 37; break;
-    case 4: case 12: model = MeshId::TankHull; texture = 38; break;
-    case 5: model = MeshId::Motorcycle; texture = 35; break;
-    case 6: case 13: model = MeshId::Truck; texture = 35; break;
-    case 7: model = MeshId::Speedboat; texture = 25; break;
+    case V::SmallCar: case V::RoamingSmallCar: model = MeshId::SmallCar; texture = TextureId::SmallCar; break;
+    case V::LargeCar: case V::RoamingLargeCar: model = MeshId::LargeCar; texture = TextureId::WhitePaint; break;
+    case V::PoliceCar: case V::RoamingPoliceCar: model = MeshId::LargeCar; texture = TextureId::PoliceCar; break;
+    case V::Tank: case V::RoamingTank: model = MeshId::TankHull; texture = TextureId::Tank0; break;
+    case V::TankVariant: case V::RoamingTankVariant: model = MeshId::TankHull; texture = TextureId::Tank1; break;
+    case V::Motorcycle: model = MeshId::Motorcycle; texture = TextureId::WhitePaint; break;
+    case V::Truck: case V::RoamingTruck: model = MeshId::Truck; texture = TextureId::WhitePaint; break;
+    case V::Speedboat: model = MeshId::Speedboat; texture = TextureId::PropsAtlas; break;
     default: break;
   }
   // Only the police are painted by their type; the speedboat draws a colour
   // like the others and its own constructor paints it over.
-  bool fixed = type == 2 || type == 10;
+  bool fixed = isPolice(type);
   return VehicleLook{meshById(model), texture, fixed};
 }
 
@@ -265,7 +266,7 @@ void Car::drawBody() {
   }
   if (far) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kWhite);
-    if (textureId != 34) glScalef(1.25f, 1.0f, 1.25f);
+    if (textureId != TextureId::SmallCar) glScalef(1.25f, 1.0f, 1.25f);
     meshDraw(meshById(MeshId::CarRoof));
     restoreMaterial();
     glPopMatrix();
@@ -283,7 +284,7 @@ void drawSheen(Node* n, const Mesh* mesh, f32 alpha) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glDepthFunc(GL_LEQUAL);
-  gRenderer->bindTextureClamped(TextureId(17));
+  gRenderer->bindTextureClamped(TextureId::Reflection);
   glColor4f(1.0f, 1.0f, 1.0f, alpha);
   glPushMatrix();
   glMultMatrixf(n->world.m);

@@ -9,9 +9,9 @@
 #include "engine/marker.h"
 #include "engine/pool.h"
 #include "engine/node.h"
+#include "rules/vehicle_type.h"
 
 struct Mesh;
-typedef u8 VehicleType;
 
 // Plain record: the vehicle eggs copy it whole, so no virtual table here.
 struct CarState {
@@ -35,7 +35,7 @@ struct CarState {
   Vec3 laneOriginOuter{0.0f, 0.0f, 0.0f};
   u8 colour = 0;
   u8 colour2 = 0;
-  u8 vehicleType = 0;
+  VehicleType vehicleType = VehicleType::SmallCar;
   u8 dyingCountdown = 0;
   i8 occupantLook = -1;
   i8 powerUpKind = -1;

@@ -158,7 +158,7 @@ bool BookMenu::tapAt(i32 releaseY) {
   if (row > kBookVisibleCodes - 1) row = kBookVisibleCodes - 1;
   const u8 code = rowCodes[row];
   if (code == BookRowCode::Locked) {
-    play(20, 1.0f, 1.0f);
+    play(SoundId::Refusal, 1.0f, 1.0f);
     play(SoundId::Click, 0.5f, 1.0f);
     return false;
   }

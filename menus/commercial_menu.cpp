@@ -1,5 +1,6 @@
 #include "menus/commercial_menu.h"
 
+#include "engine/gfx/texture.h"
 #include "engine/globals.h"
 #include "engine/input.h"
 #include "engine/pool.h"
@@ -7,12 +8,8 @@
 #include "ui/screens.h"
 #include "menus/story.h"
 
-namespace {
-constexpr u32 kLinkButtonTexture = 101;
-}
-
 CommercialMenu::CommercialMenu(App* app) : Actor(Actor::kLinkAtBirth), linkButton(nullptr), app(app) {
-  linkButton = poolNew<MenuItemSprite>(kLinkButtonTexture, (u8)0);
+  linkButton = poolNew<MenuItemSprite>(TextureId::LinkButton, (u8)0);
   if (linkButton) {
     MenuItemSprite* b = linkButton;
     b->anchorX = 0.53333336f;

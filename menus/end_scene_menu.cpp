@@ -17,13 +17,7 @@
 
 namespace {
 
-constexpr i32 kSkyTexture = 76;
-constexpr i32 kHorizonTexture = 84;
-constexpr i32 kSkylineTexture = 31;
-constexpr i32 kGroundTexture = 91;
-constexpr i32 kFiguresTexture = 83;
 constexpr i32 kBodyTexture = 13;
-constexpr u16 kRotorSample = 0;  // a looping sample
 
 // The narrower camera of the scene and the game's usual one.
 constexpr f32 kSceneFocal = 2.5f, kSceneProjection = 0.5f, kSceneEyes = 0.13125f;
@@ -61,7 +55,7 @@ EndSceneChopper::EndSceneChopper(const Placement* at)
       rotorSound(0), rotorAngle(0), cloudU(0.5f), cloudV(0), bladeStep(0) {
   placement = *at;
   current.x = current.y = 0;
-  rotorSound = gSound ? gSound->play(kRotorSample, 0, 1.0f) : 0;
+  rotorSound = gSound ? gSound->play(SoundId::Rotor, 0, 1.0f) : 0;
 }
 
 void EndSceneChopper::release() {
@@ -81,7 +75,7 @@ void EndSceneChopper::act() {
   if (rotorSound && gSound) {
     if (const SoundVoice* v = gSound->findVoice(rotorSound)) {
       gSound->setVoiceVolume(v, current.x * 0.6f);
-      gSound->setVoiceFrequency(v, gSound->slots[kRotorSample].baseFrequency, k + 0.1f);
+      gSound->setVoiceFrequency(v, gSound->slots[SoundId::Rotor].baseFrequency, k + 0.1f);
     }
   }
 }
@@ -89,7 +83,7 @@ void EndSceneChopper::act() {
 void EndSceneChopper::draw() {
   glDisable(GL_LIGHTING);
   // Sky, horizon and skyline in world space.
-  gRenderer->bindTexture(kSkyTexture, true);
+  gRenderer->bindTexture(TextureId::SkyClouds, true);
   {
     const f32 v[4][3] = {{-100, 15, -100}, {100, 15, -100}, {100, 100, 100}, {-100, 100, 100}};
     const f32 t[4][2] = {{cloudU - 0.5f, cloudV - 0.5f},
@@ -98,13 +92,13 @@ void EndSceneChopper::draw() {
                          {cloudU - 0.5f, cloudV + 0.5f}};
     quad(v, t);
   }
-  gRenderer->bindTexture(kHorizonTexture, true);
+  gRenderer->bindTexture(TextureId::Horizon, true);
   {
     const f32 v[4][3] = {{-100, 0, -70}, {100, 0, -70}, {100, 25, -70}, {-100, 25, -70}};
     const f32 t[4][2] = {{0, 1}, {5, 1}, {5, 0.02f}, {0, 0.02f}};
     quad(v, t);
   }
-  gRenderer->bindTextureClamped(kSkylineTexture);
+  gRenderer->bindTextureClamped(TextureId::TreeCrown);
   SkylineBlock blocks[33];
   endSceneSkyline(blocks);
   for (const SkylineBlock& b : blocks) {
@@ -119,7 +113,7 @@ void EndSceneChopper::draw() {
   // Ground and body in the helicopter's frame.
   glPushMatrix();
   glMultMatrixf(world.m);
-  gRenderer->bindTexture(kGroundTexture, true);
+  gRenderer->bindTexture(TextureId::Grass, true);
   {
     const f32 v[4][3] = {{-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100}};
     const f32 t[4][2] = {{-20, -20}, {-20, 20}, {20, 20}, {20, -20}};
@@ -194,7 +188,7 @@ void EndScenePeople::act() {
 
 void EndScenePeople::draw() {
   glDisable(GL_LIGHTING);
-  gRenderer->bindTextureClamped(kFiguresTexture);
+  gRenderer->bindTextureClamped(TextureId::EndFigures);
   glPushMatrix();
   glMultMatrixf(world.m);
   meshDraw(meshById(MeshId::EndFigures));
@@ -214,7 +208,7 @@ EndScenePeopleHead::EndScenePeopleHead(const Placement* at) : Actor(Actor::kLink
 void EndScenePeopleHead::draw() {
   const f32 x = current.x;
   glDisable(GL_LIGHTING);
-  gRenderer->bindTextureClamped(kFiguresTexture);
+  gRenderer->bindTextureClamped(TextureId::EndFigures);
   glPushMatrix();
   glMultMatrixf(world.m);
   glTranslatef(0.28f - 2 * x, 1.9f - 2 * x * x, -2 * x);
@@ -235,7 +229,7 @@ EndScenePeopleHat::EndScenePeopleHat(const Placement* at) : Actor(Actor::kLinkAt
 void EndScenePeopleHat::draw() {
   const f32 x = current.x;
   glDisable(GL_LIGHTING);
-  gRenderer->bindTextureClamped(kFiguresTexture);
+  gRenderer->bindTextureClamped(TextureId::EndFigures);
   glPushMatrix();
   glMultMatrixf(world.m);
   glTranslatef(0.28f - 3 * x, 2.05f - (1.2f * x * x - 0.5f * x), 0);

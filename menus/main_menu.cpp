@@ -40,7 +40,7 @@ void play(u16 id, f32 volume, f32 pitch) {
 // A delayed note of the chime: it must sound here in the menus, where no
 // helicopter exists and ordinary delayed sounds are dropped.
 void playChimeNote(f32 seconds, f32 pitch) {
-  DelayedSound* d = playDelayed(seconds, 2, 1.0f, pitch);
+  DelayedSound* d = playDelayed(seconds, SoundId::SignalNote, 1.0f, pitch);
   if (d) d->evenWithoutPlayer = 1;
 }
 
@@ -60,7 +60,7 @@ void recordOptionTap(u8 option) {
   tapWrite = (u8)((tapWrite + 1) & 15);
   for (int i = 0; i < 12; ++i)
     if (tapRing[(tapWrite - 12 + i) & 15] != kCheatSequence[i]) return;
-  play(2, 1.0f, 0.5f);
+  play(SoundId::SignalNote, 1.0f, 0.5f);
   playChimeNote(0.5f, 1.0f);
   playChimeNote(1.0f, 2.0f);
   toggleCheatMode();
@@ -103,7 +103,7 @@ void MainMenu::buildPages() {
   const f32 wo = GameGlobals::orthoHalfWidth;
   const f32 ho = GameGlobals::orthoHalfHeight;
 
-  badge = poolNew<MenuItemSprite>(18u, (u8)0);
+  badge = poolNew<MenuItemSprite>(TextureId::MakerEmblem, (u8)0);
   if (badge) {
     badge->current.x = -0.35f;
     badge->current.y = 0.41f;

@@ -13,12 +13,6 @@ namespace {
 
 constexpr f32 kTwoPi = 6.2831853f;
 
-constexpr i32 kSeaTexture = 65;
-constexpr i32 kSkyTexture = 76;
-constexpr i32 kGlintTexture = 93;
-constexpr i32 kGroundTexture = 95;
-constexpr i32 kBambooTexture = 96;
-
 // Quarters of the bamboo page; tiles 4-7 are tiles 0-3 turned by 180 degrees.
 constexpr f32 kBambooTiles[8][4][2] = {
     {{0, 0}, {0, 1}, {0.25f, 1}, {0.25f, 0}},
@@ -113,7 +107,7 @@ void BackgroundBamboo::draw() {
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_TEXTURE_2D);
-  gRenderer->bindTextureClamped(kBambooTexture);
+  gRenderer->bindTextureClamped(TextureId::Bamboo);
   glColor4f(1, 1, 1, 1);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -165,7 +159,7 @@ void BackgroundFreefall::act() {
 
 void BackgroundFreefall::draw() {
   const Mesh* quad = groundQuad();
-  gRenderer->bindTextureClamped(kGroundTexture);
+  gRenderer->bindTextureClamped(TextureId::MenuGround);
   glDisable(GL_LIGHTING);
   auto layer = [&](f32 scale, f32 lift) {
     glMatrixMode(GL_MODELVIEW);
@@ -209,7 +203,7 @@ BackgroundSky::BackgroundSky(const Placement* at) : Actor(Actor::kLinkAtBirth) {
 void BackgroundSky::act() { scroll -= 0.002f; }
 
 void BackgroundSky::draw() {
-  gRenderer->bindTexture(kSkyTexture, true);
+  gRenderer->bindTexture(TextureId::SkyClouds, true);
   glDisable(GL_LIGHTING);
   glColor4f(1.0f, 1.0f, 0.8f, 1.0f);
   glMatrixMode(GL_MODELVIEW);
@@ -256,7 +250,7 @@ void BackgroundSea::draw() {
     }
   };
   f32 uv[4][2];
-  gRenderer->bindTexture(kSeaTexture, true);
+  gRenderer->bindTexture(TextureId::SeaWater, true);
   glColor4f(0.5f, 0.5f, 0.5f, 1);
   glDisable(GL_BLEND);
   static const f32 kWater1[4][2] = {{0.5f, 0.75f}, {-0.5f, 0.75f}, {-0.5f, -0.75f}, {0.5f, -0.75f}};
@@ -275,7 +269,7 @@ void BackgroundSea::draw() {
   // Cloud reflection: a small window of the sky drifting as the sky does.
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glColor4f(1, 1, 1, 0.2f);
-  gRenderer->bindTexture(kSkyTexture, true);
+  gRenderer->bindTexture(TextureId::SkyClouds, true);
   {
     const f32 s = 0.6f * scroll;
     const f32 u = 0.5f * s, v = 0.71f * s;
@@ -284,7 +278,7 @@ void BackgroundSea::draw() {
   }
 
   // Glints: regenerated from the fixed seed on every draw, nothing stored.
-  gRenderer->bindTextureClamped(kGlintTexture);
+  gRenderer->bindTextureClamped(TextureId::Ripple);
   static const f32 kGlintUv[4][2] = {{-0.207f, 0.5f}, {0.5f, 1.207f}, {1.207f, 0.5f}, {0.5f, -0.207f}};
   u32 seed = 27;
   for (int i = 0; i < 200; ++i) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr u32 kCornerTexture = 55;
-
 // The 2-D size of 32 pixels.
 f32 cornerSize() { return GameGlobals::orthoHalfWidth * 64 / (f32)GameGlobals::screenWidth; }
 
@@ -42,7 +40,7 @@ void registerStoryScreens() {
 }
 
 MenuItemSprite* newCornerButton(f32 u0, f32 v0, f32 u1, f32 v1) {
-  MenuItemSprite* b = poolNew<MenuItemSprite>(kCornerTexture, (u8)0);
+  MenuItemSprite* b = poolNew<MenuItemSprite>(TextureId::CornerButtons, (u8)0);
   if (!b) return nullptr;
   const f32 s = cornerSize();
   b->anchorX = 1;

@@ -8,10 +8,10 @@ namespace chapter_rows {
 namespace {
 
 const Row kSicilian[] = {
-    drive(9, kTarget, 5, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(2.5f)),
-    drive(10, kTarget, 5, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(2.5f)),
-    drive(4, kTarget, 5, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(2.5f)),
-    drive(3, kTarget, 5, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(2.5f)),
+    drive(9, kTarget, V::Motorcycle, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(2.5f)),
+    drive(10, kTarget, V::Motorcycle, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(2.5f)),
+    drive(4, kTarget, V::Motorcycle, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(2.5f)),
+    drive(3, kTarget, V::Motorcycle, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(2.5f)),
     powerUp(K::Fuel, ground(4), ground(3)),
     powerUp(K::Fuel, ground(10), ground(9)),
     powerUp(K::MachineGunAmmo, ground(11), ground(10)),
@@ -20,7 +20,7 @@ const Row kSicilian[] = {
 };
 
 const Row kTragic[] = {
-    drive(3, kTarget, 0, 1, 2, 1, -2, skillPlusOne(0.15f), skillPlusOne(0.25f)),
+    drive(3, kTarget, V::SmallCar, 1, 2, 1, -2, skillPlusOne(0.15f), skillPlusOne(0.25f)),
     powerUp(K::Fuel, ground(4), ground(3)),
     powerUp(K::OilCans, ground(4), ground(5)),
     powerUp(K::Repair, ground(4), kStart),
@@ -37,8 +37,8 @@ const Row kBoat[] = {
     containerTarget(15, 3.0f),
     containerTarget(16, 3.0f),
     containerTarget(17, 3.0f),
-    drive(20, kHostile, 1, 0, kKeep, kKeep, 8, skillPlusOne(0.1f), fixed(8.0f)),
-    drive(20, kHostile, 1, 0, kKeep, kKeep, 8, skillPlusOne(0.15f), fixed(8.0f)),
+    drive(20, kHostile, V::LargeCar, 0, kKeep, kKeep, 8, skillPlusOne(0.1f), fixed(8.0f)),
+    drive(20, kHostile, V::LargeCar, 0, kKeep, kKeep, 8, skillPlusOne(0.15f), fixed(8.0f)),
     mob(19, kHostile, 10, kKeep, 0, 1, 20.0f, skill(0.5f), fixed(8.0f)),
 };
 
@@ -49,10 +49,10 @@ const Row kBarbecue[] = {
     powerUp(K::Fuel, midway(23), position(23)),
     powerUp(K::RifleAmmo, midway(23), position(23)),
     powerUp(K::Repair, midway(23), position(23)),
-    drive(24, kHostile, 2, 0, kKeep, kKeep, 5, skillPlusOne(0.1f), fixed(8.0f)),
-    drive(24, kHostile, 2, 0, kKeep, kKeep, 5, skillPlusOne(0.15f), fixed(8.0f)),
-    drive(25, kHostile, 2, 0, kKeep, kKeep, 5, skillPlusOne(0.1f), fixed(8.0f)),
-    drive(25, kHostile, 2, 0, kKeep, kKeep, 5, skillPlusOne(0.15f), fixed(8.0f)),
+    drive(24, kHostile, V::PoliceCar, 0, kKeep, kKeep, 5, skillPlusOne(0.1f), fixed(8.0f)),
+    drive(24, kHostile, V::PoliceCar, 0, kKeep, kKeep, 5, skillPlusOne(0.15f), fixed(8.0f)),
+    drive(25, kHostile, V::PoliceCar, 0, kKeep, kKeep, 5, skillPlusOne(0.1f), fixed(8.0f)),
+    drive(25, kHostile, V::PoliceCar, 0, kKeep, kKeep, 5, skillPlusOne(0.15f), fixed(8.0f)),
     mob(23, kTarget, 1, 0, 1, 1, 20.0f, skillPlusOne(1.0f), skillPlusOne(2.5f)),
     mob(23, kHostile, 8, 5, 0, 1, 20.0f, skillPlusOne(1.0f), skillPlusOne(1.0f)),
     fire(23),
@@ -77,8 +77,8 @@ const Row kDirty[] = {
     powerUp(K::Repair, point(31), kStart),
     containerTarget(28, 4.0f),
     carTarget(29, kKeep, kKeep, kKeep),
-    drive(30, kHostile, 1, 0, 7, kKeep, 8, skillPlusOne(0.1f), fixed(8.0f)),
-    drive(30, kHostile, 1, 0, 7, kKeep, 8, skillPlusOne(0.15f), fixed(8.0f)),
+    drive(30, kHostile, V::LargeCar, 0, 7, kKeep, 8, skillPlusOne(0.1f), fixed(8.0f)),
+    drive(30, kHostile, V::LargeCar, 0, 7, kKeep, 8, skillPlusOne(0.15f), fixed(8.0f)),
     mob(31, kHostile, 5, kKeep, 0, 1, 10.0f, skill(1.0f), fixed(8.0f)),
     cayuse(31),
     cayuse(31),
@@ -88,7 +88,7 @@ const Row kDirty[] = {
 
 // Mission 7's second phase: one armed car (look 8-11) at anchor 11.
 const Row kSicilianGetaway[1] = {
-    drive(11, kTarget, 1, 1, 7, kKeep, 8, skillPlusOne(0.25f), fixed(6.0f), kDrawnLook),
+    drive(11, kTarget, V::LargeCar, 1, 7, kKeep, 8, skillPlusOne(0.25f), fixed(6.0f), kDrawnLook),
 };
 
 // Mission 8's witness phase opens with three more power-ups.

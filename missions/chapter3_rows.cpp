@@ -14,12 +14,12 @@ const Row kGrease[] = {
     powerUp(K::Repair, point(34), kStart),
     carTarget(32, kKeep, kKeep, kKeep),
     carTarget(33, kKeep, kKeep, kKeep),
-    drive(35, kHostile, 1, 0, kKeep, kKeep, 8, skillPlusOne(0.1f), fixed(8.0f)),
-    drive(35, kHostile, 1, 0, kKeep, kKeep, 8, skillPlusOne(0.15f), fixed(8.0f)),
-    drive(35, kHostile, 1, 0, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(8.0f)),
-    drive(35, kHostile, 1, 0, kKeep, kKeep, 8, skillPlusOne(0.1f), fixed(8.0f)),
-    drive(35, kHostile, 1, 0, kKeep, kKeep, 8, skillPlusOne(0.15f), fixed(8.0f)),
-    drive(35, kHostile, 1, 0, kKeep, kKeep, 8, skillPlusOne(0.2f), fixed(8.0f)),
+    drive(35, kHostile, V::LargeCar, 0, kKeep, kKeep, 8, skillPlusOne(0.1f), fixed(8.0f)),
+    drive(35, kHostile, V::LargeCar, 0, kKeep, kKeep, 8, skillPlusOne(0.15f), fixed(8.0f)),
+    drive(35, kHostile, V::LargeCar, 0, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(8.0f)),
+    drive(35, kHostile, V::LargeCar, 0, kKeep, kKeep, 8, skillPlusOne(0.1f), fixed(8.0f)),
+    drive(35, kHostile, V::LargeCar, 0, kKeep, kKeep, 8, skillPlusOne(0.15f), fixed(8.0f)),
+    drive(35, kHostile, V::LargeCar, 0, kKeep, kKeep, 8, skillPlusOne(0.2f), fixed(8.0f)),
     mob(34, kHostile, 5, kKeep, 0, 1, 15.0f, skill(1.0f), fixed(8.0f)),
 };
 
@@ -61,11 +61,11 @@ const Row kStallion[] = {
     powerUp(K::Repair, point(44), kStart),
     meshTarget(44, skillPlusOne(50.0f)),
     meshTarget(45, skillPlusOne(50.0f)),
-    drive(46, kHostile, 1, 0, kKeep, kKeep, 16, skillPlusOne(0.15f), fixed(8.0f)),
-    drive(46, kHostile, 1, 0, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(8.0f)),
+    drive(46, kHostile, V::LargeCar, 0, kKeep, kKeep, 16, skillPlusOne(0.15f), fixed(8.0f)),
+    drive(46, kHostile, V::LargeCar, 0, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(8.0f)),
     mob(48, kHostile, 4, kKeep, 0, 1, 8.0f, skill(1.0f), fixed(8.0f)),
     mob(49, kHostile, 4, kKeep, 0, 1, 8.0f, skill(1.0f), fixed(8.0f)),
-    roam(47, kHostile, 9, 0, 16, skillPlusOne(0.15f), fixed(16.0f), 15.0f),
+    roam(47, kHostile, V::RoamingLargeCar, 0, 16, skillPlusOne(0.15f), fixed(16.0f), 15.0f),
 };
 
 const Row kManila[] = {
@@ -77,8 +77,8 @@ const Row kManila[] = {
     powerUp(K::Repair, point(50), kStart),
     cannonTarget(50, skill(1.0f)),
     cannonTarget(51, skill(1.0f)),
-    drive(53, kHostile, 1, 0, kKeep, kKeep, 16, skillPlusOne(0.15f), fixed(8.0f)),
-    drive(53, kHostile, 1, 0, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(8.0f)),
+    drive(53, kHostile, V::LargeCar, 0, kKeep, kKeep, 16, skillPlusOne(0.15f), fixed(8.0f)),
+    drive(53, kHostile, V::LargeCar, 0, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(8.0f)),
     mob(52, kHostile, 15, kKeep, 0, 1, 15.0f, skill(1.5f), fixed(8.0f)),
 };
 
@@ -89,12 +89,12 @@ const Row kHeist[] = {
     powerUp(K::Missiles, point(56), kStart),
     powerUp(K::Rockets, point(56), kStart),
     powerUp(K::Repair, point(56), kStart),
-    drive(58, kTarget, 2, 1, kKeep, kKeep, 5, skillPlusOne(0.1f), fixed(2.0f)),
-    drive(58, kTarget, 2, 1, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(2.0f)),
-    drive(59, kTarget, 2, 1, kKeep, kKeep, 5, skillPlusOne(0.1f), fixed(2.0f)),
-    drive(59, kTarget, 2, 1, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(2.0f)),
-    roam(55, kTarget, 10, 1, 16, skillPlusOne(0.075f), fixed(3.0f), 15.0f),
-    roam(56, kTarget, 10, 1, 8, skillPlusOne(0.075f), fixed(3.0f), 15.0f),
+    drive(58, kTarget, V::PoliceCar, 1, kKeep, kKeep, 5, skillPlusOne(0.1f), fixed(2.0f)),
+    drive(58, kTarget, V::PoliceCar, 1, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(2.0f)),
+    drive(59, kTarget, V::PoliceCar, 1, kKeep, kKeep, 5, skillPlusOne(0.1f), fixed(2.0f)),
+    drive(59, kTarget, V::PoliceCar, 1, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(2.0f)),
+    roam(55, kTarget, V::RoamingPoliceCar, 1, 16, skillPlusOne(0.075f), fixed(3.0f), 15.0f),
+    roam(56, kTarget, V::RoamingPoliceCar, 1, 8, skillPlusOne(0.075f), fixed(3.0f), 15.0f),
     mob(57, kTarget, 15, 5, 1, 1, 15.0f, skill(1.5f), skillPlusOne(0.5f, 1.0f)),
 };
 

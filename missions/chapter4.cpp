@@ -87,7 +87,7 @@ void Mission_the_prison_riot::onSiteArea(u32 random15, Node* node, i32) {
     if (siteUnitSleptHere(node, &modifier)) continue;  // the car, or its wreck, is back
     const f32 x0 = (i & 1) ? 0.0f : -50.0f, z0 = (i & 2) ? 0.0f : -50.0f;
     const Vec3 lo{x0, 0.0f, z0}, hi{x0 + 50.0f, 0.0f, z0 + 50.0f};
-    Node* car = newRoamingCar(10, seed, &lo, &hi);
+    Node* car = newRoamingCar(VehicleType::RoamingPoliceCar, seed, &lo, &hi);
     if (!car) {
       if (modifier) modifier->release();
       return;

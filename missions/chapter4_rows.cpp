@@ -13,7 +13,7 @@ const Row kRuiz[] = {
     powerUp(K::Fuel, kRuizDrop, kRuizDrop),
     powerUp(K::RifleAmmo, kRuizDrop, kRuizDrop),
     powerUp(K::OilCans, kRuizDrop, kRuizDrop),
-    drive(24, kTarget, 1, 1, 1, kKeep, 16, skillPlusOne(0.325f), skillPlusOne(0.5f, 1.0f)),
+    drive(24, kTarget, V::LargeCar, 1, 1, kKeep, 16, skillPlusOne(0.325f), skillPlusOne(0.5f, 1.0f)),
 };
 
 constexpr SpotRef kVilla = position(62);
@@ -32,12 +32,12 @@ const Row kBorghese[] = {
     mob(62, kTarget, 6, kKeep, 1, 1, 8.0f, skill(1.0f), skillPlusOne(2.0f)),
     meshTarget(63, skillPlusOne(10.0f)),
     meshTarget(64, skillPlusOne(5.0f)),
-    roam(65, kTarget, 9, 1, 16, skillPlusOne(0.05f), skillPlusOne(0.5f), 15.0f),
-    roam(66, kTarget, 9, 1, 8, skillPlusOne(0.05f), skillPlusOne(0.5f), 15.0f),
+    roam(65, kTarget, V::RoamingLargeCar, 1, 16, skillPlusOne(0.05f), skillPlusOne(0.5f), 15.0f),
+    roam(66, kTarget, V::RoamingLargeCar, 1, 8, skillPlusOne(0.05f), skillPlusOne(0.5f), 15.0f),
 };
 
 const Row kCarlos[] = {
-    drive(5, kTarget, 3, 1, kKeep, kKeep, -2, skillPlusOne(0.075f), skill(2.0f)),
+    drive(5, kTarget, V::Tank, 1, kKeep, kKeep, -2, skillPlusOne(0.075f), skill(2.0f)),
     QD_NINE_POWER_UPS(ground(5), ground(5)),
 };
 

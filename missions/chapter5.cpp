@@ -5,6 +5,7 @@
 #include "engine/globals.h"
 #include "engine/marker.h"
 #include "engine/node.h"
+#include "engine/sound/sound.h"
 #include "forces/people.h"
 #include "missions/chapter_rows.h"
 #include "missions/modifiers.h"
@@ -13,12 +14,6 @@
 #include "rules/governor.h"
 
 const char* const kFalconAreaCleared = "Area cleared,\nyou may land now!";
-
-namespace {
-
-constexpr u32 kSoundLandingVoice = 45;
-
-} // namespace
 
 // ---- 25 ----
 
@@ -72,7 +67,7 @@ void Mission_mission_falcon::onTaggedDestroyed(i32 tag) {
 }
 
 void Mission_mission_falcon::onMustLandLanding() {
-  playDelayed(0.2f, kSoundLandingVoice, 1.0f, 1.0f);
+  playDelayed(0.2f, SoundId::LandingConfirmed, 1.0f, 1.0f);
   Chopper* chopper = playerChopper();
   if (chopper) {
     for (f32 side : {2.0f, -2.0f}) {

@@ -7,7 +7,7 @@ namespace chapter_rows {
 namespace {
 
 const Row kIrishRegime[] = {
-    drive(5, kTarget, 2, 1, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(16.0f)),
+    drive(5, kTarget, V::PoliceCar, 1, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(16.0f)),
     QD_EIGHT_POWER_UPS(position(5), position(5), K::Rockets),
 };
 
@@ -22,7 +22,7 @@ const Row kFinalCurtain[] = {
 };
 
 constexpr Row tank(u8 anchor) {
-  return drive(anchor, kTarget, 4, 1, kKeep, kKeep, -2, skillPlusOne(0.075f), skillPlusOne(0.5f));
+  return drive(anchor, kTarget, V::TankVariant, 1, kKeep, kKeep, -2, skillPlusOne(0.075f), skillPlusOne(0.5f));
 }
 const Row kFallFromPower[] = {
     QD_EIGHT_POWER_UPS(position(5), position(5), K::Rockets),
@@ -33,9 +33,9 @@ const Row kFallFromPower[] = {
 };
 
 constexpr Row bike(u8 anchor) {
-  return drive(anchor, kTarget, 5, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(1.8f));
+  return drive(anchor, kTarget, V::Motorcycle, 1, kKeep, kKeep, 0, skillPlusOne(0.25f), fixed(1.8f));
 }
-constexpr Row dealer(u8 anchor, i8 type, i8 look) {
+constexpr Row dealer(u8 anchor, VehicleType type, i8 look) {
   return drive(anchor, kTarget, type, 1, 0, kKeep, look, skillPlusOne(0.2f), fixed(3.0f), kDrawnLook);
 }
 const Row kCartel[] = {
@@ -48,14 +48,14 @@ const Row kCartel[] = {
     bike(10),
     bike(4),
     bike(3),
-    dealer(9, 0, 0),
-    dealer(10, 0, 0),
-    dealer(11, 1, 8),
-    dealer(11, 1, 16),
+    dealer(9, V::SmallCar, 0),
+    dealer(10, V::SmallCar, 0),
+    dealer(11, V::LargeCar, 8),
+    dealer(11, V::LargeCar, 16),
 };
 
 constexpr Row limousine() {
-  return drive(11, kTarget, 0, 1, 2, kKeep, -2, skillPlusOne(0.2f), fixed(3.0f));
+  return drive(11, kTarget, V::SmallCar, 1, 2, kKeep, -2, skillPlusOne(0.2f), fixed(3.0f));
 }
 const Row kSweetDreams[] = {
     QD_EIGHT_POWER_UPS(position(11), position(11), K::MachineGunAmmo),
@@ -72,7 +72,7 @@ constexpr Row strollers(u8 anchor) {
   return mob(anchor, kTarget, 2, 0, 1, 1, 2.0f, fixed(0.5f), skillPlusOne(0.5f), LookRule::LowBits);
 }
 constexpr Row guardCar() {
-  return drive(120, kHostile, 1, 0, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(8.0f));
+  return drive(120, kHostile, V::LargeCar, 0, kKeep, kKeep, 16, skillPlusOne(0.2f), fixed(8.0f));
 }
 const Row kWalkInThePark[] = {
     powerUp(K::Fuel, kPark, kPark),
@@ -103,9 +103,9 @@ const Row kWalkInThePark[] = {
 
 // Mission 34's second wave: three armed cars from the same streets.
 const Row kFallFromPowerSecondWave[3] = {
-    drive(5, kTarget, 1, 1, 7, kKeep, 16, skillPlusOne(0.2f), skillPlusOne(1.5f)),
-    drive(3, kTarget, 1, 1, 7, kKeep, 16, skillPlusOne(0.2f), skillPlusOne(1.5f)),
-    drive(4, kTarget, 1, 1, 7, kKeep, 16, skillPlusOne(0.2f), skillPlusOne(1.5f)),
+    drive(5, kTarget, V::LargeCar, 1, 7, kKeep, 16, skillPlusOne(0.2f), skillPlusOne(1.5f)),
+    drive(3, kTarget, V::LargeCar, 1, 7, kKeep, 16, skillPlusOne(0.2f), skillPlusOne(1.5f)),
+    drive(4, kTarget, V::LargeCar, 1, 7, kKeep, 16, skillPlusOne(0.2f), skillPlusOne(1.5f)),
 };
 
 const MissionSetup kChapter6Setups[7] = {

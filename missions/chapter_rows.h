@@ -10,6 +10,7 @@
 #include "effects/power_up.h"
 #include "engine/marker.h"
 #include "missions/mission_frame.h"
+#include "rules/vehicle_type.h"
 
 class Chopper;
 
@@ -74,6 +75,7 @@ enum class MaxRule : u8 { Keep, Full, Ratio029 };
 
 // The names the tables are written in.
 using K = PowerUpKind;
+using V = VehicleType;
 constexpr u32 kTarget = MarkerKind::Target;
 constexpr u32 kHostile = MarkerKind::Hostile;
 constexpr i8 kKeep = -1;
@@ -82,7 +84,7 @@ struct Row {
   RowKind kind = RowKind::PowerUp;
   u8 anchor = 0;     // records, and the fire (its position)
   u32 marker = kTarget;  // MarkerKind of records and aircraft
-  i8 vehicleType = kKeep;
+  i8 vehicleType = kKeep;  // a VehicleType, or kKeep
   u8 tag = 0;        // an aircraft's is read as i8 (255: none)
   i8 colour = kKeep;
   i8 colour2 = kKeep;
@@ -118,6 +120,9 @@ constexpr Row carTarget(u8 anchor, i8 colour, i8 type, i8 look, LookRule rule = 
   r.lookRule = rule;
   return r;
 }
+constexpr Row carTarget(u8 anchor, i8 colour, VehicleType type, i8 look, LookRule rule = LookRule::Fixed) {
+  return carTarget(anchor, colour, (i8)type, look, rule);
+}
 constexpr Row withHitPoints(Row r, Factor hitPoints) {
   r.tag = 1;
   r.hitPoints = hitPoints;
@@ -144,18 +149,19 @@ constexpr Row launch(RowKind kind, u8 anchor, u32 marker, u8 tag, i8 look, Facto
   r.hitPoints = hitPoints;
   return r;
 }
-constexpr Row drive(u8 anchor, u32 marker, i8 type, u8 tag, i8 colour, i8 colour2, i8 look, Factor speed,
+constexpr Row drive(u8 anchor, u32 marker, VehicleType type, u8 tag, i8 colour, i8 colour2, i8 look, Factor speed,
                     Factor hitPoints, LookRule rule = LookRule::Fixed) {
   Row r = launch(RowKind::LaunchDriving, anchor, marker, tag, look, speed, hitPoints);
-  r.vehicleType = type;
+  r.vehicleType = (i8)type;
   r.colour = colour;
   r.colour2 = colour2;
   r.lookRule = rule;
   return r;
 }
-constexpr Row roam(u8 anchor, u32 marker, i8 type, u8 tag, i8 look, Factor speed, Factor hitPoints, f32 halfSize) {
+constexpr Row roam(u8 anchor, u32 marker, VehicleType type, u8 tag, i8 look, Factor speed, Factor hitPoints,
+                   f32 halfSize) {
   Row r = launch(RowKind::LaunchRoaming, anchor, marker, tag, look, speed, hitPoints);
-  r.vehicleType = type;
+  r.vehicleType = (i8)type;
   r.spread = halfSize;
   return r;
 }

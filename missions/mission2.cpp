@@ -107,7 +107,7 @@ void Mission2::populateRoad(Road* road) {
   for (u32 pass = 0; pass < passes; pass++) {
     if (draw() < carChance) {
       u32 s1 = lcgStep(s);
-      u8 type = (u8)(1 - (lcgOut15(s1) & 1));
+      VehicleType type = (VehicleType)(1 - (lcgOut15(s1) & 1));  // LargeCar or SmallCar
       u32 s2 = lcgStep(s1);
       f32 distance = flen * ((f32)lcgOut15(s2) / 32767.0f * 0.8f + 0.1f);
       u32 s3 = lcgStep(s2);
@@ -119,7 +119,7 @@ void Mission2::populateRoad(Road* road) {
       f32 distance = flen * ((f32)lcgOut15(s1) / 32767.0f * 0.8f + 0.1f);
       u32 s2 = lcgStep(s1);
       s = s2;
-      Node* car = newTrafficDrivingCar(2, RandomState{lcgOut15(s2)}, road, dir, distance);
+      Node* car = newTrafficDrivingCar(VehicleType::PoliceCar, RandomState{lcgOut15(s2)}, road, dir, distance);
       if (car && index >= 19) armPoliceCar(car);
       attachTraffic(road, car);
     }

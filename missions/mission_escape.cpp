@@ -122,7 +122,7 @@ void Mission_the_escape::onSiteArea(u32 random15, Node* node, i32 index) {
       lo = Vec3{-20.0f, 0.0f, (f32)(5 * (4 - index))};
       hi = Vec3{20.0f, 0.0f, -50.0f};
     }
-    Node* car = poolNew<RoamingCar>((VehicleType)10, seed, &lo, &hi);
+    Node* car = poolNew<RoamingCar>(VehicleType::RoamingPoliceCar, seed, &lo, &hi);
     if (!car) {
       if (modifier) modifier->release();
       continue;

@@ -4,13 +4,10 @@
 #include "engine/delayed.h"
 #include "engine/globals.h"
 #include "engine/node.h"
+#include "engine/sound/sound.h"
 #include "missions/mission_anchors.h"
 #include "player/chopper.h"
 #include "rules/governor.h"
-
-namespace {
-constexpr u32 kSoundTargetDestroyed = 44;
-}
 
 Vec3 anchorPosition(int index) {
   const f32* p = missionAnchors[index].position;
@@ -71,7 +68,7 @@ bool freeRandomAircraft(Mission2* mission, i32 tag) {
   }
 }
 
-void playTargetVoice() { playDelayed(0.2f, kSoundTargetDestroyed, 1.0f, 1.0f); }
+void playTargetVoice() { playDelayed(0.2f, SoundId::TargetDestroyed, 1.0f, 1.0f); }
 
 static void completeMission() {
   if (GameGlobals::governor) GameGlobals::governor->complete(1);

@@ -64,7 +64,7 @@ void EggCarTarget::apply(Node* target) {
     car->missionTag = 1;
     car->persistent = 1;
     if (colour >= 0) car->colour = (u8)colour;
-    if (vehicleType >= 0) car->vehicleType = (u8)vehicleType;
+    if (vehicleType >= 0) car->vehicleType = (VehicleType)vehicleType;
     if (occupantLook >= 0) car->occupantLook = occupantLook;
     car->maxHitPoints *= 4.0f;
     car->hitPoints = car->maxHitPoints;
@@ -177,19 +177,23 @@ void EggLaunchDrivingCar::apply(Node* target) {
   if (road) {
     u8 dir = road->direction;
     u32 s1 = lcgStep(seed);
-    switch (vehicleType) {
-    case 0:
-    case 1:
-    case 2: {
+    // A kept type (-1) reads as 255 and builds nothing.
+    const VehicleType type = (VehicleType)vehicleType;
+    switch (type) {
+    case VehicleType::SmallCar:
+    case VehicleType::LargeCar:
+    case VehicleType::PoliceCar: {
       u32 s2 = lcgStep(s1);
       f32 distance = (f32)((0.1f + 0.8f * (f32)lcgOut15(s2) / 32767.0f) * (f32)road->length);
-      vehicle = newTrafficDrivingCar((u8)vehicleType, RandomState{lcgOut15(s1)}, road, dir, distance);
+      vehicle = newTrafficDrivingCar(type, RandomState{lcgOut15(s1)}, road, dir, distance);
       break;
     }
-    case 3:
-    case 4: vehicle = newTrafficTank(RandomState{lcgOut15(s1)}, road, dir, (u8)(vehicleType - 3)); break;
-    case 5: vehicle = newTrafficMotorcycle(RandomState{lcgOut15(s1)}, road, dir); break;
-    case 6: vehicle = newTrafficTruck(RandomState{lcgOut15(s1)}, road, dir); break;
+    case VehicleType::Tank:
+    case VehicleType::TankVariant:
+      vehicle = newTrafficTank(RandomState{lcgOut15(s1)}, road, dir, type == VehicleType::TankVariant ? 1 : 0);
+      break;
+    case VehicleType::Motorcycle: vehicle = newTrafficMotorcycle(RandomState{lcgOut15(s1)}, road, dir); break;
+    case VehicleType::Truck: vehicle = newTrafficTruck(RandomState{lcgOut15(s1)}, road, dir); break;
     default: break;
     }
   }
@@ -213,12 +217,13 @@ void EggLaunchRoamingCar::apply(Node* target) {
   Vec3 hi{l.x + halfSize, l.y, l.z + halfSize};
   RandomState rs{seed};
   Node* vehicle = nullptr;
-  switch (vehicleType) {
-  case 7: vehicle = poolNew<SpeedBoat>(rs, &lo, &hi); break;
-  case 8:
-  case 9:
-  case 10: vehicle = poolNew<RoamingCar>((VehicleType)vehicleType, rs, &lo, &hi); break;
-  case 13: vehicle = poolNew<RoamingTruck>(rs, &lo, &hi); break;
+  const VehicleType type = (VehicleType)vehicleType;
+  switch (type) {
+  case VehicleType::Speedboat: vehicle = poolNew<SpeedBoat>(rs, &lo, &hi); break;
+  case VehicleType::RoamingSmallCar:
+  case VehicleType::RoamingLargeCar:
+  case VehicleType::RoamingPoliceCar: vehicle = poolNew<RoamingCar>(type, rs, &lo, &hi); break;
+  case VehicleType::RoamingTruck: vehicle = poolNew<RoamingTruck>(rs, &lo, &hi); break;
   default: break;
   }
   if (vehicle) {

@@ -69,8 +69,9 @@ public:
   void apply(Node* target) override;
 };
 
-// One vehicle on the street at the end of the path: types 0-2 driving cars,
-// 3 and 4 the tank's two variants, 5 a motorcycle, 6 a truck.
+// One vehicle on the street at the end of the path: a SmallCar, LargeCar or
+// PoliceCar driving, a Tank or TankVariant (the tank's two variants), a
+// Motorcycle or a Truck (vehicleType holds the VehicleType).
 class EggLaunchDrivingCar : public EggMod {
 public:
   i8 colour;
@@ -87,8 +88,8 @@ public:
   void apply(Node* target) override;
 };
 
-// One vehicle roaming a flat square around point: 7 speedboat, 8-10 cars,
-// 13 the roaming truck.
+// One vehicle roaming a flat square around point: a Speedboat, a
+// RoamingSmallCar, RoamingLargeCar or RoamingPoliceCar, or a RoamingTruck.
 class EggLaunchRoamingCar : public EggMod {
 public:
   i8 colour = -1;

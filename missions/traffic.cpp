@@ -8,8 +8,8 @@
 #include "forces/truck.h"
 #include "forces/vehicle.h"
 
-Node* newTrafficDrivingCar(u8 type, RandomState seed, Road* road, u8 direction, f32 distance) {
-  return poolNew<DrivingCar>((VehicleType)type, seed, road, direction, distance);
+Node* newTrafficDrivingCar(VehicleType type, RandomState seed, Road* road, u8 direction, f32 distance) {
+  return poolNew<DrivingCar>(type, seed, road, direction, distance);
 }
 Node* newTrafficTank(RandomState seed, Road* road, u8 direction, u8 variant) {
   return poolNew<Tank>(seed, road, direction, 0.0f, (u32)variant);

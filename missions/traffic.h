@@ -3,11 +3,12 @@
 // unattached (null when the pool gives nothing).
 #include "base/math.h"
 #include "base/types.h"
+#include "rules/vehicle_type.h"
 
 class Node;
 class Road;
 
-Node* newTrafficDrivingCar(u8 vehicleType, RandomState seed, Road* road, u8 direction, f32 distance);
+Node* newTrafficDrivingCar(VehicleType vehicleType, RandomState seed, Road* road, u8 direction, f32 distance);
 Node* newTrafficMotorcycle(RandomState seed, Road* road, u8 direction);
 Node* newTrafficTruck(RandomState seed, Road* road, u8 direction);
 Node* newTrafficTank(RandomState seed, Road* road, u8 direction, u8 variant);

@@ -13,13 +13,12 @@
 #include "base/math.h"
 #include "engine/node.h"
 #include "base/types.h"
+#include "rules/vehicle_type.h"
 
 class Egg;
 
-typedef u8 VehicleType;
-
 struct SpawnTable {
-  // Parked vehicle of that type at the placement (types 0 and 1, the two car models).
+  // Parked vehicle of that type at the placement (SmallCar or LargeCar, the two car models).
   Node* (*car)(VehicleType type, RandomState seed, const Placement* placement);
   // Person wandering in the box areaMin..areaMax of the parent's frame.
   Node* (*manRoaming)(RandomState seed, const Vec3* areaMin, const Vec3* areaMax, u8 look, f32 speed);

@@ -56,13 +56,17 @@ void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glas
   const Mesh* ring = meshById(MeshId::ShockRing);
   const Vec3 above{position->x, position->y + 1.0f, position->z};
   attachEffect(GameGlobals::effectsLayer,
-               poolNew<ScaleTransparentMesh>(position, dome, 46u, 1.0f, 60.0f, 0.06f, 0.7f, 1.0f, 1.0f, 1.0f, 1.0f));
+               poolNew<ScaleTransparentMesh>(position, dome, TextureId::Fire, 1.0f, 60.0f, 0.06f, 0.7f, 1.0f, 1.0f,
+                                             1.0f, 1.0f));
   attachEffect(GameGlobals::effectsLayer,
-               poolNew<ScaleTransparentMesh>(position, dome, 46u, 1.0f, 40.0f, 0.06f, 0.7f, 1.0f, 1.0f, 1.0f, 1.0f));
+               poolNew<ScaleTransparentMesh>(position, dome, TextureId::Fire, 1.0f, 40.0f, 0.06f, 0.7f, 1.0f, 1.0f,
+                                             1.0f, 1.0f));
   attachEffect(GameGlobals::effectsLayer,
-               poolNew<ScaleTransparentMesh>(&above, ring, 81u, 1.0f, 80.0f, 0.1f, 0.4f, 0.8f, 0.5f, 0.6f, 0.7f));
+               poolNew<ScaleTransparentMesh>(&above, ring, TextureId::GreyStreaks, 1.0f, 80.0f, 0.1f, 0.4f, 0.8f, 0.5f,
+                                             0.6f, 0.7f));
   attachEffect(GameGlobals::effectsLayer,
-               poolNew<ScaleTransparentMesh>(&above, ring, 81u, 1.0f, 60.0f, 0.1f, 0.4f, 0.6f, 0.7f, 0.6f, 0.5f));
+               poolNew<ScaleTransparentMesh>(&above, ring, TextureId::GreyStreaks, 1.0f, 60.0f, 0.1f, 0.4f, 0.6f, 0.7f,
+                                             0.6f, 0.5f));
   const f64 density = GameGlobals::effectDensity;
   if (glass) {
     sound3D(SoundId::GlassBreak, position, 1.0f, 1.0f);
@@ -87,8 +91,10 @@ void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glas
     const f32 life = (f32)(1 + randUnit(r)), size = (f32)(2 + 3 * randUnit(r)), heat = (f32)(0.5 + randUnit(r));
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(s, &at, life, size, heat));
   }
-  static const ExploSpec kFlashes[6] = {{112.5f, 0.02f, 0.4f, 45}, {60, 0.03f, 0.5f, 45}, {22.5f, 0.055f, 0.8f, 46},
-                                        {24, 0.07f, 0.7f, 46},     {33, 0.06f, 0.8f, 50}, {24, 0.07f, 0.65f, 50}};
+  static const ExploSpec kFlashes[6] = {
+      {112.5f, 0.02f, 0.4f, TextureId::Starburst}, {60, 0.03f, 0.5f, TextureId::Starburst},
+      {22.5f, 0.055f, 0.8f, TextureId::Fire},      {24, 0.07f, 0.7f, TextureId::Fire},
+      {33, 0.06f, 0.8f, TextureId::Sparks},        {24, 0.07f, 0.65f, TextureId::Sparks}};
   sixExplos(position, kFlashes, r);
   DelayedMessageBlast::create(0.3f, position, 50.0f, 20.0f, 25.0f);
   removeProjectile(self, self);
@@ -103,7 +109,7 @@ void Bomb::release() {
 void Bomb::draw() {
   placement.yaw = fastAtan2Deg(-fallVelocity.x, -fallVelocity.z);
   placement.pitch = fastAtan2Deg(fallVelocity.y, floatSqrt(fallVelocity.x * fallVelocity.x + fallVelocity.z * fallVelocity.z));
-  gRenderer->bindTextureClamped(57);
+  gRenderer->bindTextureClamped(TextureId::RivetedMetal);
   glPushMatrix();
   glMultMatrixf(world.m);
   glScalef(2, 2, 2);
@@ -113,7 +119,7 @@ void Bomb::draw() {
 
 void Bomb::drawSorted() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  gRenderer->bindTexture(28, true);
+  gRenderer->bindTexture(TextureId::FlareStar, true);
   glDisable(GL_LIGHTING);
   glPushMatrix();
   Placement facing{placement.x, placement.y, placement.z, (f32)(gRenderer->baseAngles[0] + 90.0),

@@ -64,7 +64,8 @@ void Bullet::act() {
     attachEffect(GameGlobals::effectsLayer, poolNew<WaterDrop>(&dropAt, 0.5f, 0.5f));
     RandomState r{GameGlobals::tick + GameGlobals::frame};
     const Vec3 up{0.0f, 0.3f, 0.0f};
-    attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&r), &up, &hit.point, 3.0f, 0.1f, 1.0f, 77u, -0.02f));
+    attachEffect(GameGlobals::effectsLayer,
+                 poolNew<Explo>(randNext(&r), &up, &hit.point, 3.0f, 0.1f, 1.0f, TextureId::WaterSpray, -0.02f));
     removeProjectile(this, this);
     return;
   }
@@ -101,9 +102,12 @@ void Bullet::impactEffects(Bullet* self, const Vec3* position, const Vec3* norma
   attachEffect(GameGlobals::effectsLayer,
                poolNew<Smoke>(randNext(&r), &drift, position, 1.0f, 0.5f, 1.5f, 0.7f, 0.7f, 0.7f, 0.95f));
   const Vec3 still{0.0f, 0.0f, 0.0f};
-  attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&r), &still, position, 5.0f, 0.1f, 0.5f, 45u, 0.0f));
-  attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&r), &still, position, 5.0f, 0.06f, 1.2f, 50u, 0.0f));
-  attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&r), &still, position, 6.0f, 0.07f, 1.0f, 50u, 0.0f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<Explo>(randNext(&r), &still, position, 5.0f, 0.1f, 0.5f, TextureId::Starburst, 0.0f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<Explo>(randNext(&r), &still, position, 5.0f, 0.06f, 1.2f, TextureId::Sparks, 0.0f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<Explo>(randNext(&r), &still, position, 6.0f, 0.07f, 1.0f, TextureId::Sparks, 0.0f));
   removeProjectile(self, self);
 }
 
@@ -115,7 +119,7 @@ void Bullet::release() {
 void Bullet::drawSorted() {
   faceAlong(&placement, &velocity);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  gRenderer->bindTexture(51, true);
+  gRenderer->bindTexture(TextureId::SmallGlow, true);
   glDisable(GL_LIGHTING);
   glColor4f(1, 1, 1, 1);
   glPushMatrix();

@@ -75,7 +75,8 @@ void Mine::act() {
   const Vec3 now{placement.x, placement.y, placement.z};
   if ((randNext(&seed) & 1u) == 0) {
     const Vec3 still{0.0f, 0.0f, 0.0f};
-    attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&seed), &still, &now, 1.0f, 0.1f, 2.0f, 50u, 0.0f));
+    attachEffect(GameGlobals::effectsLayer,
+                 poolNew<Explo>(randNext(&seed), &still, &now, 1.0f, 0.1f, 2.0f, TextureId::Sparks, 0.0f));
   }
   if (trail) {
     const Vec3 tp{(f32)(now.x - 0.7 * velocity.x), (f32)(now.y - 0.7 * velocity.y), (f32)(now.z - 0.7 * velocity.z)};
@@ -117,10 +118,12 @@ void Mine::detonate(Mine* self, const Vec3* position, const Vec3* direction) {
   sound3D(SoundId::Explosion, position, 2.0f, 0.6f);
   sound3D(SoundId::Explosion, position, 1.5f, 1.0f);
   const Vec3 above{position->x, position->y + 1.0f, position->z};
-  attachEffect(GameGlobals::effectsLayer, poolNew<ScaleTransparentMesh>(position, meshById(MeshId::ExplosionDome), 46u,
-                                                                         1.0f, 90.0f, 0.06f, 0.7f, 1.0f, 1.0f, 1.0f, 1.0f));
-  attachEffect(GameGlobals::effectsLayer, poolNew<ScaleTransparentMesh>(&above, meshById(MeshId::ShockRing), 81u, 1.0f,
-                                                                         120.0f, 0.1f, 0.4f, 1.0f, 1.0f, 1.0f, 1.0f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<ScaleTransparentMesh>(position, meshById(MeshId::ExplosionDome), TextureId::Fire, 1.0f, 90.0f,
+                                             0.06f, 0.7f, 1.0f, 1.0f, 1.0f, 1.0f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<ScaleTransparentMesh>(&above, meshById(MeshId::ShockRing), TextureId::GreyStreaks, 1.0f, 120.0f,
+                                             0.1f, 0.4f, 1.0f, 1.0f, 1.0f, 1.0f));
   throwDebris(position, direction, 0.25f, pieceCount(10.0 * GameGlobals::effectDensity), r);
   attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
   blastSmoke(position, 6, 0.4f, 0.3f, 0.2f, r);
@@ -133,8 +136,10 @@ void Mine::detonate(Mine* self, const Vec3* position, const Vec3* direction) {
     const f32 life = (f32)(0.5 + randUnit(r)), size = (f32)(0.5 + randUnit(r)), heat = (f32)(0.5 + randUnit(r));
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(s, &at, life, size, heat));
   }
-  static const ExploSpec kFlashes[6] = {{112.5f, 0.02f, 0.4f, 45}, {60, 0.03f, 0.5f, 45}, {22.5f, 0.055f, 0.8f, 46},
-                                        {24, 0.07f, 0.7f, 46},     {55, 0.06f, 0.8f, 50}, {40, 0.07f, 0.65f, 50}};
+  static const ExploSpec kFlashes[6] = {
+      {112.5f, 0.02f, 0.4f, TextureId::Starburst}, {60, 0.03f, 0.5f, TextureId::Starburst},
+      {22.5f, 0.055f, 0.8f, TextureId::Fire},      {24, 0.07f, 0.7f, TextureId::Fire},
+      {55, 0.06f, 0.8f, TextureId::Sparks},        {40, 0.07f, 0.65f, TextureId::Sparks}};
   sixExplos(position, kFlashes, r);
   DelayedMessageBlast::create(0.2f, position, 50.0f, 30.0f, 40.0f);
   removeProjectile(self, self);
@@ -153,7 +158,7 @@ void Mine::release() {
 }
 
 void Mine::draw() {
-  gRenderer->bindTextureClamped(57);
+  gRenderer->bindTextureClamped(TextureId::RivetedMetal);
   glPushMatrix();
   glMultMatrixf(world.m);
   glScalef(3, 3, 3);
@@ -168,7 +173,7 @@ void Mine::drawSorted() {
   Placement facing{placement.x, placement.y, placement.z, (f32)(gRenderer->baseAngles[0] - 90.0),
                    gRenderer->baseAngles[1], gRenderer->baseAngles[2]};
   multPlacementMatrix(&facing);
-  gRenderer->bindTextureNearest(16);
+  gRenderer->bindTextureNearest(TextureId::HudSheet);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
@@ -194,7 +199,7 @@ void Mine::drawSorted() {
   glEnable(GL_CULL_FACE);
   glPopMatrix();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  gRenderer->bindTexture(26, true);
+  gRenderer->bindTexture(TextureId::PoliceLight, true);
   glPushMatrix();
   Placement glow{placement.x, placement.y, placement.z, (f32)(gRenderer->baseAngles[0] + 90.0),
                  gRenderer->baseAngles[1], gRenderer->baseAngles[2]};

@@ -133,8 +133,9 @@ void Missile::explode(Missile* self, const Vec3* position, const Vec3* normal, u
   }
   if (gSound) gSound->stopLoop(SoundId::MissileFlight, self);
   sound3D(SoundId::Explosion, position, 2.0f, 1.0f);
-  attachEffect(GameGlobals::effectsLayer, poolNew<ScaleTransparentMesh>(position, meshById(MeshId::ExplosionDome), 46u,
-                                                                         1.0f, 20.0f, 0.1f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<ScaleTransparentMesh>(position, meshById(MeshId::ExplosionDome), TextureId::Fire, 1.0f, 20.0f,
+                                             0.1f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f));
   const f64 density = GameGlobals::effectDensity;
   if (glass) {
     sound3D(SoundId::GlassBreak, position, 0.5f, 1.0f);
@@ -179,7 +180,7 @@ void Missile::release() {
 
 void Missile::draw() {
   faceAlong(&placement, &velocity);
-  gRenderer->bindTextureClamped(25);
+  gRenderer->bindTextureClamped(TextureId::PropsAtlas);
   meshDrawAt(&world, meshById(MeshId::Missile));
   const Vec3 tail{(f32)(placement.x - 0.2 * desiredVelocity.x), (f32)(placement.y - 0.2 * desiredVelocity.y),
                   (f32)(placement.z - 0.2 * desiredVelocity.z)};
@@ -188,7 +189,7 @@ void Missile::draw() {
 
 void Missile::drawSorted() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  gRenderer->bindTexture(44, true);
+  gRenderer->bindTexture(TextureId::Flame, true);
   glDisable(GL_LIGHTING);
   glColor4f(1, 1, 1, 1);
   glPushMatrix();

@@ -126,13 +126,13 @@ void Rocket::release() {
 
 void Rocket::draw() {
   faceAlong(&placement, &thrustVelocity);
-  gRenderer->bindTextureClamped(25);
+  gRenderer->bindTextureClamped(TextureId::PropsAtlas);
   meshDrawAt(&world, meshById(MeshId::Rocket));
 }
 
 void Rocket::drawSorted() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  gRenderer->bindTexture(44, true);
+  gRenderer->bindTexture(TextureId::Flame, true);
   glDisable(GL_LIGHTING);
   glColor4f(1, 1, 1, 1);
   glPushMatrix();
@@ -145,7 +145,7 @@ void Rocket::drawSorted() {
   glPopMatrix();
   if (life > 90) {
     const f32 k = (f32)(life - 90) / 60.0f;
-    gRenderer->bindTextureClamped(52);
+    gRenderer->bindTextureClamped(TextureId::Sparkle);
     glPushMatrix();
     Placement facing{placement.x, placement.y, placement.z, (f32)(gRenderer->baseAngles[0] + 90.0),
                      gRenderer->baseAngles[1], gRenderer->baseAngles[2]};

@@ -16,5 +16,6 @@ void advanceShell(Placement* at, Vec3* previous, Vec3* carried, const Vec3& own,
 void puffShellSmoke(RandomState* seed, const Vec3& now, f32 size) {
   if ((randNext(seed) & 1u) != 0) return;
   const Vec3 still{0.0f, 0.0f, 0.0f};
-  attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(seed), &still, &now, size, 0.1f, 2.0f, 50u, 0.0f));
+  attachEffect(GameGlobals::effectsLayer,
+               poolNew<Explo>(randNext(seed), &still, &now, size, 0.1f, 2.0f, TextureId::Sparks, 0.0f));
 }

@@ -51,7 +51,7 @@ void fireCannon(Node* emplacement, f32 turretYaw, f32 turretPitch, const CannonF
   if ((GameGlobals::tick & 7u) == 0) {
     const Aim a = aimOf(emplacement, turretYaw, turretPitch);
     const Vec3 m{base.x + 4 * a.direction.x, base.y + 4 * a.direction.y, base.z + 4 * a.direction.z};
-    sound3D(33, &base, 1.0f, 1.0f);
+    sound3D(SoundId::CannonShot, &base, 1.0f, 1.0f);
     if (s->gunFlag > 0) {
       const Vec3 left{m.x + a.side.x, m.y + a.side.y, m.z + a.side.z};
       const Vec3 right{m.x - a.side.x, m.y - a.side.y, m.z - a.side.z};
@@ -75,6 +75,6 @@ void fireCannon(Node* emplacement, f32 turretYaw, f32 turretPitch, const CannonF
       vecScaled(&dv, &a.direction, 3.0f);
       attachEffect(GameGlobals::unitsLayer, poolNew<Missile>(target, &p, &v, &dv, 0.025f, emplacement, (u8)0));
     }
-    playDelayed(0.3f, 40u, 1.0f, 1.0f);
+    playDelayed(0.3f, SoundId::MissileWarning, 1.0f, 1.0f);
   }
 }

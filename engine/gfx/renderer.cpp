@@ -19,11 +19,13 @@ LensFlare lensFlares[kMaxLensFlares];
 i32 lensFlareCount = 0;
 
 const LensFlareElement lensFlareElements[kLensFlareElementCount] = {
-    {1.0f, -1.0f, 1.0f, 28, 1},  {-1.0f, 0.9f, 0.2f, 29, 1},  {1.7f, 0.45f, 0.1f, 27, 2},
-    {-1.1f, 0.24f, 0.2f, 27, 0}, {0.3f, 0.21f, 0.5f, 27, 0},  {-0.7f, 0.21f, 0.5f, 27, 2},
-    {0.5f, 0.18f, 0.4f, 27, 2},  {-0.5f, 0.18f, 0.4f, 27, 0}, {0.7f, 0.15f, 0.3f, 27, 0},
-    {-0.3f, 0.15f, 0.3f, 27, 2}, {0.4f, 0.12f, 0.2f, 27, 2},  {-0.4f, 0.12f, 0.2f, 27, 0},
-    {0.8f, 0.12f, 0.1f, 27, 2},  {-0.9f, 0.12f, 0.1f, 27, 0},
+    {1.0f, -1.0f, 1.0f, TextureId::FlareStar, 1},   {-1.0f, 0.9f, 0.2f, TextureId::FlareLargeHalo, 1},
+    {1.7f, 0.45f, 0.1f, TextureId::FlareHalo, 2},   {-1.1f, 0.24f, 0.2f, TextureId::FlareHalo, 0},
+    {0.3f, 0.21f, 0.5f, TextureId::FlareHalo, 0},   {-0.7f, 0.21f, 0.5f, TextureId::FlareHalo, 2},
+    {0.5f, 0.18f, 0.4f, TextureId::FlareHalo, 2},   {-0.5f, 0.18f, 0.4f, TextureId::FlareHalo, 0},
+    {0.7f, 0.15f, 0.3f, TextureId::FlareHalo, 0},   {-0.3f, 0.15f, 0.3f, TextureId::FlareHalo, 2},
+    {0.4f, 0.12f, 0.2f, TextureId::FlareHalo, 2},   {-0.4f, 0.12f, 0.2f, TextureId::FlareHalo, 0},
+    {0.8f, 0.12f, 0.1f, TextureId::FlareHalo, 2},   {-0.9f, 0.12f, 0.1f, TextureId::FlareHalo, 0},
 };
 
 // Sun direction of the projected shadow: the vertical turned 20 degrees about

@@ -50,7 +50,7 @@ Box meshBox(MeshId id) {
 
 Box personBox() { return boxOf(-2.0f, 0.0f, -2.0f, 2.0f, 2.5f, 2.0f); }
 
-MeshId carModel(VehicleType type) { return type == 1 ? MeshId::LargeCar : MeshId::SmallCar; }
+MeshId carModel(VehicleType type) { return type == VehicleType::LargeCar ? MeshId::LargeCar : MeshId::SmallCar; }
 
 Placement centreOf(const Vec3* lo, const Vec3* hi) {
   Placement p;
@@ -73,7 +73,7 @@ MeshId modelOf(UnitKind kind, VehicleType type) {
 }
 
 StandInUnit* make(UnitKind kind, RandomState seed, const Placement* p, const Box& box, u32 kinds,
-                  VehicleType type = 0) {
+                  VehicleType type = VehicleType::SmallCar) {
   StandInUnit* u = poolNew<StandInUnit>(kind, seed, p, &box, kinds);
   u->vehicleType = type;
   u->model = static_cast<u16>(modelOf(kind, type));
@@ -122,11 +122,11 @@ Node* standInRoamingCar(VehicleType type, RandomState seed, const Vec3* lo, cons
 }
 
 Node* standInSpeedBoat(RandomState seed, const Vec3* lo, const Vec3* hi) {
-  return roaming(UnitKind::SpeedBoat, 7, seed, lo, hi, MeshId::Speedboat, kBoatKinds);
+  return roaming(UnitKind::SpeedBoat, VehicleType::Speedboat, seed, lo, hi, MeshId::Speedboat, kBoatKinds);
 }
 
 Node* standInRoamingTruck(RandomState seed, const Vec3* lo, const Vec3* hi) {
-  return roaming(UnitKind::RoamingTruck, 13, seed, lo, hi, MeshId::Truck, kCarKinds);
+  return roaming(UnitKind::RoamingTruck, VehicleType::RoamingTruck, seed, lo, hi, MeshId::Truck, kCarKinds);
 }
 
 Node* standInCannon(RandomState seed, const Placement* p) {

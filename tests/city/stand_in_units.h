@@ -28,7 +28,7 @@ const char* unitKindName(UnitKind kind);
 class StandInUnit : public Node {
 public:
   UnitKind kind;
-  VehicleType vehicleType = 0;
+  VehicleType vehicleType = VehicleType::SmallCar;
   u8 look = 0;
   u8 persistent = 0;
   i32 colour = -1;

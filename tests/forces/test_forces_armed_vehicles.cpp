@@ -107,7 +107,7 @@ TEST_F(ArmedVehicleTest, CrewsFireBulletsRocketsOrMissilesFromTheirGunEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MovingCar* v = c.type == 7 ? static_cast<MovingCar*>(poolNew<SpeedBoat>(RandomState{9}, &lo, &hi))
-                               : poolNew<RoamingCar>(c.type, RandomState{9}, &lo, &hi);
+                               : poolNew<RoamingCar>((VehicleType)c.type, RandomState{9}, &lo, &hi);
     Node::addChild(GameGlobals::unitsLayer, v, false, -1, true);
     v->placement = Placement{30.0f, 0.5f, -20.0f, 6.0f, 35.0f, -4.0f};  // rocking a little
     v->updateTransform(true);

@@ -255,7 +255,7 @@ TEST_F(RoamingTest, SleepsAndWakesAsItsOwnClassEvenWhenRetyped) {
     hit(v, 0.5f);
     v->persistent = 1;
     v->missionTag = 6;
-    v->vehicleType = c.retype;
+    v->vehicleType = (VehicleType)c.retype;
     Marker::setKind(v, MarkerKind::Target);
     const CarState saved = *static_cast<CarState*>(v);
     Vec3 where;
@@ -296,7 +296,7 @@ TEST_F(RoamingTest, SleepsAndWakesAsItsOwnClassEvenWhenRetyped) {
 TEST_F(RoamingTest, TheSpawnTableBuildsTheRealClasses) {
   registerRoamingVehicles();
   const Vec3 lo{-20, 0, -20}, hi{20, 0, 20};
-  Node* a = newRoamingCar(8, RandomState{1}, &lo, &hi);
+  Node* a = newRoamingCar(VehicleType::RoamingSmallCar, RandomState{1}, &lo, &hi);
   Node* b = newSpeedBoat(RandomState{1}, &lo, &hi);
   Node* c = newRoamingTruck(RandomState{1}, &lo, &hi);
   EXPECT_NE(dynamic_cast<RoamingCar*>(a), nullptr);

@@ -161,7 +161,7 @@ TEST_F(TruckTest, BothSleepAndWakeAsThemselves) {
     hit(v, 0.6f);
     v->persistent = 1;
     v->missionTag = 2;
-    v->vehicleType = 1;  // a mission's re-typing must not change what wakes
+    v->vehicleType = VehicleType::LargeCar;  // a mission's re-typing must not change what wakes
     Marker::setKind(v, MarkerKind::Target);
     const CarState saved = *static_cast<CarState*>(v);
     const u16 id = v->childId;

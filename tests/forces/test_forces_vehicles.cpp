@@ -54,7 +54,7 @@ protected:
     EffectsTest::TearDown();
   }
 
-  Car* parkedCar(VehicleType type = 0, u32 seed = 1234, f32 x = 0.0f, f32 z = 0.0f) {
+  Car* parkedCar(VehicleType type = VehicleType::SmallCar, u32 seed = 1234, f32 x = 0.0f, f32 z = 0.0f) {
     Placement p{x, 0.0f, z, 0.0f, 0.0f, 0.0f};
     Car* car = poolNew<Car>(type, RandomState{seed}, &p);
     Node::addChild(plot, car, false, -1, true);
@@ -80,9 +80,11 @@ TEST_F(VehicleTest, ConstructionDrawsPowerUpFirstThenPaint) {
     u32 texture;
     MeshId model;
     bool paintDraw;
-  } cases[] = {{0, 34, MeshId::SmallCar, true},   {1, 35, MeshId::LargeCar, true},
-               {2, 36, MeshId::LargeCar, false},  {10, 36, MeshId::LargeCar, false},
-               {7, 25, MeshId::Speedboat, true}};  // the boat's own constructor paints it over
+  } cases[] = {{VehicleType::SmallCar, 34, MeshId::SmallCar, true},
+               {VehicleType::LargeCar, 35, MeshId::LargeCar, true},
+               {VehicleType::PoliceCar, 36, MeshId::LargeCar, false},
+               {VehicleType::RoamingPoliceCar, 36, MeshId::LargeCar, false},
+               {VehicleType::Speedboat, 25, MeshId::Speedboat, true}};  // the boat's own constructor paints it over
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.type));
     mission.picks = 0;
@@ -215,7 +217,7 @@ TEST_F(VehicleTest, DestructionLeavesAWreckUnderTheCarsIdAndRunsTheEffects) {
     GameGlobals::effectDensity = c.density;
     mission.kind = c.powerUp;
     mission.tags.clear();
-    Car* car = parkedCar(1);
+    Car* car = parkedCar(VehicleType::LargeCar);
     car->missionTag = c.tag;
     car->persistent = 1;
     u16 id = car->childId;
@@ -257,7 +259,7 @@ TEST_F(VehicleTest, SpawnTableBuildsRealCarsAndNoCarActs) {
   registerVehicles();
   int actorsBefore = actorCount();
   Placement p{3.0f, 0.0f, 4.0f, 0.0f, 0.5f, 0.0f};
-  Node* n = newCar(1, RandomState{99}, &p);
+  Node* n = newCar(VehicleType::LargeCar, RandomState{99}, &p);
   Car* car = dynamic_cast<Car*>(n);
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(car->vehicleType, 1);

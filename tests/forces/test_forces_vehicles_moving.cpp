@@ -191,7 +191,7 @@ TEST_F(MovingTest, AlertsBoardOccupantsByTypeAndMakeATargetOnce) {
   struct Case {
     VehicleType type;
     i32 lookMin, lookMax;
-  } cases[] = {{0, -1, -1}, {1, 0, 3}, {2, 5, 5}};
+  } cases[] = {{VehicleType::SmallCar, -1, -1}, {VehicleType::LargeCar, 0, 3}, {VehicleType::PoliceCar, 5, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << (int)c.type);
     mission.targets = 0;
@@ -221,7 +221,7 @@ TEST_F(MovingTest, DamageCountdownsAndSmoke) {
   Streets s(ground);
   s.loop(10);
   // Impact damage below the armour heals; exactly zero does not start dying.
-  DrivingCar* car = driving(s.roads[0], 1, 3, 30.0f);
+  DrivingCar* car = driving(s.roads[0], VehicleType::LargeCar, 3, 30.0f);
   const f32 maxHp = car->maxHitPoints;
   impact(car, 0.1f);
   EXPECT_FLOAT_EQ(car->hitPoints, maxHp + 0.1f);
@@ -234,7 +234,7 @@ TEST_F(MovingTest, DamageCountdownsAndSmoke) {
   car->release();
 
   // The smoke darkens with the damage: 74 % gives (188, 188, 188, 66), chance 0.26.
-  car = driving(s.roads[0], 0, 4, 30.0f);
+  car = driving(s.roads[0], VehicleType::SmallCar, 4, 30.0f);
   car->hitPoints = 0.74f * car->maxHitPoints + 0.2f;
   impact(car, 0.4f);
   ASSERT_NE(car->smoke, nullptr);
@@ -253,7 +253,7 @@ TEST_F(MovingTest, DamageCountdownsAndSmoke) {
   // Countdowns over many seeds stay in range; a police car with occupants sometimes radios (84).
   int radioed = 0;
   for (u32 seed = 1; seed < 200; seed++) {
-    DrivingCar* c = driving(s.roads[1], 2, seed, 30.0f);
+    DrivingCar* c = driving(s.roads[1], VehicleType::PoliceCar, seed, 30.0f);
     alert(c, 1, 0, 0);
     impact(c, 100.0f);
     if (c->dyingCountdown == 84)
@@ -273,7 +273,7 @@ TEST_F(MovingTest, OilSpinsOnceAndOilOnlyVehiclesCountHitsOnlyWhileSpinning) {
   s.loop(10);
   for (u32 seed = 10; seed < 40; seed++) {
     SCOPED_TRACE(seed);
-    DrivingCar* car = driving(s.roads[0], 1, seed, 30.0f);
+    DrivingCar* car = driving(s.roads[0], VehicleType::LargeCar, seed, 30.0f);
     car->oilOnly = (seed & 1);
     const f32 hp = car->hitPoints;
     impact(car, 2.0f);
@@ -299,7 +299,7 @@ TEST_F(MovingTest, OilSpinsOnceAndOilOnlyVehiclesCountHitsOnlyWhileSpinning) {
 TEST_F(MovingTest, UnseenVehiclesAreNeverHitAndFollowTheirPath) {
   Streets s(ground);
   s.loop(10);
-  DrivingCar* car = driving(s.roads[0], 0, 8, 30.0f);
+  DrivingCar* car = driving(s.roads[0], VehicleType::SmallCar, 8, 30.0f);
   tick();
   CollisionQuery q;
   struct Hits : ColCallback {
@@ -336,7 +336,7 @@ TEST_F(MovingTest, ASpinningCarThatHitsSomethingSolidBouncesBackAndBothTakeTheKn
   };
   Streets s(ground);
   s.loop(10);
-  DrivingCar* car = driving(s.roads[0], 1, 5, 30.0f);
+  DrivingCar* car = driving(s.roads[0], VehicleType::LargeCar, 5, 30.0f);
   car->speedFactor = 0.0f;
   seeNow(car);
   tick();
@@ -376,7 +376,7 @@ TEST_F(MovingTest, DyingVehicleBailsOutItsTaggedCrewAndLeavesItsWreckUnderItsId)
     SCOPED_TRACE(seed);
     mission.targets = 0;
     mission.destroyed.clear();
-    DrivingCar* car = driving(r, 1, seed, 40.0f);
+    DrivingCar* car = driving(r, VehicleType::LargeCar, seed, 40.0f);
     car->Node::unlink();
     Node::addChild(r, car, false, 7, true);
     alert(car, 1, 1, 1);
@@ -421,7 +421,7 @@ TEST_F(MovingTest, BailOutBoxIsValidForEveryRoadDirectionAndParent) {
   Road* roads[4] = {s.road(a, w), s.road(a, so), s.road(a, e), s.road(a, n)};
   for (Road* rd : roads) {
     SCOPED_TRACE(testing::Message() << "direction " << (int)rd->direction);
-    DrivingCar* car = driving(rd, 1, 3, 50.0f);
+    DrivingCar* car = driving(rd, VehicleType::LargeCar, 3, 50.0f);
     seeNow(car);
     Box b = MovingCar::bailOutBox(car, 10.0f);
     Vec3 p{car->placement.x, car->placement.y, car->placement.z};
@@ -436,7 +436,7 @@ TEST_F(MovingTest, BailOutBoxIsValidForEveryRoadDirectionAndParent) {
     car->release();
   }
   // A parent without a valid box limits nothing: the box is 2r around the vehicle.
-  DrivingCar* car = driving(roads[2], 1, 3, 50.0f);
+  DrivingCar* car = driving(roads[2], VehicleType::LargeCar, 3, 50.0f);
   Node* holder = poolNew<Node>();
   placementAt(&holder->placement, 30.0f, 0.0f, 0.0f);
   Node::addChild(ground, holder, false, -1, true);
@@ -457,7 +457,7 @@ TEST_F(MovingTest, BailOutBoxIsValidForEveryRoadDirectionAndParent) {
 TEST_F(MovingTest, DrivingCarsFollowTheLoopAndStartTurnsAtTheirLaneOffset) {
   Streets s(ground);
   s.loop(10);
-  DrivingCar* car = driving(s.roads[0], 1, 21, 0.0f);
+  DrivingCar* car = driving(s.roads[0], VehicleType::LargeCar, 21, 0.0f);
   u8 lastDirection = car->direction;
   int turns = 0;
   for (int i = 0; i < 3000; i++) {
@@ -482,8 +482,8 @@ TEST_F(MovingTest, AtADeadEndACarVanishesUnlessPersistentWhichCreepsAndRetries) 
   Xing* a = s.xing(0, 0);
   Xing* b = s.xing(10, 0);
   Road* r = s.road(a, b);  // nothing leaves b, not even the way back
-  DrivingCar* gone = driving(r, 0, 1, 70.0f);
-  DrivingCar* kept = driving(r, 0, 2, 70.0f);
+  DrivingCar* gone = driving(r, VehicleType::SmallCar, 1, 70.0f);
+  DrivingCar* kept = driving(r, VehicleType::SmallCar, 2, 70.0f);
   kept->persistent = 1;
   const int before = actorCount();
   f32 lowest = 1e9f;
@@ -528,9 +528,9 @@ TEST_F(MovingTest, PassingTakesTheInnerLaneOnlyForASlowerCarItWouldReach) {
     Xing* a = s.xing(0, 0);
     Xing* b = s.xing(10, 0);
     Road* r = s.road(a, b, 8.0f, c.flags);
-    DrivingCar* slow = driving(r, 1, 1, c.otherDistance);
+    DrivingCar* slow = driving(r, VehicleType::LargeCar, 1, c.otherDistance);
     slow->speedFactor = c.otherSpeed;
-    DrivingCar* fast = driving(r, 1, 2, c.myDistance);
+    DrivingCar* fast = driving(r, VehicleType::LargeCar, 2, c.myDistance);
     fast->speedFactor = c.mySpeed;
     fast->chooseLane();
     const f32 outer = r->width - fast->width / 2.0f;
@@ -555,8 +555,8 @@ TEST_F(MovingTest, QueueingRunsOnlyWhileSeenAndLeavesEqualDistancesAlone) {
     Xing* a = s.xing(0, 0);
     Xing* b = s.xing(30, 0);
     Road* r = s.road(a, b);
-    DrivingCar* front = driving(r, 1, 1, c.front);
-    DrivingCar* back = driving(r, 1, 2, c.back);
+    DrivingCar* front = driving(r, VehicleType::LargeCar, 1, c.front);
+    DrivingCar* back = driving(r, VehicleType::LargeCar, 2, c.back);
     for (DrivingCar* v : {front, back}) {
       v->speedFactor = 0.0f;  // only queueing moves them
       v->laneOffset = front->laneOffset;
@@ -651,7 +651,7 @@ TEST_F(MovingTest, DrivingCarsAndTanksSleepAndWakeAsThemselves) {
     for (int i = 0; i < 5; i++) tick();
     alert(v, 1, 1, 1);
     impact(v, 1.5f);
-    if (c.retype != 0xff) v->vehicleType = c.retype;
+    if (c.retype != 0xff) v->vehicleType = (VehicleType)c.retype;
     const CarState before = *v;
     const int actors = actorCount();
     const int markers = markerCount();
@@ -692,7 +692,7 @@ TEST_F(MovingTest, DrivingCarsAndTanksSleepAndWakeAsThemselves) {
 TEST_F(MovingTest, AnEggUnderANodeThatIsNotARoadBuildsNothing) {
   Streets s(ground);
   s.loop(10);
-  DrivingCar* v = driving(s.roads[0], 1, 9, 20.0f);
+  DrivingCar* v = driving(s.roads[0], VehicleType::LargeCar, 9, 20.0f);
   v->persistent = 1;
   v->release();
   Egg* egg = takeEgg(s.roads[0]);

@@ -286,7 +286,7 @@ TEST_F(PrisonRiot, SixPoliceCarsPatrolTheQuartersAndCountOnce) {
     const f32 x0 = (i & 1) ? 0.0f : -50.0f, z0 = (i & 2) ? 0.0f : -50.0f;
     {
       const Vec3 lo{x0, 0, z0}, hi{x0 + 50, 0, z0 + 50};
-      Node* ref = newRoamingCar(10, RandomState{(r >> 16) & 0x7fffu}, &lo, &hi);
+      Node* ref = newRoamingCar(VehicleType::RoamingPoliceCar, RandomState{(r >> 16) & 0x7fffu}, &lo, &hi);
       EXPECT_EQ(car->seed.seed, dynamic_cast<Car*>(ref)->seed.seed) << "the car's drawn seed";
       ref->release();
     }

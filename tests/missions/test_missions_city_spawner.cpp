@@ -112,8 +112,8 @@ TEST_F(SpawnerTest, PlainEggStandsInForTheObjectAndLaterSiblingsKeepTheirIds) {
   RandomState seed{5};
   Placement p;
   placementAt(&p, 0, 0, 0);
-  Node* built = spawnStep(area, false, [&] { return newCar(0, seed, &p); });  // 4: the egg
-  Node* next = spawnStep(area, false, [&] { return newCar(0, seed, &p); });   // 5: built
+  Node* built = spawnStep(area, false, [&] { return newCar(VehicleType::SmallCar, seed, &p); });  // 4: the egg
+  Node* next = spawnStep(area, false, [&] { return newCar(VehicleType::SmallCar, seed, &p); });   // 5: built
   EXPECT_EQ(built, nullptr);
   EXPECT_EQ(hatched, 1);
   ASSERT_NE(child(area, 4), nullptr);
@@ -138,7 +138,7 @@ TEST_F(SpawnerTest, ModifierIsAppliedToTheFreshObjectAtItsId) {
   RandomState seed{9};
   Placement p;
   placementAt(&p, 1, 2, 3);
-  Node* car = spawnStep(area, true, [&] { return newCar(1, seed, &p); });
+  Node* car = spawnStep(area, true, [&] { return newCar(VehicleType::LargeCar, seed, &p); });
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(car->childId, 3);
   ASSERT_EQ(applied.size(), 1u);
@@ -224,11 +224,12 @@ TEST_F(SpawnerTest, StandInsHaveTheirUnitsBoxesAndKinds) {
     Vec3 at;  // expected placement
   };
   std::vector<Row> rows = {
-      {"car", newCar(0, s, &p), UnitKind::Car, 0x2038, {3.0f, 1.0f, -2.0f}},
-      {"large car", newCar(1, s, &p), UnitKind::Car, 0x2038, {3.0f, 1.0f, -2.0f}},
+      {"car", newCar(VehicleType::SmallCar, s, &p), UnitKind::Car, 0x2038, {3.0f, 1.0f, -2.0f}},
+      {"large car", newCar(VehicleType::LargeCar, s, &p), UnitKind::Car, 0x2038, {3.0f, 1.0f, -2.0f}},
       {"roaming man", newManRoaming(s, &lo, &hi, 2, 2.0f), UnitKind::ManRoaming, 0x2208, {0.0f, 0.5f, 0.0f}},
       {"square man", newManDummySquare(s, &lo, &hi, -1.0f), UnitKind::ManDummySquare, 0x2208, {-3.0f, 0.5f, -5.0f}},
-      {"roaming car", newRoamingCar(8, s, &lo, &hi), UnitKind::RoamingCar, 0x2038, {0.0f, 0.5f, 0.0f}},
+      {"roaming car", newRoamingCar(VehicleType::RoamingSmallCar, s, &lo, &hi), UnitKind::RoamingCar, 0x2038,
+       {0.0f, 0.5f, 0.0f}},
       {"speed boat", newSpeedBoat(s, &lo, &hi), UnitKind::SpeedBoat, 0x2438, {0.0f, 0.5f, 0.0f}},
       {"truck", newRoamingTruck(s, &lo, &hi), UnitKind::RoamingTruck, 0x2038, {0.0f, 0.5f, 0.0f}},
       {"cannon", newCannon(s, &p), UnitKind::Cannon, 0x2428, {3.0f, 1.0f, -2.0f}},
@@ -259,7 +260,7 @@ TEST_F(SpawnerTest, StandInsHaveTheirUnitsBoxesAndKinds) {
     r.node->release();
   }
   // The roaming constructors halve the speed factor once; the builders reach it through the table.
-  Node* rc = newRoamingCar(8, s, &lo, &hi);
+  Node* rc = newRoamingCar(VehicleType::RoamingSmallCar, s, &lo, &hi);
   ASSERT_NE(spawnTable().carSpeedFactor(rc), nullptr);
   EXPECT_EQ(*spawnTable().carSpeedFactor(rc), 0.5f);
   Node* man = newManRoaming(s, &lo, &hi, 4, 2.0f);

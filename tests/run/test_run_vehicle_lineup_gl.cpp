@@ -179,10 +179,10 @@ TEST_F(VehicleLineup, StreetAndPavingFromTheMissionCamera) {
     Node::addChild(lot, c, false, -1, true);
     return c;
   };
-  Car* whiteSmall = parked(0, 0, at0 + 2.0f);
-  Car* whiteLarge = parked(1, 0, at0 + 8.5f);
-  parked(1, 2, at0 + 22.0f);
-  parked(2, 0, at0 + 28.0f);
+  Car* whiteSmall = parked(VehicleType::SmallCar, 0, at0 + 2.0f);
+  Car* whiteLarge = parked(VehicleType::LargeCar, 0, at0 + 8.5f);
+  parked(VehicleType::LargeCar, 2, at0 + 22.0f);
+  parked(VehicleType::PoliceCar, 0, at0 + 28.0f);
   {
     Placement p{s0.x + dir.x * (at0 + 34.0f) + side.x * kerb, s0.y + 0.2f, s0.z + dir.z * (at0 + 34.0f) + side.z * kerb, 0.0f, yaw, 0.0f};
     CarWreck* w = poolNew<CarWreck>(meshById(MeshId::BurntCar), &p, 1, 35, 1.2f, 0);
