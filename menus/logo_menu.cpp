@@ -29,12 +29,6 @@ const LogoPiece kLogoRightPieces[5] = {
 
 namespace {
 
-constexpr i32 kEmblemTexture = 18;
-constexpr i32 kLetterTexture = 19;
-
-// Sounds of the logo: a signal note, the beat click and two chimes.
-constexpr u16 kNote = 2, kClick = 3, kUnfoldChime = 4, kHoldChime = 5;
-
 void play(u16 id, f32 volume, f32 pitch) {
   if (gSound) gSound->play(id, volume, pitch);
 }
@@ -104,9 +98,9 @@ void LogoMenu::onTransitionDone(i32) {
 DMLogo::DMLogo(MenuItem* owner) : Actor(Actor::kLinkAtBirth), owner(owner) {}
 
 void DMLogo::skipToEnd() {
-  if (phase == 0 && counter > 30) play(kNote, 1.0f, 1.0f);
+  if (phase == 0 && counter > 30) play(SoundId::SignalNote, 1.0f, 1.0f);
   if (phase != 2) {
-    play(kClick, 1.0f, 1.1f);
+    play(SoundId::LogoBeat, 1.0f, 1.1f);
     phase = 2;
     counter = 61;
   }
@@ -138,7 +132,7 @@ void DMLogo::unfold() {
   if (leftGaps[0] < 15 || rightGaps[4] < 15) {
     ++counter;
   } else {
-    play(kClick, 1.0f, 1.1f);
+    play(SoundId::LogoBeat, 1.0f, 1.1f);
     counter = 61;
     phase = 2;
   }
@@ -159,9 +153,9 @@ void DMLogo::act() {
   switch (phase) {
     case 0:
       --counter;
-      if (counter == 30) play(kNote, 0.5f, 1.0f);
+      if (counter == 30) play(SoundId::SignalNote, 0.5f, 1.0f);
       if (counter == 0) {
-        play(kUnfoldChime, 1.0f, 1.0f);
+        play(SoundId::LogoUnfold, 1.0f, 1.0f);
         phase = 1;
         counter = 0;
       }
@@ -171,7 +165,7 @@ void DMLogo::act() {
       break;
     default:
       --counter;
-      if (counter == 58) play(kHoldChime, 1.0f, 1.0f);
+      if (counter == 58) play(SoundId::LogoAccent, 1.0f, 1.0f);
       if (counter == endCount + 28) fadeOut(0.93333333f, nullptr, 0);  // 28 ticks
       if (counter <= endCount) {
         if (owner) owner->onTransitionDone(0);
@@ -196,7 +190,7 @@ void DMLogo::act() {
         rightVelocity = (i8)(c + 2);
         pitch = 0.9f;
       }
-      play(kClick, (f32)beat * 0.5f / 160 + 0.1f, pitch);
+      play(SoundId::LogoBeat, (f32)beat * 0.5f / 160 + 0.1f, pitch);
       velocityFloor = (i8)(-2 - c);
     }
     ++beat;
@@ -215,11 +209,11 @@ void DMLogo::drawPieces(f32 o, bool emblemFirst, bool emblemLast) {
   const f32 s = emblemSize;
   const f32 h = history[(historyIndex + 2) & 7];
   auto emblem = [&] {
-    gRenderer->bindTextureClamped(kEmblemTexture);
+    gRenderer->bindTextureClamped(TextureId::MakerEmblem);
     drawPiece(1, 1, 254, 254, 227 + o - s / 2, h + o - s / 2 - (s - 80) / 6, s, s, 0);
   };
   if (emblemFirst) emblem();
-  gRenderer->bindTextureClamped(kLetterTexture);
+  gRenderer->bindTextureClamped(TextureId::MakerLetters);
   const f32* L = leftGaps;
   const f32* R = rightGaps;
   const f32 leftSkew[5] = {0, -L[1], -(L[1] + L[2]), -(L[1] + L[2] + L[3]), -(L[1] + L[2] + L[3] + L[4])};
@@ -271,7 +265,7 @@ void DMLogo::drawSorted() {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       const f32 s = emblemSize;
       const f32 h = history[(historyIndex + 2) & 7];
-      gRenderer->bindTextureClamped(kEmblemTexture);
+      gRenderer->bindTextureClamped(TextureId::MakerEmblem);
       drawPiece(1, 1, 254, 254, 227 + o - s / 2, h + o - s / 2 - (s - 80) / 6, s, s, 0);
     }
   }
