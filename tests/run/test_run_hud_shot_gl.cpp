@@ -18,6 +18,7 @@
 #include "platform/scripted/scripted.h"
 #include "player/chopper.h"
 #include "player/hud.h"
+#include "player/player_globals.h"
 #include "rules/governor.h"
 #include "run/program.h"
 #include "tests/gfx/texture_sheet.h"
@@ -241,6 +242,7 @@ protected:
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();
   }
+  void SetUp() override { PlayerGlobals::resetToStart(); }
 };
 
 TEST_F(HudShotTest, TheHudInEachStateStaysLegible) {
