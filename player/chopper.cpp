@@ -13,6 +13,7 @@
 #include "engine/input.h"
 #include "engine/mesh_data.h"
 #include "engine/message.h"
+#include "player/player_globals.h"
 #include "rules/governor.h"
 #include "rules/mission.h"
 
@@ -24,13 +25,8 @@ const u8 powerUpWeaponSlot[8] = {0, 1, 4, 2, 6, 3, 5, 7};
 
 namespace {
 
-constexpr u8 kTextureBody = 13;
-constexpr u8 kTextureSlowRotor = 11;
 constexpr f32 kRotorHubY = 2.831f;
 constexpr f32 kRotorScale = 4.26f;
-constexpr f32 kClampXZ = 3880.0f;
-
-SoundHandle play(u16 id, f32 volume, f32 pitch) { return gSound ? gSound->play(id, volume, pitch) : 0; }
 
 void failMission() {
   if (GameGlobals::governor) GameGlobals::governor->fail();
@@ -139,12 +135,12 @@ void Chopper::setLoadout(u16 rifle, u16 machineGun, u16 rocket, u16 mine, u16 ho
 void Chopper::selectWeapon(u8 slot) {
   weapon = slot;
   lastShotTick = GameGlobals::tick - 200;
-  play(6, 1.0f, 1.0f);
+  play(SoundId::Click, 1.0f, 1.0f);
   if (lockCountdown == 0 && lockTone != 0 && gSound) gSound->stop(lockTone);
   lockCountdown = slot == WeaponSlot::HomingMissile ? -1 : -2;
   if (burstTicks != 0) {
     burstTicks = 0;
-    if (gSound) gSound->stopLoop(32, this);
+    if (gSound) gSound->stopLoop(SoundId::MachineGun, this);
   }
 }
 
@@ -157,7 +153,7 @@ void Chopper::cycleWeapon(int step) {
       return;
     }
   }
-  play(6, 1.0f, 0.3f);
+  play(SoundId::Click, 1.0f, 0.3f);
 }
 
 bool Chopper::addAmmo(u8 slot) {
@@ -176,7 +172,7 @@ bool Chopper::addAmmo(u8 slot) {
 bool Chopper::canFire() {
   if ((u32)(GameGlobals::tick - lastShotTick) <= weaponSpecs[weapon].reloadTicks) return false;
   if (ammo[weapon] > 0) return true;
-  play(6, 0.5f, 1.5f);
+  play(SoundId::Click, 0.5f, 1.5f);
   return false;
 }
 
@@ -196,12 +192,12 @@ Chopper* playerChopper() { return dynamic_cast<Chopper*>(GameGlobals::player); }
 bool isPowerUpWanted(u8 kind) {
   const Chopper* c = playerChopper();
   if (!c) return false;
-  if (kind < 8) {
+  if (kind < PowerUpKind::Fuel) {
     const u8 slot = powerUpWeaponSlot[kind];
     return c->ammo[slot] != weaponSpecs[slot].maxAmmo;
   }
-  if (kind == 8) return (f64)c->fuel < 0.9;
-  if (kind == 9) return (f64)c->health < 1.0;
+  if (kind == PowerUpKind::Fuel) return (f64)c->fuel < 0.9;
+  if (kind == PowerUpKind::Repair) return (f64)c->health < 1.0;
   return false;
 }
 
@@ -257,8 +253,8 @@ void Chopper::damage(f32 amount) {
   hitShake += 10.0f * d;
   if (hitShake > 0.8f) hitShake = 0.8f;
   if (before > 0.0f && health <= 0.0f) {
-    play(27, 2.0f, 0.75f);
-    play(33, 2.0f, 0.5f);
+    play(SoundId::Explosion, 2.0f, 0.75f);
+    play(SoundId::CannonShot, 2.0f, 0.5f);
     failMission();
   }
   if (health < 0.0f) health = 0.0f;
@@ -280,7 +276,7 @@ void Chopper::onMessage(Message* msg) {
     push.x += m->direction.x * shove;
     push.z += m->direction.z * shove;
     const f32 pitch = (f32)(1 + ((randNext(&seed) * 2) >> 15));
-    play(29, w * 10.0f < 1.0f ? w * 10.0f : 1.0f, pitch);
+    play(SoundId::Bounce, w * 10.0f < 1.0f ? w * 10.0f : 1.0f, pitch);
   } else if (msg->type == MessageType::Blast) {
     MessageBlast* m = static_cast<MessageBlast*>(msg);
     Vec3 p = positionOf(placement);
@@ -298,7 +294,7 @@ void Chopper::onMessage(Message* msg) {
     push.x += dir.x * w;
     push.z += dir.z * w;
     const f32 pitch = (f32)(1 + ((randNext(&seed) * 2) >> 15));
-    play(29, w * 10.0f < 1.0f ? w * 10.0f : 1.0f, pitch);
+    play(SoundId::Bounce, w * 10.0f < 1.0f ? w * 10.0f : 1.0f, pitch);
   }
 }
 
@@ -348,11 +344,11 @@ void Chopper::crash() {
 void Chopper::release() {
   if (gSound) {
     if (windSound) gSound->stop(windSound);
-    gSound->stopLoop(38, this);
-    gSound->stopLoop(0, this);
-    gSound->stopLoop(14, this);
+    gSound->stopLoop(SoundId::Wind, this);
+    gSound->stopLoop(SoundId::Rotor, this);
+    gSound->stopLoop(SoundId::GasHiss, this);
     if (lockTone) gSound->stop(lockTone);
-    gSound->stopLoop(32, this);
+    gSound->stopLoop(SoundId::MachineGun, this);
   }
   windSound = lockTone = 0;
   if (proxy) Node::notifyAndRelease(proxy);
@@ -368,7 +364,7 @@ void Chopper::draw() {
   OpaqueDraw d;
   d.world = world;
   d.mesh = meshById(forwardRate > 48.0f ? MeshId::ChopperLightBody : MeshId::ChopperBody);
-  d.texture = kTextureBody;
+  d.texture = TextureId::ChopperBody;
   d.repeat = 0;
   gRenderer->drawOpaque(d);
 }
@@ -410,7 +406,7 @@ void Chopper::drawSorted() {
       glColor4f(1, 1, 1, f);
       meshDraw(unitQuad());
     }
-    gRenderer->bindTextureClamped(kTextureSlowRotor);
+    gRenderer->bindTextureClamped(TextureId::SlowRotor);
     glColor4f(1, 1, 1, 1.0f - f);
     meshDraw(unitQuad());
     gRenderer->bindTextureClamped(TextureId::RotorDisc);
@@ -431,12 +427,9 @@ void Chopper::drawSorted() {
   glEnable(GL_LIGHTING);
 }
 
-namespace {
-f32 shadowRotorAngle = 0;
-}
-
 void Chopper::bakeShadow() {
   if (!(passFlags & PassFlag::Draw)) return;
+  f32& shadowRotorAngle = PlayerGlobals::shadowRotorAngle;
   if (health != 0.0f && fuel != 0.0f) {
     shadowRotorAngle += (f32)((crtRand() & 511) + 4096) / 16384.0f * 180.0f;
     if (stallCountdown > 0 && stallCountdown < 15) shadowRotorAngle -= 40.0f;
@@ -445,7 +438,7 @@ void Chopper::bakeShadow() {
   }
   const Mesh* blade = meshById(MeshId::RotorBlade);
   glDisable(GL_BLEND);
-  gRenderer->bindTextureClamped(kTextureBody);
+  gRenderer->bindTextureClamped(TextureId::ChopperBody);
   glPushMatrix();
   const Placement turned = {0, 0, 0, placement.pitch, placement.yaw, placement.roll};
   multPlacementMatrix(&turned);

@@ -44,6 +44,34 @@ struct ContactMode {
   static constexpr u8 Nearest = 4;
 };
 
+// The flight model's part of the helicopter: the filtered stick rates, the
+// heading and sway, the placement and the rotor sound targets they steer.
+struct FlightState {
+  f32 turnRate, forwardRate, strafeRate, climbRate;
+  f32 heading;
+  f32 sway;
+  Placement placement;
+  f32 rotorVolumeTarget, rotorPitchTarget;
+};
+
+// What the flight model reads and leaves alone.
+struct FlightInput {
+  f32 sticks[4];  // turn, forward, sideways, climb
+  u8 landed;
+  bool dying;     // out of fuel or health, or deep in a stall: no climb, a spin
+  bool powered;   // health and fuel both left: the height band holds
+};
+
+// One tick of the sticks, heading, travel, height and attitude; a pure
+// function, so a test can fly it without a world.
+FlightState flightStep(FlightState s, const FlightInput& in);
+
+// The forward and right unit vectors of a heading in degrees, and the same
+// scaled by 1/64 (F and S), which most flight and camera constants are
+// written against.
+void headingAxesOf(f32 heading, Vec3* forward, Vec3* right);
+void scaledHeadingAxes(f32 heading, Vec3* F, Vec3* S);
+
 class Chopper : public Node, public ShadowBaker, public virtual ColCallback, public virtual Actor,
                 public virtual PosObserver {
 public:
@@ -129,9 +157,55 @@ public:
   void headingAxes(Vec3* forward, Vec3* right) const;
 
 private:
+  static SoundHandle play(SoundId id, f32 volume, f32 pitch);
+  // Runs the query over the world in the mode and says whether it kept a
+  // hit (FirstHit moved on to LatestHit, FirstNearest to Nearest); the mode
+  // rests at FirstHit afterwards. Without a world nothing runs.
+  bool queryWorld(CollisionQuery* q, u8 firstMode);
+
+  // The act's steps, in their order.
+  void decayHitShake();
+  void burnFuel(u32 tick);
+  void warnAndArmStall(u32 tick);
+  void easeRotorSound();
+  void followHighWind();
+  void fly();
+  void sputterStall();
+  void sinkWhenSpent();
+  void trailDamageSmoke();
+  void wobble(u32 tick);
+  void applyPush();
+  void sweepBody();
+  void probeDownwash(u32 tick);
+  void raiseDust();
+  void coolRotorStrike();
+  void sweepRotor();
+  void holdOnGround();
+  void pushOutOfObstacles();
+  void chaseCamera(f32 cameraAngles[3]);
+  void turnRotor();
+  void clampAndPublish(const f32 cameraAngles[3]);
+  void updateListenerAndRotorLoop(u32 tick);
+
+  // Body contacts and rotor strikes.
   void bodyContact();
+  void takePowerUp(Node* node);
+  void land(const CollisionHit& c, f32 speed);
+  void splash(const CollisionHit& c);
+  void bump(const CollisionHit& c, f32 speed);
   void rotorStrike();
+  void strikeEffects(const CollisionHit& c, const Vec3& at);
+
+  // Aiming, the missile lock, the aim assist, input and firing.
   void aimAndFire();
+  void findAimPoint(const Vec3& eye, const Vec3& aimEnd);
+  void searchLockTarget(const Vec3& eye, const Vec3& aimEnd);
+  void countDownLock(u32 tick);
+  void assistAim(const Vec3& eye, const Vec3& aimEnd, u32 tick);
+  void readWeaponInput();
+  void pause();
+  void fireBurst(u32 tick);
+  void regrowRifle(u32 tick);
   void fire();
   void impactPuff(const Vec3* at);
 };

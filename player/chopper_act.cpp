@@ -12,7 +12,7 @@
 
 namespace {
 
-SoundHandle play(u16 id, f32 volume, f32 pitch) { return gSound ? gSound->play(id, volume, pitch) : 0; }
+constexpr f32 kClampXZ = 3880.0f;
 
 void onTakeOff() {
   if (GameGlobals::mission) GameGlobals::mission->onTakeOff();
@@ -23,7 +23,6 @@ f32 moveToward(f32 value, f32 target, f32 step) {
   if (value > target) return value - step < target ? target : value - step;
   return value;
 }
-
 
 Vec3 directionTo(const Vec3* from, const Node* node) {
   Vec3 d = {node->world.m[12] - from->x, node->world.m[13] - from->y, node->world.m[14] - from->z};
@@ -44,27 +43,144 @@ void touchImpact(Node* sender, Node* target, const Vec3* point, const Vec3* from
 // Output x n >> 15: 0..n-1 from one draw.
 u32 chance(RandomState* r, u32 n) { return (randNext(r) * n) >> 15; }
 
+Vec3 positionOf(const Placement& p) { return {p.x, p.y, p.z}; }
+
+// --- The flight model: sticks, heading, travel, height and attitude ---
+
+void filterSticks(FlightState& s, const FlightInput& in) {
+  const f32 s0 = in.sticks[0], s1 = in.sticks[1], s2 = in.sticks[2], s3 = in.sticks[3];
+  if (!in.landed) {
+    s.turnRate = 0.8f * s.turnRate + 0.2f * 64.0f * s0;
+    // Twice on purpose: forward settles on the same 96 x stick as one step
+    // would, but answers the stick faster than turn and strafe.
+    s.forwardRate = 0.8f * s.forwardRate + 0.2f * 96.0f * s1;
+    s.forwardRate = 0.8f * s.forwardRate + 0.2f * 96.0f * s1;
+    s.strafeRate = 0.8f * s.strafeRate + 0.2f * 64.0f * s2;
+  } else {
+    s.turnRate *= 0.2f;
+    s.forwardRate *= 0.2f;
+    s.strafeRate *= 0.2f;
+  }
+  if (in.dying) {
+    s.climbRate = 0.8f * s.climbRate;
+    if (!in.landed) {
+      s.turnRate += 8.0f;
+      s.sway += 0.01f;
+    }
+  } else {
+    s.climbRate = 0.8f * s.climbRate + 0.2f * 64.0f * s3;
+  }
+}
+
+void turnAndTravel(FlightState& s) {
+  s.heading -= s.turnRate / 24.0f;
+  Vec3 F, S;
+  scaledHeadingAxes(s.heading, &F, &S);
+  Placement& p = s.placement;
+  p.x += F.x * s.forwardRate * 1.5f + S.x * s.strafeRate * 1.5f;
+  p.z += F.z * s.forwardRate * 1.5f + S.z * s.strafeRate * 1.5f;
+}
+
+void holdHeightBand(FlightState& s, const FlightInput& in) {
+  Placement& p = s.placement;
+  if (in.powered && !in.landed) {
+    if (p.y < 30.0f) p.y += (30.0f - p.y) / 64.0f + 0.04f;
+    if (p.y > 90.0f) p.y -= (p.y - 90.0f) / 64.0f + 0.04f;
+  }
+  p.y += s.climbRate / 128.0f * 1.5f;
+  if (p.y > 120.0f) p.y = 120.0f;
+  p.yaw = s.heading;
+}
+
+void pitchAndRotorTargets(FlightState& s, const FlightInput& in) {
+  if (!in.landed) {
+    s.placement.pitch = (s.climbRate - s.forwardRate) * 0.5f;
+    const f32 t = (std::fabs(s.forwardRate) * 0.5f + s.climbRate) * 0.005f;
+    s.rotorPitchTarget = 1.0f - t / 2.0f;
+    s.rotorVolumeTarget = std::fabs(t) + 0.5f;
+  } else {
+    s.placement.pitch = 0;
+    s.rotorPitchTarget = 0.5f;
+  }
+}
+
 }  // namespace
 
-void Chopper::headingAxes(Vec3* forward, Vec3* right) const {
+FlightState flightStep(FlightState s, const FlightInput& in) {
+  filterSticks(s, in);
+  turnAndTravel(s);
+  holdHeightBand(s, in);
+  pitchAndRotorTargets(s, in);
+  return s;
+}
+
+void headingAxesOf(f32 heading, Vec3* forward, Vec3* right) {
   const f32 a = (f32)(-(heading + 90.0f) * kDegToRad);
   *forward = {std::cos(a), 0.0f, std::sin(a)};
   *right = {-std::sin(a), 0.0f, std::cos(a)};
 }
 
+void scaledHeadingAxes(f32 heading, Vec3* F, Vec3* S) {
+  Vec3 f, r;
+  headingAxesOf(heading, &f, &r);
+  *F = scaled(f, 1.0f / 64.0f);
+  *S = scaled(r, 1.0f / 64.0f);
+}
+
+void Chopper::headingAxes(Vec3* forward, Vec3* right) const { headingAxesOf(heading, forward, right); }
+
+SoundHandle Chopper::play(SoundId id, f32 volume, f32 pitch) { return gSound ? gSound->play(id, volume, pitch) : 0; }
+
+bool Chopper::queryWorld(CollisionQuery* q, u8 firstMode) {
+  Node* root = GameGlobals::worldRoot;
+  if (!root) return false;
+  const u8 kept = firstMode == ContactMode::FirstNearest ? ContactMode::Nearest : ContactMode::LatestHit;
+  contactMode = firstMode;
+  root->collideTree(q);
+  const bool hit = contactMode == kept;
+  contactMode = ContactMode::FirstHit;
+  return hit;
+}
+
 void Chopper::act() {
   const u32 tick = GameGlobals::tick;
-  const f32* s = gInput ? gInput->sticks : nullptr;
-  const f32 s0 = s ? s[0] : 0, s1 = s ? s[1] : 0, s2 = s ? s[2] : 0, s3 = s ? s[3] : 0;
-  Placement& p = placement;
+  decayHitShake();
+  burnFuel(tick);
+  warnAndArmStall(tick);
+  easeRotorSound();
+  followHighWind();
+  fly();
+  sputterStall();
+  sinkWhenSpent();
+  trailDamageSmoke();
+  wobble(tick);
+  applyPush();
+  sweepBody();
+  probeDownwash(tick);
+  raiseDust();
+  coolRotorStrike();
+  sweepRotor();
+  holdOnGround();
+  pushOutOfObstacles();
+  f32 cameraAngles[3] = {0, 0, 0};
+  chaseCamera(cameraAngles);
+  turnRotor();
+  clampAndPublish(cameraAngles);
+  updateListenerAndRotorLoop(tick);
+  aimAndFire();
+  updateStreamWindow();
+}
 
-  // 1. Shake decay.
+void Chopper::decayHitShake() {
   if (hitShake > 0) {
     hitShake -= (health + 0.25f) * 0.05f;
     if (hitShake < 0) hitShake = 0;
   }
-  // 2. Fuel. Reaching exactly 0 also ends the mission: otherwise the
-  // helicopter would sink and crash with the mission still running.
+}
+
+// Reaching exactly 0 also ends the mission: otherwise the helicopter would
+// sink and crash with the mission still running.
+void Chopper::burnFuel(u32 tick) {
   if ((tick & 31u) == 0 && !landed && fuel > 0) {
     fuel -= fuelBurn;
     if (fuel <= 0) {
@@ -72,215 +188,212 @@ void Chopper::act() {
       if (GameGlobals::governor) GameGlobals::governor->fail();
     }
   }
-  // 3. Warnings and the engine stall.
+}
+
+void Chopper::warnAndArmStall(u32 tick) {
   const u32 u = tick & 511u;
-  if (u == 0 && (fuel < 0.33f || health < 0.33f)) play(46, 1, 1);
+  if (u == 0 && (fuel < 0.33f || health < 0.33f)) play(SoundId::LowWarning, 1, 1);
   if (fuel < 0.1f || health < 0.1f) {
-    if (u == 256) play(46, 1, 1);
+    if (u == 256) play(SoundId::LowWarning, 1, 1);
     if (stallCountdown == 0 && fuel > 0 && health > 0) stallCountdown = 30 + (i32)((randNext(&seed) * 121) >> 15);
     if (!landed) turnRate += (0.1f - (fuel < health ? fuel : health)) * 75.0f;
   }
-  // 4. Rotor sound easing.
+}
+
+void Chopper::easeRotorSound() {
   rotorVolume = moveToward(rotorVolume, rotorVolumeTarget, 0.05f);
   rotorPitch = moveToward(rotorPitch, rotorPitchTarget, 0.02f);
-  // 5. High-altitude wind.
-  if (gSound) {
-    const f32 d = p.y - 56.0f;
-    if (windSound == 0 && d > 0) windSound = gSound->play(38, 0.0f, 1.0f);
-    if (windSound != 0) {
-      if (d < 0) {
-        gSound->stop(windSound);
-        windSound = 0;
-      } else if (SoundVoice* v = gSound->findVoice(windSound)) {
-        gSound->setVoiceVolume(v, d / 64.0f * 0.3f);
-        v->volume = d / 64.0f * 0.3f;
-      }
+}
+
+void Chopper::followHighWind() {
+  if (!gSound) return;
+  const f32 d = placement.y - 56.0f;
+  if (windSound == 0 && d > 0) windSound = gSound->play(SoundId::Wind, 0.0f, 1.0f);
+  if (windSound != 0) {
+    if (d < 0) {
+      gSound->stop(windSound);
+      windSound = 0;
+    } else if (SoundVoice* v = gSound->findVoice(windSound)) {
+      gSound->setVoiceVolume(v, d / 64.0f * 0.3f);
+      v->volume = d / 64.0f * 0.3f;
     }
   }
-  // 6. Stick filters.
-  const bool dying = fuel == 0 || health == 0 || (stallCountdown > 0 && stallCountdown < 15);
-  if (!landed) {
-    turnRate = 0.8f * turnRate + 0.2f * 64.0f * s0;
-    forwardRate = 0.8f * forwardRate + 0.2f * 96.0f * s1;
-    forwardRate = 0.8f * forwardRate + 0.2f * 96.0f * s1;
-    strafeRate = 0.8f * strafeRate + 0.2f * 64.0f * s2;
+}
+
+void Chopper::fly() {
+  const f32* s = gInput ? gInput->sticks : nullptr;
+  FlightInput in;
+  for (int i = 0; i < 4; ++i) in.sticks[i] = s ? s[i] : 0;
+  in.landed = landed;
+  in.dying = fuel == 0 || health == 0 || (stallCountdown > 0 && stallCountdown < 15);
+  in.powered = health > 0 && fuel > 0;
+  const FlightState before = {turnRate, forwardRate, strafeRate, climbRate, heading, sway,
+                              placement, rotorVolumeTarget, rotorPitchTarget};
+  const FlightState after = flightStep(before, in);
+  turnRate = after.turnRate;
+  forwardRate = after.forwardRate;
+  strafeRate = after.strafeRate;
+  climbRate = after.climbRate;
+  heading = after.heading;
+  sway = after.sway;
+  placement = after.placement;
+  rotorVolumeTarget = after.rotorVolumeTarget;
+  rotorPitchTarget = after.rotorPitchTarget;
+}
+
+void Chopper::sputterStall() {
+  if (stallCountdown <= 0) return;
+  --stallCountdown;
+  const i32 c = stallCountdown;
+  if (c > 15) return;
+  Placement& p = placement;
+  const Vec3 at = positionOf(p);
+  if (c == 15) {
+    attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(&at, randNext(&seed), 0.5f, 0.5f, 0.7f));
+    sway += 0.05f;
+  }
+  if (c <= 2) {
+    rotorVolumeTarget = 2.0f;
+    rotorVolume += 0.25f;
+    rotorPitchTarget = 2.0f;
+    rotorPitch += 0.5f;
+  } else if (c <= 12) {
+    rotorVolumeTarget = 0;
+    rotorVolume *= 0.8f;
+    rotorPitch *= 0.8f;
+    rotorPitchTarget = 0.3f;
   } else {
-    turnRate *= 0.2f;
-    forwardRate *= 0.2f;
-    strafeRate *= 0.2f;
+    rotorVolumeTarget = 2.0f;
+    rotorVolume += 0.1f;
+    rotorPitchTarget = 0.3f;
   }
-  if (dying) {
-    climbRate = 0.8f * climbRate;
-    if (!landed) {
-      turnRate += 8.0f;
-      sway += 0.01f;
-    }
-  } else {
-    climbRate = 0.8f * climbRate + 0.2f * 64.0f * s3;
+  p.y -= 0.6f;
+  if (chance(&seed, 8) == 0) {
+    play(SoundId::StallSputter, 1.0f, randLerp(&seed, 0.5f, 0.7f));
+    attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(&at, randNext(&seed), 0.5f, 0.5f, 0.7f));
   }
-  // 7. Heading and travel.
-  heading -= turnRate / 24.0f;
-  Vec3 f, r;
-  headingAxes(&f, &r);
-  const Vec3 F = scaled(f, 1.0f / 64.0f), S = scaled(r, 1.0f / 64.0f);
-  p.x += F.x * forwardRate * 1.5f + S.x * strafeRate * 1.5f;
-  p.z += F.z * forwardRate * 1.5f + S.z * strafeRate * 1.5f;
-  // 8. Height band and ceiling.
-  if (health > 0 && fuel > 0 && !landed) {
-    if (p.y < 30.0f) p.y += (30.0f - p.y) / 64.0f + 0.04f;
-    if (p.y > 90.0f) p.y -= (p.y - 90.0f) / 64.0f + 0.04f;
-  }
-  p.y += climbRate / 128.0f * 1.5f;
-  if (p.y > 120.0f) p.y = 120.0f;
-  p.yaw = heading;
-  // 9. Attitude and rotor sound targets.
-  if (!landed) {
-    p.pitch = (climbRate - forwardRate) * 0.5f;
-    const f32 t = (std::fabs(forwardRate) * 0.5f + climbRate) * 0.005f;
-    rotorPitchTarget = 1.0f - t / 2.0f;
-    rotorVolumeTarget = std::fabs(t) + 0.5f;
-  } else {
-    p.pitch = 0;
-    rotorPitchTarget = 0.5f;
-  }
-  // 10. Engine stall.
-  if (stallCountdown > 0) {
-    --stallCountdown;
-    const i32 c = stallCountdown;
-    if (c <= 15) {
-      const Vec3 at = {p.x, p.y, p.z};
-      if (c == 15) {
-        attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(&at, randNext(&seed), 0.5f, 0.5f, 0.7f));
-        sway += 0.05f;
-      }
-      if (c <= 2) {
-        rotorVolumeTarget = 2.0f;
-        rotorVolume += 0.25f;
-        rotorPitchTarget = 2.0f;
-        rotorPitch += 0.5f;
-      } else if (c <= 12) {
-        rotorVolumeTarget = 0;
-        rotorVolume *= 0.8f;
-        rotorPitch *= 0.8f;
-        rotorPitchTarget = 0.3f;
-      } else {
-        rotorVolumeTarget = 2.0f;
-        rotorVolume += 0.1f;
-        rotorPitchTarget = 0.3f;
-      }
-      p.y -= 0.6f;
-      if (chance(&seed, 8) == 0) {
-        play(18, 1.0f, randLerp(&seed, 0.5f, 0.7f));
-        attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(&at, randNext(&seed), 0.5f, 0.5f, 0.7f));
-      }
-    }
-  }
-  // 11. Out of health or fuel.
+}
+
+void Chopper::sinkWhenSpent() {
   if (health == 0 || fuel == 0) {
     rotorVolumeTarget = 0.2f;
     rotorPitchTarget = 0.3f;
-    p.y -= 0.3f;
+    placement.y -= 0.3f;
   }
-  // 12. Damage smoke.
-  if (health < 0.1f) {
-    const Vec3 at = {p.x, p.y, p.z};
-    if (health < 0.1f * randUnit(&seed) && chance(&seed, 13) == 0) {
-      const f32 v = randLerp(&seed, 0.0f, 1.0f);
-      attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(&at, randNext(&seed), 0.2f * v, 0.1f * v, 0.0f));
-    }
-    if (health < 0.1f * randUnit(&seed)) {
-      Vec3 off;
-      randVector(&off, &seed);
-      const Vec3 where = add(at, off), zero = {0, 0, 0};
-      attachEffect(GameGlobals::effectsLayer,
-                   poolNew<Explo>(randNext(&seed), &zero, &where, 2.0f, 0.2f, 0.5f, (u32)TextureId::Fire, 0.0f));
-    }
+}
+
+void Chopper::trailDamageSmoke() {
+  if (!(health < 0.1f)) return;
+  const Vec3 at = positionOf(placement);
+  if (health < 0.1f * randUnit(&seed) && chance(&seed, 13) == 0) {
+    const f32 v = randLerp(&seed, 0.0f, 1.0f);
+    attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(&at, randNext(&seed), 0.2f * v, 0.1f * v, 0.0f));
   }
-  // 13. Roll and wobble.
+  if (health < 0.1f * randUnit(&seed)) {
+    Vec3 off;
+    randVector(&off, &seed);
+    const Vec3 where = add(at, off), zero = {0, 0, 0};
+    attachEffect(GameGlobals::effectsLayer,
+                 poolNew<Explo>(randNext(&seed), &zero, &where, 2.0f, 0.2f, 0.5f, (u32)TextureId::Fire, 0.0f));
+  }
+}
+
+void Chopper::wobble(u32 tick) {
+  Placement& p = placement;
   p.roll = -strafeRate;
   const f32 T = (f32)tick;
   p.pitch += sway * 5.0f * std::sin(0.3f * T);
   p.yaw += sway * 30.0f * std::sin(0.4f * T);
   p.roll += sway * 5.0f * std::sin(0.27f * T);
-  // 14. Push.
+}
+
+void Chopper::applyPush() {
   if (!landed) {
-    p.x += push.x;
-    p.y += push.y;
-    p.z += push.z;
+    placement.x += push.x;
+    placement.y += push.y;
+    placement.z += push.z;
   }
   push = scaled(push, 0.95f);
   sway *= 0.95f;
-  // 15. Body sweep.
-  Node* root = GameGlobals::worldRoot;
+}
+
+void Chopper::sweepBody() {
+  const Placement& p = placement;
   CollisionQuery q;
-  if (root) {
-    contactMode = ContactMode::FirstHit;
-    makeSweepQuery(&q, {previous.x, previous.y + 0.5f, previous.z}, {p.x, p.y + 0.5f, p.z}, {1, 1, 1}, this,
-                   CollisionKind::Landable | CollisionKind::Solid | CollisionKind::Pickup);
-    root->collideTree(&q);
-    if (contactMode == ContactMode::LatestHit) bodyContact();
+  makeSweepQuery(&q, {previous.x, previous.y + 0.5f, previous.z}, {p.x, p.y + 0.5f, p.z}, {1, 1, 1}, this,
+                 CollisionKind::Landable | CollisionKind::Solid | CollisionKind::Pickup);
+  if (queryWorld(&q, ContactMode::FirstHit)) bodyContact();
+}
+
+void Chopper::probeDownwash(u32 tick) {
+  if ((tick & 3u) != 0 || !GameGlobals::worldRoot) return;
+  const Placement& p = placement;
+  CollisionQuery q;
+  makeSweepQuery(&q, {p.x, p.y, p.z}, {p.x, p.y - 8.0f, p.z}, {0, 0, 0}, this, CollisionKind::Downwash);
+  dustActive = queryWorld(&q, ContactMode::FirstHit);
+  if (dustActive) dustPoint = contact.point;
+}
+
+void Chopper::raiseDust() {
+  if (!dustActive) return;
+  f32 k = 1.0f - (placement.y - dustPoint.y) * 0.125f;
+  if (landed) k *= 0.5f;
+  if (k > (f32)(crtRand() & 255) / 300.0f) {
+    const f32 a = (f32)((crtRand() & 255) * 3.14159265 / 128.0);
+    const Vec3 d = {0.7f * std::sin(a), 0.0f, 0.7f * std::cos(a)};
+    const Vec3 at = {dustPoint.x + d.x, dustPoint.y + 0.5f, dustPoint.z + d.z};
+    attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(randNext(&seed), &d, &at, 0.3f * k + 0.25f, 1.0f, 1.0f,
+                                                           0.7f, 0.6f, 0.4f, 0.95f));
   }
-  // 16. Downwash probe.
-  if ((tick & 3u) == 0 && root) {
-    contactMode = ContactMode::FirstHit;
-    makeSweepQuery(&q, {p.x, p.y, p.z}, {p.x, p.y - 8.0f, p.z}, {0, 0, 0}, this, CollisionKind::Downwash);
-    root->collideTree(&q);
-    dustActive = contactMode == ContactMode::LatestHit;
-    if (dustActive) dustPoint = contact.point;
-  }
-  // 17. Dust.
-  if (dustActive) {
-    f32 k = 1.0f - (p.y - dustPoint.y) * 0.125f;
-    if (landed) k *= 0.5f;
-    if (k > (f32)(crtRand() & 255) / 300.0f) {
-      const f32 a = (f32)((crtRand() & 255) * 3.14159265 / 128.0);
-      const Vec3 d = {0.7f * std::sin(a), 0.0f, 0.7f * std::cos(a)};
-      const Vec3 at = {dustPoint.x + d.x, dustPoint.y + 0.5f, dustPoint.z + d.z};
-      attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(randNext(&seed), &d, &at, 0.3f * k + 0.25f, 1.0f, 1.0f,
-                                                             0.7f, 0.6f, 0.4f, 0.95f));
-    }
-  }
-  // 18.
+}
+
+void Chopper::coolRotorStrike() {
   if (strikeCooldown) --strikeCooldown;
-  // 19. Rotor sweep.
-  if (root) {
-    contactMode = ContactMode::FirstHit;
-    makeSweepQuery(&q, {previous.x, previous.y + 2.0f, previous.z}, {p.x, p.y + 2.0f, p.z}, {3.5f, 0.1f, 3.5f}, this,
-                   CollisionKind::Landable | CollisionKind::Solid);
-    root->collideTree(&q);
-    if (contactMode == ContactMode::LatestHit) rotorStrike();
+}
+
+void Chopper::sweepRotor() {
+  const Placement& p = placement;
+  CollisionQuery q;
+  makeSweepQuery(&q, {previous.x, previous.y + 2.0f, previous.z}, {p.x, p.y + 2.0f, p.z}, {3.5f, 0.1f, 3.5f}, this,
+                 CollisionKind::Landable | CollisionKind::Solid);
+  if (queryWorld(&q, ContactMode::FirstHit)) rotorStrike();
+}
+
+void Chopper::holdOnGround() {
+  if (!landed) return;
+  if (placement.y - previous.y > 0.02f) {
+    rotorVolumeTarget = 0.5f;
+    rotorPitchTarget = 1.0f;
+    landed = 0;
+    onTakeOff();
+  } else {
+    placement.y = previous.y;
   }
-  // 20. Landed hold.
-  if (landed) {
-    if (p.y - previous.y > 0.02f) {
-      rotorVolumeTarget = 0.5f;
-      rotorPitchTarget = 1.0f;
-      landed = 0;
-      onTakeOff();
-    } else {
-      p.y = previous.y;
-    }
-  }
-  // 21. Obstacle push-out, ten ticks ahead.
-  if (root) {
-    contactMode = ContactMode::PushOut;
-    const Vec3 ahead = {p.x + (p.x - previous.x) * 10.0f, p.y + (p.y - previous.y) * 10.0f,
-                        p.z + (p.z - previous.z) * 10.0f};
-    makePointQuery(&q, ahead, {5, 2, 5}, this, CollisionKind::Obstacle);
-    root->collideTree(&q);
-  }
-  // 22. Chase camera.
-  {
-    const f32 sd = strafeRate * 12.0f;
-    const f32 dd = forwardRate * 12.0f + 256.0f - 2.0f * climbRate;
-    const Vec3 target = {p.x + F.x * dd + S.x * sd, p.y + 12.0f, p.z + F.z * dd + S.z * sd};
-    camera.x = 0.8f * camera.x + 0.2f * target.x;
-    camera.z = 0.8f * camera.z + 0.2f * target.z;
-    camera.y = 0.9f * camera.y + 0.1f * target.y;
-    camera.yaw = 0.7f * camera.yaw + 0.3f * (p.yaw + 90.0f);
-    camera.pitch = -90.0f;
-  }
-  f32 cameraAngles[3] = {0, 0, 0};
+}
+
+// Ten ticks ahead: every steep obstacle face there pushes (see onHit).
+void Chopper::pushOutOfObstacles() {
+  const Placement& p = placement;
+  const Vec3 ahead = {p.x + (p.x - previous.x) * 10.0f, p.y + (p.y - previous.y) * 10.0f,
+                      p.z + (p.z - previous.z) * 10.0f};
+  CollisionQuery q;
+  makePointQuery(&q, ahead, {5, 2, 5}, this, CollisionKind::Obstacle);
+  queryWorld(&q, ContactMode::PushOut);
+}
+
+// The chase camera, its tilt (the angles for the renderer) and the wall check.
+void Chopper::chaseCamera(f32 cameraAngles[3]) {
+  const Placement& p = placement;
+  Vec3 F, S;
+  scaledHeadingAxes(heading, &F, &S);
+  const f32 sd = strafeRate * 12.0f;
+  const f32 dd = forwardRate * 12.0f + 256.0f - 2.0f * climbRate;
+  const Vec3 target = {p.x + F.x * dd + S.x * sd, p.y + 12.0f, p.z + F.z * dd + S.z * sd};
+  camera.x = 0.8f * camera.x + 0.2f * target.x;
+  camera.z = 0.8f * camera.z + 0.2f * target.z;
+  camera.y = 0.9f * camera.y + 0.1f * target.y;
+  camera.yaw = 0.7f * camera.yaw + 0.3f * (p.yaw + 90.0f);
+  camera.pitch = -90.0f;
   if (!GameGlobals::config.bit(Config::cameraTiltOff)) {
     Vec3 g = {0, 0, 0};
     tiltDelta(&g);
@@ -291,26 +404,22 @@ void Chopper::act() {
     cameraAngles[0] = tx;
     cameraAngles[1] = tz;
   }
-  if (root) {
-    contactMode = ContactMode::FirstHit;
-    makePointQuery(&q, {camera.x, camera.y, camera.z}, {2, 2, 2}, this, CollisionKind::Solid);
-    root->collideTree(&q);
-    if (contactMode == ContactMode::LatestHit) {
-      camera.x = contact.point.x + 0.1f * contact.normal.x;
-      camera.y = contact.point.y + 0.1f * contact.normal.y;
-      camera.z = contact.point.z + 0.1f * contact.normal.z;
-      contactMode = ContactMode::FirstHit;
-      makeSweepQuery(&q, {p.x, p.y + 1.5f, p.z}, {camera.x, camera.y, camera.z}, {1.4f, 1.4f, 1.4f}, this,
-                     CollisionKind::Solid);
-      root->collideTree(&q);
-      if (contactMode == ContactMode::LatestHit) {
-        camera.x = contact.point.x;
-        camera.y = contact.point.y;
-        camera.z = contact.point.z;
-      }
-    }
+  CollisionQuery q;
+  makePointQuery(&q, {camera.x, camera.y, camera.z}, {2, 2, 2}, this, CollisionKind::Solid);
+  if (!queryWorld(&q, ContactMode::FirstHit)) return;
+  camera.x = contact.point.x + 0.1f * contact.normal.x;
+  camera.y = contact.point.y + 0.1f * contact.normal.y;
+  camera.z = contact.point.z + 0.1f * contact.normal.z;
+  makeSweepQuery(&q, {p.x, p.y + 1.5f, p.z}, {camera.x, camera.y, camera.z}, {1.4f, 1.4f, 1.4f}, this,
+                 CollisionKind::Solid);
+  if (queryWorld(&q, ContactMode::FirstHit)) {
+    camera.x = contact.point.x;
+    camera.y = contact.point.y;
+    camera.z = contact.point.z;
   }
-  // 23. Rotor angle.
+}
+
+void Chopper::turnRotor() {
   if (health == 0 || fuel == 0) {
     rotorAngle += (f32)(rotorSpin / 6);
     if (rotorSpin > 30) --rotorSpin;
@@ -319,88 +428,54 @@ void Chopper::act() {
     if (stallCountdown > 0 && stallCountdown < 15) rotorAngle -= 40.0f;
     rotorFrame = GameGlobals::frame;
   }
-  // 24. Bounds and publishing.
-  if (p.x < -3880.0f) p.x = -3880.0f;
-  if (p.x > 3880.0f) p.x = 3880.0f;
-  if (p.z < -3880.0f) p.z = -3880.0f;
-  if (p.z > 3880.0f) p.z = 3880.0f;
+}
+
+void Chopper::clampAndPublish(const f32 cameraAngles[3]) {
+  Placement& p = placement;
+  if (p.x < -kClampXZ) p.x = -kClampXZ;
+  if (p.x > kClampXZ) p.x = kClampXZ;
+  if (p.z < -kClampXZ) p.z = -kClampXZ;
+  if (p.z > kClampXZ) p.z = kClampXZ;
   if (gRenderer) {
     gRenderer->setCamera(cameraAngles, &camera);
-    gRenderer->shadowVolume.origin = {p.x, p.y, p.z};
+    gRenderer->shadowVolume.origin = positionOf(p);
   }
   updateTransform(true);
   velocity = {p.x - previous.x, p.y - previous.y, p.z - previous.z};
   previous = p;
-  // 25. Listener and rotor loop.
-  if ((tick & 1u) && gSound) {
-    const Vec3 at = {p.x, p.y, p.z};
-    gSound->setListener(&at, &r, 2.0f);
-    gSound->loop3D(0, this, &at, &velocity, rotorVolume * 0.3f, rotorPitch, 32.0f);
-    if (health <= 0) gSound->loop3D(14, this, &at, &velocity, 0.5f, 1.0f, 32.0f);
-  }
-  // 26. Aiming, lock and firing.
-  aimAndFire();
-  // 27.
-  updateStreamWindow();
 }
 
+void Chopper::updateListenerAndRotorLoop(u32 tick) {
+  if (!(tick & 1u) || !gSound) return;
+  const Vec3 at = positionOf(placement);
+  Vec3 f, r;
+  headingAxes(&f, &r);
+  gSound->setListener(&at, &r, 2.0f);
+  gSound->loop3D(SoundId::Rotor, this, &at, &velocity, rotorVolume * 0.3f, rotorPitch, 32.0f);
+  if (health <= 0) gSound->loop3D(SoundId::GasHiss, this, &at, &velocity, 0.5f, 1.0f, 32.0f);
+}
+
+// --- Body contacts and rotor strikes ---
+
 void Chopper::bodyContact() {
-  Placement& p = placement;
   const CollisionHit c = contact;
   if (c.kinds & CollisionKind::Pickup) {
-    PowerUp* up = dynamic_cast<PowerUp*>(c.node);
-    if (!up) return;
-    if (up->kind == 9) {
-      health += 0.5f;
-      if (health > 1.0f) health = 1.0f;
-      repairFlash = 30;
-      if (health != 0 && fuel != 0) rotorSpin = 300;
-    } else if (up->kind == 8) {
-      fuel = 1.0f;
-      if (stallCountdown > 10) stallCountdown = 10;
-      fuelFlash = 30;
-      if (health != 0) rotorSpin = 300;
-    } else if (up->kind < 8) {
-      addAmmo(powerUpWeaponSlot[up->kind]);
-    }
-    up->pickUp();
+    takePowerUp(c.node);
     return;
   }
+  Placement& p = placement;
   p.x = c.point.x;
   p.y = c.point.y - 0.5f;
   p.z = c.point.z;
   f32 sp = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
   if (sp > 1.0f) sp = 1.0f;
-  const Vec3 at = {p.x, p.y, p.z};
   if (c.normal.y >= 0.9f && (c.kinds & CollisionKind::Landable)) {
-    if (!landed) {
-      play(29, 0.5f * sp + 0.1f, 0.5f);
-      if (c.node) {
-        Message m(MessageType::LandedOn, nullptr, 0);
-        c.node->receive(&m);
-      }
-    }
-    landed = 1;
-    rotorVolumeTarget = 0.25f;
-    rotorPitchTarget = 0.5f;
+    land(c, sp);
   } else {
-    if (c.kinds & CollisionKind::Water) {
-      if (gSound) {
-        const f32 vol = randLerp(&seed, 0.4f, 0.6f);
-        play(37, vol, randLerp(&seed, 0.9f, 1.1f));
-      }
-      static const f32 splash[3][4] = {{0.3f, 4, 0.1f, -0.01f}, {0.27f, 5, 0.12f, -0.015f}, {0.25f, 6, 0.08f, -0.02f}};
-      for (const auto& e : splash) {
-        const Vec3 v = {0, e[0], 0};
-        attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&seed), &v, &c.point, e[1], e[2], 2.0f, 77u, e[3]));
-      }
-    } else {
-      play(29, sp + 0.1f, sp + 0.5f);
-      if (c.node) touchImpact(this, c.node, &c.point, &at, 0.8f);
-      damage(0.04f);
-      onTakeOff();
-      landed = 0;
-    }
+    if (c.kinds & CollisionKind::Water)
+      splash(c);
+    else
+      bump(c, sp);
     push = add(push, scaled(c.normal, 0.5f));
     p.x += 0.1f * c.normal.x;
     p.y += 0.1f * c.normal.y;
@@ -408,6 +483,61 @@ void Chopper::bodyContact() {
     sway += 0.15f;
   }
   if (health <= 0 || fuel <= 0) crash();
+}
+
+// A pickup never counts as a touch.
+void Chopper::takePowerUp(Node* node) {
+  PowerUp* up = dynamic_cast<PowerUp*>(node);
+  if (!up) return;
+  if (up->kind == PowerUpKind::Repair) {
+    health += 0.5f;
+    if (health > 1.0f) health = 1.0f;
+    repairFlash = 30;
+    if (health != 0 && fuel != 0) rotorSpin = 300;
+  } else if (up->kind == PowerUpKind::Fuel) {
+    fuel = 1.0f;
+    if (stallCountdown > 10) stallCountdown = 10;
+    fuelFlash = 30;
+    if (health != 0) rotorSpin = 300;
+  } else if (up->kind < PowerUpKind::Fuel) {
+    addAmmo(powerUpWeaponSlot[up->kind]);
+  }
+  up->pickUp();
+}
+
+void Chopper::land(const CollisionHit& c, f32 speed) {
+  if (!landed) {
+    play(SoundId::Bounce, 0.5f * speed + 0.1f, 0.5f);
+    if (c.node) {
+      Message m(MessageType::LandedOn, nullptr, 0);
+      c.node->receive(&m);
+    }
+  }
+  landed = 1;
+  rotorVolumeTarget = 0.25f;
+  rotorPitchTarget = 0.5f;
+}
+
+void Chopper::splash(const CollisionHit& c) {
+  if (gSound) {
+    const f32 vol = randLerp(&seed, 0.4f, 0.6f);
+    play(SoundId::Splash, vol, randLerp(&seed, 0.9f, 1.1f));
+  }
+  static const f32 spray[3][4] = {{0.3f, 4, 0.1f, -0.01f}, {0.27f, 5, 0.12f, -0.015f}, {0.25f, 6, 0.08f, -0.02f}};
+  for (const auto& e : spray) {
+    const Vec3 v = {0, e[0], 0};
+    attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(&seed), &v, &c.point, e[1], e[2], 2.0f,
+                                                           (u32)TextureId::WaterSpray, e[3]));
+  }
+}
+
+void Chopper::bump(const CollisionHit& c, f32 speed) {
+  play(SoundId::Bounce, speed + 0.1f, speed + 0.5f);
+  const Vec3 at = positionOf(placement);
+  if (c.node) touchImpact(this, c.node, &c.point, &at, 0.8f);
+  damage(0.04f);
+  onTakeOff();
+  landed = 0;
 }
 
 void Chopper::rotorStrike() {
@@ -431,33 +561,37 @@ void Chopper::rotorStrike() {
   Vec3 e = c.point;
   if (n.y > -0.9f && n.y < 0.9f) e = add(e, scaled(n, -3.5f));
   if (fresh) {
-    const Vec3 half = scaled(n, 0.5f);
-    if (c.kinds & CollisionKind::Glass) {
-      play(28, 1, 1);
-      for (int i = 0; i < 10; ++i)
-        attachEffect(GameGlobals::debrisLayer, poolNew<GlassDebris>(&e, &half, randNext(&seed), 0.25f));
-    }
-    if (c.kinds & CollisionKind::Splinter) play(31, 1, 1);
-    if (c.kinds & CollisionKind::Metal) play(30, 1, 1);
-    if (!(c.kinds & CollisionKind::Water)) {
-      play(1, 1, 1);
-      for (int i = 0; i < 7; ++i)
-        attachEffect(GameGlobals::debrisLayer, poolNew<Debris>(&e, &half, randNext(&seed)));
-      const Vec3 at = {p.x, p.y, p.z}, zero = {0, 0, 0};
-      for (int i = 0; i < 3; ++i)
-        attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(&at, randNext(&seed), 0.65f, 0.675f, 0.7f));
-      for (int i = 0; i < 3; ++i) {
-        const f32 u1 = randUnit(&seed), u2 = randUnit(&seed);
-        attachEffect(GameGlobals::effectsLayer,
-                     poolNew<Explo>(randNext(&seed), &zero, &e, 2.0f + u2, 0.04f + 0.46f * u1, 0.5f, 50u, 0.0f));
-      }
-    }
+    strikeEffects(c, e);
     if (c.node) {
-      const Vec3 at = {p.x, p.y, p.z};
+      const Vec3 at = positionOf(p);
       touchImpact(this, c.node, &c.point, &at, 2.0f);
     }
     onTakeOff();
     landed = 0;
   }
   strikeCooldown = (strikeCooldown >> 1) + 6;
+}
+
+// The sounds, shards, debris, smoke and sparks of a fresh rotor strike at e.
+void Chopper::strikeEffects(const CollisionHit& c, const Vec3& e) {
+  const Vec3 half = scaled(c.normal, 0.5f);
+  if (c.kinds & CollisionKind::Glass) {
+    play(SoundId::GlassBreak, 1, 1);
+    for (int i = 0; i < 10; ++i)
+      attachEffect(GameGlobals::debrisLayer, poolNew<GlassDebris>(&e, &half, randNext(&seed), 0.25f));
+  }
+  if (c.kinds & CollisionKind::Splinter) play(SoundId::DebrisHit, 1, 1);
+  if (c.kinds & CollisionKind::Metal) play(SoundId::MetalHit, 1, 1);
+  if (c.kinds & CollisionKind::Water) return;
+  play(SoundId::RotorStrike, 1, 1);
+  for (int i = 0; i < 7; ++i) attachEffect(GameGlobals::debrisLayer, poolNew<Debris>(&e, &half, randNext(&seed)));
+  const Vec3 at = positionOf(placement), zero = {0, 0, 0};
+  for (int i = 0; i < 3; ++i)
+    attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(&at, randNext(&seed), 0.65f, 0.675f, 0.7f));
+  for (int i = 0; i < 3; ++i) {
+    const f32 u1 = randUnit(&seed), u2 = randUnit(&seed);
+    attachEffect(GameGlobals::effectsLayer,
+                 poolNew<Explo>(randNext(&seed), &zero, &e, 2.0f + u2, 0.04f + 0.46f * u1, 0.5f,
+                                (u32)TextureId::Sparks, 0.0f));
+  }
 }

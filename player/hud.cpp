@@ -12,20 +12,13 @@
 #include "engine/marker.h"
 #include "engine/mesh_data.h"
 #include "player/chopper.h"
+#include "player/player_globals.h"
 #include "rules/governor.h"
 
 namespace {
 
-i32 hudSlide = 0;
-f32 reticleHalfSize = 0;
-bool reticleSet = false;
-f32 stickScale = 0;
-
-const TextureId kPauseSheet = TextureId(54);
-const TextureId kHudSheet = TextureId(16);
-const TextureId kSymbolSheet = TextureId(53);
-const TextureId kLockBracket = TextureId(39);
-const TextureId kStickTexture = TextureId(25);
+// The pause button is the icon font's lower right quarter.
+constexpr TextureId kPauseButton = TextureId::IconFont;
 
 const u8 kReticleCell[WeaponSlot::Count] = {1, 5, 7, 2, 10, 6, 4, 11};
 const u16 kIconCell[WeaponSlot::Count][2] = {{0, 32},  {0, 64},   {0, 96},   {0, 128},
@@ -91,8 +84,8 @@ void projectDelta(const Vec3& d, f32* x, f32* y) {
 
 // The phase staggering a marker's pulse: one generator step of its address.
 u32 markerPhase(const Marker* m) {
-  const u32 addr = (u32)(uintptr_t)m;
-  return ((addr * 214013u + 2531011u) >> 16) & 0x7fffu;
+  RandomState r = {(u32)(uintptr_t)m};
+  return randNext(&r);
 }
 
 void drawBar(f32 value, u8* flash, f32 yFrom, f32 yTo, f32 frameU0, f32 H, f32 p, u32 tick) {
@@ -106,10 +99,10 @@ void drawBar(f32 value, u8* flash, f32 yFrom, f32 yTo, f32 frameU0, f32 H, f32 p
 void drawEdgeArrow(Marker* m, f32 p) {
   Vec3 q;
   m->getPosition(&q);
-  const EdgeArrow e = placeEdgeArrow(m->kind, &q, markerPhase(m), p);
+  const u32 phase = markerPhase(m);
+  const EdgeArrow e = placeEdgeArrow(m->kind, &q, phase, p);
   if (!e.drawn) return;
   const u32 tick = GameGlobals::tick;
-  const u32 phase = markerPhase(m);
   const f32 half = 0.75f * e.size;
   glPushMatrix();
   glTranslatef(e.x, e.y, 0);
@@ -132,7 +125,7 @@ void drawEdgeArrow(Marker* m, f32 p) {
 
 void drawStick(f32 W, f32 H) {
   const InputState* in = gInput;
-  gRenderer->bindTextureClamped(kStickTexture);
+  gRenderer->bindTextureClamped(TextureId::PropsAtlas);  // the stick model's skin
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(-W, W, -H, H, -10, 1000);
@@ -155,6 +148,7 @@ void drawStick(f32 W, f32 H) {
   glRotatef(35.0f * in->sticks[2], 1, 0, 0);
   glRotatef(-45.0f * in->sticks[1], 0, 0, 1);
   glRotatef(270.0f - 15.0f * in->sticks[0], 0, 1, 0);
+  f32& stickScale = PlayerGlobals::stickScale;
   stickScale += ((in->sticks[3] + 3.0f) / 21.0f - stickScale) * 0.08f;
   glScalef(stickScale, stickScale, stickScale);
   meshDraw(meshById(MeshId::ControlStick));
@@ -265,21 +259,22 @@ void hudDigits(u32 count, u8 out[3]) {
   out[2] = (u8)(count % 10);
 }
 
-void drawHud(Chopper* c) {
-  if (!c || !gRenderer) return;
-  const f32 W = GameGlobals::orthoHalfWidth, H = GameGlobals::orthoHalfHeight;
-  const f32 p = 2.0f * W / (f32)GameGlobals::screenWidth;
-  const u32 tick = GameGlobals::tick;
-  Vec3 a, b, cz;
-  cameraAxes(&a, &b, &cz);
+namespace {
 
+// The HUD frame of one drawn frame: the half extents, one pixel and the tick.
+struct HudFrame {
+  f32 W, H, p;
+  u32 tick;
+};
+
+void setUpHudState(const HudFrame& f) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(-W, W, -H, H, -1, 1);
+  glOrtho(-f.W, f.W, -f.H, f.H, -1, 1);
   glRotatef(90, 0, 0, 1);
   glMatrixMode(GL_MODELVIEW);
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -294,114 +289,147 @@ void drawHud(Chopper* c) {
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.2f);
   glColor4f(1, 1, 1, 1);
+}
 
-  // 1. Pause button, sliding out while the pointer is held.
+// Slides out while the pointer is held; returns the slide, which the
+// ammunition counter follows.
+f32 drawPauseButton(const HudFrame& f) {
+  i32& slide = PlayerGlobals::hudSlide;
   const bool held = gInput && gInput->pointerDown;
   if (held) {
-    if (hudSlide > 0) --hudSlide;
-  } else if (hudSlide < 45) {
-    ++hudSlide;
+    if (slide > 0) --slide;
+  } else if (slide < 45) {
+    ++slide;
   }
-  f32 k = 0;
-  if (hudSlide > 0) {
-    k = (f32)hudSlide / 45.0f * 32.0f * p;
-    gRenderer->bindTextureClamped(kPauseSheet);
-    quad(H - 32.0f * p, H, k - W - 32.0f * p, k - W, 0.5f, 1.0f, 0.5f, 1.0f);
-  }
+  if (slide <= 0) return 0;
+  const f32 k = (f32)slide / 45.0f * 32.0f * f.p;
+  gRenderer->bindTextureClamped(kPauseButton);
+  quad(f.H - 32.0f * f.p, f.H, k - f.W - 32.0f * f.p, k - f.W, 0.5f, 1.0f, 0.5f, 1.0f);
+  return k;
+}
 
-  // 2. Weapon icon with its change roll.
-  gRenderer->bindTextureClamped(kHudSheet);
-  const WeaponRoll roll = hudWeaponRoll(c, tick, H, p);
+void drawWeaponIcon(Chopper* c, const HudFrame& f) {
+  gRenderer->bindTextureClamped(TextureId::HudSheet);
+  const WeaponRoll roll = hudWeaponRoll(c, f.tick, f.H, f.p);
   auto icon = [&](u8 weapon, f32 x0, f32 x1) {
     if (weapon >= WeaponSlot::Count) return;
     const f32 u0 = kIconCell[weapon][0] / 256.0f, v0 = kIconCell[weapon][1] / 256.0f;
-    quad(x0, x1, W - 128.0f * p, W, u0, u0 + 0.5f, v0, v0 + 0.125f);
+    quad(x0, x1, f.W - 128.0f * f.p, f.W, u0, u0 + 0.5f, v0, v0 + 0.125f);
   };
   if (roll.rolling) icon(c->hudPreviousWeapon, roll.previousFrom, roll.previousTo);
   icon(c->weapon, roll.currentFrom, roll.currentTo);
+}
 
-  // 3. Ammunition counter.
+void drawAmmoCounter(Chopper* c, const HudFrame& f, f32 slide) {
   if (c->ammoFlash > 0) --c->ammoFlash;
-  if (!(c->ammoFlash & 2u) && c->weapon < WeaponSlot::Count) {
-    u8 digit[3];
-    hudDigits(c->ammo[c->weapon], digit);
-    hudColour();
-    for (int i = 0; i < 3; ++i) {
-      const f32 y0 = k - W + (f32)(40 - 20 * i) * p;
-      const f32 u0 = digit[i] * 20.0f / 256.0f;
-      quad(H - 32.0f * p, H, y0, y0 + 20.0f * p, u0, u0 + 20.0f / 256.0f, 0.0f, 0.125f);
-    }
-    glColor4f(1, 1, 1, 1);
+  if ((c->ammoFlash & 2u) || c->weapon >= WeaponSlot::Count) return;
+  u8 digit[3];
+  hudDigits(c->ammo[c->weapon], digit);
+  hudColour();
+  for (int i = 0; i < 3; ++i) {
+    const f32 y0 = slide - f.W + (f32)(40 - 20 * i) * f.p;
+    const f32 u0 = digit[i] * 20.0f / 256.0f;
+    quad(f.H - 32.0f * f.p, f.H, y0, y0 + 20.0f * f.p, u0, u0 + 20.0f / 256.0f, 0.0f, 0.125f);
   }
-
-  // 4. Health and fuel bars.
-  drawBar(c->health, &c->repairFlash, W - 24.0f * p, W, 208.0f / 256.0f, H, p, tick);
-  drawBar(c->fuel, &c->fuelFlash, -W, -W + 24.0f * p, 232.0f / 256.0f, H, p, tick);
-
-  // 5. Edge arrows.
-  glAlphaFunc(GL_GREATER, 0.1f);
-  gRenderer->bindTexture(kSymbolSheet, true);
-  for (Marker* m = GameGlobals::markers; m; m = m->next) drawEdgeArrow(m, p);
   glColor4f(1, 1, 1, 1);
+}
 
-  // 6. Lock frame, blinking while the lock builds.
-  if (c->lockCountdown == 0 || (c->lockCountdown > 0 && (tick & 4u) == 0)) {
-    gRenderer->bindTextureClamped(kLockBracket);
-    hudColour();
-    f32 x, y;
-    hudProject(&c->targetPosition, &x, &y);
+void drawHealthAndFuel(Chopper* c, const HudFrame& f) {
+  const f32 W = f.W, p = f.p;
+  drawBar(c->health, &c->repairFlash, W - 24.0f * p, W, 208.0f / 256.0f, f.H, p, f.tick);
+  drawBar(c->fuel, &c->fuelFlash, -W, -W + 24.0f * p, 232.0f / 256.0f, f.H, p, f.tick);
+}
+
+void drawEdgeArrows(const HudFrame& f) {
+  glAlphaFunc(GL_GREATER, 0.1f);
+  gRenderer->bindTexture(TextureId::HudSymbols, true);
+  for (Marker* m = GameGlobals::markers; m; m = m->next) drawEdgeArrow(m, f.p);
+  glColor4f(1, 1, 1, 1);
+}
+
+// Blinking while the lock builds, closing in as it counts down.
+void drawLockFrame(const Chopper* c, const HudFrame& f) {
+  if (!(c->lockCountdown == 0 || (c->lockCountdown > 0 && (f.tick & 4u) == 0))) return;
+  gRenderer->bindTextureClamped(TextureId::LockBracket);
+  hudColour();
+  f32 x, y;
+  hudProject(&c->targetPosition, &x, &y);
+  glPushMatrix();
+  glTranslatef(x, y, 0);
+  glScalef(6.4f * f.p, 6.4f * f.p, 1);
+  const f32 d = 1.5f + 3.5f * (f32)c->lockCountdown / 60.0f;
+  for (f32 angle : {45.0f, 135.0f, 225.0f, 315.0f}) {
     glPushMatrix();
-    glTranslatef(x, y, 0);
-    glScalef(6.4f * p, 6.4f * p, 1);
-    const f32 d = 1.5f + 3.5f * (f32)c->lockCountdown / 60.0f;
-    for (f32 angle : {45.0f, 135.0f, 225.0f, 315.0f}) {
-      glPushMatrix();
-      glRotatef(angle, 0, 0, 1);
-      glTranslatef(d, d, 0);
-      quad(-1, 1, -1, 1, 0, 1, 0, 1);
-      glPopMatrix();
-    }
-    glColor4f(1, 1, 1, 1);
+    glRotatef(angle, 0, 0, 1);
+    glTranslatef(d, d, 0);
+    quad(-1, 1, -1, 1, 0, 1, 0, 1);
     glPopMatrix();
   }
+  glColor4f(1, 1, 1, 1);
+  glPopMatrix();
+}
 
-  // 7. Reticle, tilted toward the surface under it.
-  if (!reticleSet) {
-    reticleHalfSize = 24.0f * p;
-    reticleSet = true;
+// Tilted toward the surface under it; its size is taken on the first frame.
+void drawReticle(Chopper* c, const HudFrame& f) {
+  if (!PlayerGlobals::reticleSet) {
+    PlayerGlobals::reticleHalfSize = 24.0f * f.p;
+    PlayerGlobals::reticleSet = true;
   }
   hudColour();
-  {
-    f32 x, y;
-    hudProject(&c->aimPoint, &x, &y);
-    glPushMatrix();
-    glTranslatef(x, y, 0);
-    gRenderer->bindTexture(kSymbolSheet, true);
-    if (c->weapon != WeaponSlot::HomingMissile) {
-      const f32 s = invLength(&c->aimNormal);
-      const Vec3 n = {c->aimNormal.x * s, c->aimNormal.y * s, c->aimNormal.z * s};
-      glRotatef(70.0f * dot(n, a), 0, 1, 0);
-      glRotatef(-70.0f * dot(n, b), 1, 0, 0);
-    }
-    symbolQuad(reticleHalfSize, c->weapon < WeaponSlot::Count ? kReticleCell[c->weapon] : 1);
-    glColor4f(1, 1, 1, 1);
-    glPopMatrix();
+  f32 x, y;
+  hudProject(&c->aimPoint, &x, &y);
+  glPushMatrix();
+  glTranslatef(x, y, 0);
+  gRenderer->bindTexture(TextureId::HudSymbols, true);
+  if (c->weapon != WeaponSlot::HomingMissile) {
+    Vec3 a, b, cz;
+    cameraAxes(&a, &b, &cz);
+    const f32 s = invLength(&c->aimNormal);
+    const Vec3 n = {c->aimNormal.x * s, c->aimNormal.y * s, c->aimNormal.z * s};
+    glRotatef(70.0f * dot(n, a), 0, 1, 0);
+    glRotatef(-70.0f * dot(n, b), 1, 0, 0);
   }
+  symbolQuad(PlayerGlobals::reticleHalfSize, c->weapon < WeaponSlot::Count ? kReticleCell[c->weapon] : 1);
+  glColor4f(1, 1, 1, 1);
+  glPopMatrix();
+}
 
-  // 8. State back for the rest of the frame.
+// State back for the rest of the frame.
+void restoreFrameState() {
   glAlphaFunc(GL_GREATER, 0.33f);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_LIGHTING);
   glDisable(GL_ALPHA_TEST);
+}
 
-  // 9. Control sticks.
+void drawSticksWhenShown(const Chopper* c, const HudFrame& f) {
   const bool paused = GameGlobals::governor && GameGlobals::governor->isPaused();
-  if (!paused && !c->frozen && gInput && GameGlobals::config.bit(Config::visibleSticks)) drawStick(W, H);
+  if (!paused && !c->frozen && gInput && GameGlobals::config.bit(Config::visibleSticks)) drawStick(f.W, f.H);
+}
 
-  // 10. Damage flash.
+void drawDamageFlash(const Chopper* c) {
   if (c->hitShake != 0) {
     const f32 red[3] = {1, 0, 0};
     gRenderer->drawFade(red, c->hitShake);
   }
+}
+
+}  // namespace
+
+void drawHud(Chopper* c) {
+  if (!c || !gRenderer) return;
+  const f32 W = GameGlobals::orthoHalfWidth, H = GameGlobals::orthoHalfHeight;
+  const HudFrame f = {W, H, 2.0f * W / (f32)GameGlobals::screenWidth, GameGlobals::tick};
+  setUpHudState(f);
+  const f32 slide = drawPauseButton(f);
+  drawWeaponIcon(c, f);
+  drawAmmoCounter(c, f, slide);
+  drawHealthAndFuel(c, f);
+  drawEdgeArrows(f);
+  drawLockFrame(c, f);
+  drawReticle(c, f);
+  restoreFrameState();
+  drawSticksWhenShown(c, f);
+  drawDamageFlash(c);
 }

@@ -20,6 +20,7 @@
 #include "engine/platform_state.h"
 #include "engine/pool.h"
 #include "player/chopper.h"
+#include "player/player_globals.h"
 #include "rules/governor.h"
 #include "rules/mission.h"
 
@@ -84,6 +85,7 @@ public:
     // The world is global: one arena at a time.
     EXPECT_EQ(live()++, 0) << "two arenas at once";
     GameGlobals::resetToStart();
+    PlayerGlobals::resetToStart();
     Platform::resetToStart();
     GlEntryPoints::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable;

@@ -8,6 +8,7 @@
 #include "engine/globals.h"
 #include "engine/png.h"
 #include "platform/scripted/scripted.h"
+#include "player/player_globals.h"
 #include "run/framestep.h"
 #include "run/program.h"
 #include "ui/app.h"
@@ -16,6 +17,7 @@
 Harness::Harness(const HarnessOptions& options) : width_(options.width), height_(options.height) {
   // Every global block at its start, so no test depends on the ones before.
   GameGlobals::resetToStart();
+  PlayerGlobals::resetToStart();
   ScreenSwitcher::resetToStart();
   resetProgramState();
   scriptedClearRecords();

@@ -100,6 +100,46 @@ TEST(ChopperFlight, HeightBandAndCeiling) {
   }
 }
 
+// The flight model alone, one tick from a given state: no world, no input.
+TEST(ChopperFlightStep, OneTickOfTheSticksOnTheGroundInTheAirAndDying) {
+  struct Case {
+    const char* name;
+    f32 rates[4];   // turn, forward, strafe, climb before the tick
+    f32 sticks[4];
+    bool landed, dying;
+    f32 turn, forward, strafe, climb, sway, pitch, rotorPitchTarget;
+  } cases[] = {
+      // The forward filter runs twice: 19.2, then 0.8 x 19.2 + 19.2.
+      {"airborne from rest", {0, 0, 0, 0}, {1, 1, 0, 0}, false, false, 12.8f, 34.56f, 0, 0, 0, -17.28f,
+       1.0f - 34.56f * 0.5f * 0.005f / 2.0f},
+      {"landed rates fade, climb still follows", {10, 10, 10, 10}, {1, 1, 1, 1}, true, false, 2, 2, 2, 20.8f, 0, 0,
+       0.5f},
+      {"dying in the air spins and ignores the climb", {0, 0, 0, 10}, {0, 0, 0, 1}, false, true, 8, 0, 0, 8, 0.01f,
+       4.0f, 1.0f - 8.0f * 0.005f / 2.0f},
+      {"dying on the ground does not spin", {0, 0, 0, 10}, {0, 0, 0, 1}, true, true, 0, 0, 0, 8, 0, 0, 0.5f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    FlightState s = {k.rates[0], k.rates[1], k.rates[2], k.rates[3], 0, 0, {0, 50, 0, 0, 0, 0}, 0.5f, 1.0f};
+    const FlightInput in = {{k.sticks[0], k.sticks[1], k.sticks[2], k.sticks[3]}, (u8)k.landed, k.dying, !k.dying};
+    const FlightState out = flightStep(s, in);
+    EXPECT_FLOAT_EQ(out.turnRate, k.turn);
+    EXPECT_FLOAT_EQ(out.forwardRate, k.forward);
+    EXPECT_FLOAT_EQ(out.strafeRate, k.strafe);
+    EXPECT_FLOAT_EQ(out.climbRate, k.climb);
+    EXPECT_FLOAT_EQ(out.sway, k.sway);
+    EXPECT_FLOAT_EQ(out.placement.pitch, k.pitch);
+    EXPECT_FLOAT_EQ(out.rotorPitchTarget, k.rotorPitchTarget);
+    EXPECT_FLOAT_EQ(out.heading, -k.turn / 24.0f) << "turned by the new rate";
+    EXPECT_EQ(out.placement.yaw, out.heading);
+    EXPECT_FLOAT_EQ(out.placement.y, 50.0f + k.climb / 128.0f * 1.5f) << "inside the band only the climb moves it";
+    // Forward is -z at heading 0.
+    if (k.forward > 0) {
+      EXPECT_LT(out.placement.z, 0.0f);
+    }
+  }
+}
+
 TEST(ChopperFlight, FuelBurnsEvery32TicksInTheAirOnly) {
   {
   Arena a(1.5f);

@@ -7,6 +7,7 @@
 #include "../gfx/gfx_scene.h"
 
 #include "player/chopper.h"
+#include "player/player_globals.h"
 
 using namespace gfxtest;
 
@@ -18,6 +19,7 @@ protected:
 
   void SetUp() override {
     GlScene::SetUp();
+    PlayerGlobals::resetToStart();
     GameGlobals::actors = nullptr;
     GameGlobals::actorCursor = nullptr;
     keptNames[0] = gTextureBank->names[TextureId::RotorDisc];

@@ -13,6 +13,7 @@
 #include "engine/input.h"
 #include "platform/scripted/scripted.h"
 #include "player/chopper.h"
+#include "player/player_globals.h"
 #include "run/program.h"
 #include "tests/run/window_shots.h"
 
@@ -57,6 +58,7 @@ protected:
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();
   }
+  void SetUp() override { PlayerGlobals::resetToStart(); }
 };
 
 TEST_F(ChopperShotTest, HoveringOverTheCityItStandsOutWithShadowAndRotor) {

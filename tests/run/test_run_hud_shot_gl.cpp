@@ -19,6 +19,7 @@
 #include "platform/scripted/scripted.h"
 #include "player/chopper.h"
 #include "player/hud.h"
+#include "player/player_globals.h"
 #include "rules/governor.h"
 #include "run/program.h"
 #include "tests/gfx/texture_sheet.h"
@@ -280,6 +281,7 @@ protected:
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();
   }
+  void SetUp() override { PlayerGlobals::resetToStart(); }
 };
 
 TEST_F(HudShotTest, TheHudInEachStateStaysLegible) {
