@@ -11,6 +11,7 @@
 #include "ui/fader.h"
 #include "menus/logo_menu.h"
 #include "menus/menu_background.h"
+#include "menus/menu_state.h"
 #include "ui/screens.h"
 
 namespace {
@@ -29,9 +30,6 @@ const f32 kMainShownX[4] = {-1.02f, -1.33f, -1.64f, -1.95f};
 
 constexpr u32 kMainFlags = 0x70;    // shadow, outline, Font2, left aligned
 constexpr u32 kCentredFlags = 0x71;
-
-u8 tapRing[16];
-u8 tapWrite;
 
 void play(u16 id, f32 volume, f32 pitch) {
   if (gSound) gSound->play(id, volume, pitch);
@@ -56,10 +54,10 @@ const u8 kCheatSequence[12] = {
 };
 
 void recordOptionTap(u8 option) {
-  tapRing[tapWrite] = option;
-  tapWrite = (u8)((tapWrite + 1) & 15);
+  MenuState::tapRing[MenuState::tapWrite] = option;
+  MenuState::tapWrite = (u8)((MenuState::tapWrite + 1) & 15);
   for (int i = 0; i < 12; ++i)
-    if (tapRing[(tapWrite - 12 + i) & 15] != kCheatSequence[i]) return;
+    if (MenuState::tapRing[(MenuState::tapWrite - 12 + i) & 15] != kCheatSequence[i]) return;
   play(2, 1.0f, 0.5f);
   playChimeNote(0.5f, 1.0f);
   playChimeNote(1.0f, 2.0f);

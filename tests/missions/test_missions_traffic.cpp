@@ -161,7 +161,7 @@ TEST_F(StreetTraffic, PassesChancesArmedPoliceTanksAndOneAircraftOfEachKindAtATi
       // Streets laid at scattered times: one after another, the count alone
       // moves the first draw's top bits only a little.
       GameGlobals::tick = 5000u + 7919u * (u32)i;
-      const u32 n = passesOf(road, populateRoadCounter());
+      const u32 n = passesOf(road, MissionRun::roadCounter);
       m->populateRoad(road);
       const Street s = countTraffic(road);
       // A car on every pass, and at most one of each other kind.

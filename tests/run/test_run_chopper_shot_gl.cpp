@@ -22,7 +22,7 @@ namespace {
 CityPicture drawFrame(Chopper* c) {
   ++GameGlobals::frame;
   glEnable(GL_TEXTURE_2D);
-  shadowBakeTick = GameGlobals::tick - 2;
+  RendererState::shadowBakeTick = GameGlobals::tick - 2;
   gRenderer->renderShadowMap(c);
   gRenderer->renderFrame();
   glDisable(GL_TEXTURE_2D);
