@@ -214,6 +214,7 @@ protected:
     GameGlobals::resetToStart();
     GlEntryPoints::resetToStart();
     Platform::resetToStart();
+    RendererState::resetToStart();
     ASSERT_TRUE(platformCreateWindow("Quorvel Dantz", kWidth, kHeight));
     platformMakeCurrent();
     loadFramebufferEntryPoints();

@@ -51,6 +51,9 @@ TEST(GfxLogic, FastAtan2DegIsLinearInTheRatioBetween) {
 class SortedQueue : public ::testing::Test {
 protected:
   void SetUp() override {
+    GameGlobals::resetToStart();
+    Platform::resetToStart();
+    RendererState::resetToStart();
     Platform::renderTargetSupported = 0;
     if (!gPoolTable) gPoolTable = new PoolTable();
     renderer = new Renderer();
@@ -109,14 +112,15 @@ TEST_F(SortedQueue, MixedKeysDrainInOrder) {
 class LensFlares : public ::testing::Test {
 protected:
   void SetUp() override {
+    GameGlobals::resetToStart();
+    Platform::resetToStart();
+    RendererState::resetToStart();  // an identity eye, no flares queued
     Platform::renderTargetSupported = 0;
     if (!gPoolTable) gPoolTable = new PoolTable();
     if (!gRenderer) gRenderer = new Renderer();
     GameGlobals::orthoHalfWidth = 1.5f;   // a 900 x 600 window
     GameGlobals::orthoHalfHeight = 1.0f;
     gRenderer->setFocalLength(1.5f);
-    for (int i = 0; i < 16; i++) RendererState::eyeModelview[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-    RendererState::lensFlareCount = 0;
   }
 };
 

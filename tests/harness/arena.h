@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "city/sway.h"
 #include "effects/effects.h"
 #include "engine/actor.h"
 #include "engine/collision.h"
@@ -86,6 +87,9 @@ public:
     GameGlobals::resetToStart();
     Platform::resetToStart();
     GlEntryPoints::resetToStart();
+    RendererState::resetToStart();
+    SpriteState::resetToStart();
+    TreeChances::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable;
     Platform::renderTargetSupported = 0;
     delete gRenderer;

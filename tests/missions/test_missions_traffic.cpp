@@ -90,6 +90,7 @@ class StreetTraffic : public ::testing::Test {
   Xing* to = nullptr;
 
   void SetUp() override {
+    MissionRun::resetToStart();
     saved = GameGlobals::mission;
     from = poolNew<Xing>(12, -4, 1u);
     to = poolNew<Xing>(76, -4, 1u);

@@ -53,6 +53,7 @@ Difference compare(const CityPicture& with, const CityPicture& without) {
 class ChopperShotTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    resetGlobalBlocks();
     scriptedSetClientSize(900, 600);
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();
