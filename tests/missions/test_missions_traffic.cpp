@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "city/area.h"
 #include "city/road.h"
@@ -235,6 +238,43 @@ TEST_F(StreetTraffic, PassesChancesArmedPoliceTanksAndOneAircraftOfEachKindAtATi
     }
     a->destroy();
   }
+}
+
+// What a street holds, in order: each vehicle's class and where it stands.
+std::vector<std::string> trafficOf(const Road* road) {
+  std::vector<std::string> out;
+  for (Node* n = road->firstChild; n; n = n->nextSibling)
+    out.push_back(std::string(typeid(*n).name()) + " " + std::to_string(n->placement.x) + " " +
+                  std::to_string(n->placement.z));
+  return out;
+}
+
+// The count of streets laid runs on for the whole game, so the same street
+// laid again at the same tick gets other traffic; only putting the count
+// back (as tests do) lays the first traffic again.
+TEST_F(StreetTraffic, TheStreetCountRunsOnUntilPutBack) {
+  GameGlobals::missionIndex = 31;
+  GameGlobals::difficulty = 1;
+  Mission2* m = poolNew<Mission2>();
+  Area* a = area(0);
+  Road* road = street(a, 640);
+  auto lay = [&] {
+    GameGlobals::tick = 5000;
+    m->populateRoad(road);
+    std::vector<std::string> t = trafficOf(road);
+    while (road->firstChild) road->firstChild->release();
+    for (Node* layer : {GameGlobals::unitsLayer, GameGlobals::debrisLayer})
+      while (layer->firstChild) layer->firstChild->release();
+    m->aliveX = m->aliveY = m->aliveZ = 0;
+    return t;
+  };
+  const std::vector<std::string> first = lay();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(MissionRun::roadCounter, 2u);
+  EXPECT_NE(lay(), first);
+  MissionRun::resetToStart();
+  EXPECT_EQ(lay(), first);
+  a->destroy();
 }
 
 }  // namespace
