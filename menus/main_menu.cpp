@@ -54,10 +54,12 @@ const u8 kCheatSequence[12] = {
 };
 
 void recordOptionTap(u8 option) {
-  MenuState::tapRing[MenuState::tapWrite] = option;
-  MenuState::tapWrite = (u8)((MenuState::tapWrite + 1) & 15);
+  u8(&tapRing)[16] = MenuState::tapRing;
+  u8& tapWrite = MenuState::tapWrite;
+  tapRing[tapWrite] = option;
+  tapWrite = (u8)((tapWrite + 1) & 15);
   for (int i = 0; i < 12; ++i)
-    if (MenuState::tapRing[(MenuState::tapWrite - 12 + i) & 15] != kCheatSequence[i]) return;
+    if (tapRing[(tapWrite - 12 + i) & 15] != kCheatSequence[i]) return;
   play(2, 1.0f, 0.5f);
   playChimeNote(0.5f, 1.0f);
   playChimeNote(1.0f, 2.0f);
