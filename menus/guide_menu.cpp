@@ -13,10 +13,10 @@
 #include "engine/sound/sound.h"
 #include "ui/app.h"
 #include "ui/screens.h"
-#include "menus/menu_state.h"
 #include "menus/story.h"
 #include "menus/story_menu.h"
 #include "menus/story_scripts.h"
+#include "menus/menu_state.h"
 
 namespace {
 
