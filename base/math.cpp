@@ -38,11 +38,11 @@ void randVector(Vec3* out, RandomState* r) {
   out->z = 2.0f * u1 - 1.0f;
 }
 
-static RandomState gCrtRandom = {1};
+void CrtRandom::resetToStart() { state = {1}; }
 
-void crtSrand(u32 seed) { gCrtRandom.seed = seed; }
+void crtSrand(u32 seed) { CrtRandom::state.seed = seed; }
 
-i32 crtRand() { return (i32)randNext(&gCrtRandom); }
+i32 crtRand() { return (i32)randNext(&CrtRandom::state); }
 
 // ---------------------------------------------------------------- vectors
 

@@ -118,6 +118,13 @@ T randPickOf4(RandomState* r, T a, typename RandSame<T>::type b, typename RandSa
 // C library's rand" calls these.
 void crtSrand(u32 seed);
 i32 crtRand();  // 0..32767
+// Its seed, kept for the whole run as the library keeps it; tests put it back.
+struct CrtRandom {
+  static inline RandomState state = {1};
+
+  // The seed back to 1.
+  static void resetToStart();
+};
 
 // --- Angles ---
 // Angle of the direction (a, b) in degrees from +b toward +a, in (-180, 180];

@@ -11,11 +11,9 @@
 #include "engine/gfx/renderer.h"
 #include "engine/mesh_data.h"
 
-namespace {
+void TreeChances::resetToStart() { random = {1}; }
 
-// The trees' wobble chances: visual variation only, kept apart from the
-// city's own generators.
-RandomState gTreeChances{1};
+namespace {
 
 Box makeBox(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1) { return Box{{x0, y0, z0}, {x1, y1, z1}, 1}; }
 
@@ -139,7 +137,7 @@ void Tree::act() {
   SwayRule rule = kTreeRule;
   rule.height *= scale;
   swayStep(this, this, &sway.timer, sway.lastDrawFrame, &sway.active, &sway.awake, sway.displacement,
-           sway.velocity, 5, rule, [] { return (randNext(&gTreeChances) & 15u) != 0; });
+           sway.velocity, 5, rule, [] { return (randNext(&TreeChances::random) & 15u) != 0; });
 }
 
 void Tree::draw() {

@@ -9,6 +9,15 @@
 
 struct Mesh;
 
+// The trees' wobble chances: visual variation only, kept apart from the
+// city's own generators. The game lets it run on; tests put it back.
+struct TreeChances {
+  static inline RandomState random = {1};
+
+  // The seed back to 1.
+  static void resetToStart();
+};
+
 // The wobble of five vertex groups (centre first, then four corners).
 struct Sway5 {
   u32 timer = 0;  // ticks to the next distance check, or left of a wobble

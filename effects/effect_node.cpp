@@ -63,18 +63,16 @@ void faceCamera(Placement* p) {
 
 const Mesh* unitQuad() { return meshById(MeshId::SmallQuad); }
 
-namespace {
-FlatColour spriteState;
-}  // namespace
+void SpriteState::resetToStart() { saved = {}; }
 
 void spriteBegin(TextureId texture, bool additive, f32 r, f32 g, f32 b, f32 a) {
   gRenderer->bindTextureClamped(texture);
   glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-  beginFlatColour(&spriteState, r, g, b, a);
+  beginFlatColour(&SpriteState::saved, r, g, b, a);
 }
 
 void spriteEnd() {
-  endFlatColour(&spriteState);
+  endFlatColour(&SpriteState::saved);
   glDisable(GL_NORMALIZE);  // a no-op unless someone left it on
 }
 

@@ -5,6 +5,7 @@
 // itself (or with its parent). Also the rules the sprites share: the phased
 // transform update, the facing, the draw state and the height-sorted queue.
 #include "engine/actor.h"
+#include "engine/gfx/mesh.h"
 #include "engine/gfx/texture.h"
 #include "base/math.h"
 #include "engine/node.h"
@@ -52,6 +53,12 @@ const Mesh* unitQuad();
 // lighting on, GL_NORMALIZE off, the colour white.
 void spriteBegin(TextureId texture, bool additive, f32 r, f32 g, f32 b, f32 a);
 void spriteEnd();
+// The material spriteBegin found, for spriteEnd to put back.
+struct SpriteState {
+  static inline FlatColour saved = {};
+  // Nothing saved.
+  static void resetToStart();
+};
 // World matrix, a turn of 90 degrees about X, angle about Y, uniform size,
 // the unit quad. The matrix is popped again.
 void drawFacingQuad(const Node* node, f32 angleDegrees, f32 size);

@@ -16,8 +16,6 @@
 #include "menus/menu_background.h"
 #include "ui/screens.h"
 
-char bookText[256];
-
 namespace {
 
 // The book's layout: "BACK TO TITLE", a spacer, then per chapter its
@@ -47,13 +45,13 @@ const BookLayout& layout() {
   return l;
 }
 
-// Appends to bookText, never past its end.
+// Appends to MenuState::bookText, never past its end.
 class TextWriter {
 public:
-  TextWriter() { bookText[0] = 0; }
+  TextWriter() { MenuState::bookText[0] = 0; }
   void put(const char* s) {
-    while (*s && used_ + 1 < sizeof(bookText)) bookText[used_++] = *s++;
-    bookText[used_] = 0;
+    while (*s && used_ + 1 < sizeof(MenuState::bookText)) MenuState::bookText[used_++] = *s++;
+    MenuState::bookText[used_] = 0;
   }
   void put(char c) {
     const char s[2] = {c, 0};
@@ -253,8 +251,8 @@ void BookMenu::drawSorted() {
   const f32 ho = GameGlobals::orthoHalfHeight;
   const f32 size = wo * 0.3f / 1.5f;
   f32 y = ho * (1 - offset / (0.5f * GameGlobals::screenHeight));
-  char line[sizeof(bookText)];
-  for (const char* p = bookText; *p;) {
+  char line[sizeof(MenuState::bookText)];
+  for (const char* p = MenuState::bookText; *p;) {
     const char* end = std::strchr(p, '\n');
     const size_t n = end ? (size_t)(end - p) : std::strlen(p);
     std::memcpy(line, p, n);

@@ -7,6 +7,7 @@
 #include "engine/pool.h"
 #include "base/types.h"
 #include "ui/menu_item.h"
+#include "menus/menu_state.h"
 
 class App;
 class BackgroundSea;
@@ -54,10 +55,7 @@ private:
   bool tapAt(i32 releaseY);
 };
 
-// Writes bookText and book->rowCodes for the rows from firstRow on.
+// Writes MenuState::bookText and book->rowCodes for the rows from firstRow on.
 void buildBookRows(BookMenu* book, i32 firstRow);
-
-// The visible rows as lines separated by newlines; only the book uses it.
-extern char bookText[256];
 
 QD_POOLED(BookMenu);

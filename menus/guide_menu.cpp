@@ -16,8 +16,7 @@
 #include "menus/story.h"
 #include "menus/story_menu.h"
 #include "menus/story_scripts.h"
-
-f32 guideRotorAngle = 0;
+#include "menus/menu_state.h"
 
 namespace {
 
@@ -86,17 +85,17 @@ void GuideChopper::drawSorted() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gRenderer->bindTextureClamped(TextureId::RotorDisc);
   // Once per drawn frame, also in stereo, where both eyes draw.
-  if (gRenderer->eyeOffset <= 0) guideRotorAngle += 43;
+  if (gRenderer->eyeOffset <= 0) MenuState::guideRotorAngle += 43;
   const Mesh* disc = meshById(MeshId::SmallQuad);
   glPushMatrix();
   glScalef(4.26f, 1.0f, 4.26f);
   glTranslatef(0, 2.831f, 0);
-  glRotatef(guideRotorAngle, 0, 1, 0);
+  glRotatef(MenuState::guideRotorAngle, 0, 1, 0);
   meshDraw(disc);
   glPopMatrix();
   glTranslatef(-0.3f, 1.7f, 5.4f);
   glRotatef(90, 1, 0, 0);
-  glRotatef(guideRotorAngle, 0, 1, 0);
+  glRotatef(MenuState::guideRotorAngle, 0, 1, 0);
   glDisable(GL_CULL_FACE);
   meshDraw(disc);
   glEnable(GL_CULL_FACE);

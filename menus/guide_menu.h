@@ -24,9 +24,6 @@ public:
 };
 QD_POOLED(GuideChopper);
 
-// Turns the rotors of every guide model, once per drawn frame.
-extern f32 guideRotorAngle;
-
 class GuideMenu : public MenuItem {
 public:
   MenuItemSprite* linkButton;

@@ -11,6 +11,7 @@
 #include "ui/fader.h"
 #include "menus/logo_menu.h"
 #include "menus/menu_background.h"
+#include "menus/menu_state.h"
 #include "ui/screens.h"
 
 namespace {
@@ -29,9 +30,6 @@ const f32 kMainShownX[4] = {-1.02f, -1.33f, -1.64f, -1.95f};
 
 constexpr u32 kMainFlags = 0x70;    // shadow, outline, Font2, left aligned
 constexpr u32 kCentredFlags = 0x71;
-
-u8 tapRing[16];
-u8 tapWrite;
 
 void play(u16 id, f32 volume, f32 pitch) {
   if (gSound) gSound->play(id, volume, pitch);
@@ -56,6 +54,8 @@ const u8 kCheatSequence[12] = {
 };
 
 void recordOptionTap(u8 option) {
+  u8(&tapRing)[16] = MenuState::tapRing;
+  u8& tapWrite = MenuState::tapWrite;
   tapRing[tapWrite] = option;
   tapWrite = (u8)((tapWrite + 1) & 15);
   for (int i = 0; i < 12; ++i)

@@ -72,8 +72,9 @@ private:
 // The access code of cheat mode: twelve option taps, oldest first.
 extern const u8 kCheatSequence[12];
 
-// Records one option tap in a ring kept for the whole run; twelve taps that
-// match kCheatSequence toggle cheat mode and sound a rising three-note chime.
+// Records one option tap in MenuState's ring, kept for the whole run; twelve
+// taps that match kCheatSequence toggle cheat mode and sound a rising
+// three-note chime.
 void recordOptionTap(u8 option);
 
 QD_POOLED(MainMenu);

@@ -12,8 +12,6 @@
 
 namespace {
 
-u32 gRoadCounter = 1;
-
 struct WeightRow {
   u16 weight;
   u32 fromIndex; // 0xffffffff: never
@@ -50,7 +48,7 @@ void launchAircraft(Road* road, u32* s, u32* aircraftSeed, i8 tag, Node* layer) 
 
 } // namespace
 
-u32 populateRoadCounter() { return gRoadCounter; }
+void MissionRun::resetToStart() { roadCounter = 1; }
 
 f32 skillFactorFor(u32 missionIndex, u8 difficulty) {
   f32 f = (f32)((f64)missionIndex / 37.0 * 0.5 + 1.0);
@@ -84,8 +82,8 @@ void Mission2::populateRoad(Road* road) {
   u32 x = seedPart(road->placement.x);
   u32 z = seedPart(road->placement.z);
   u32 len = seedPart(road->length);
-  u32 seed0 = x * 47u + (z * 7u + len) * 13u + gRoadCounter + GameGlobals::tick;
-  gRoadCounter += 1;
+  u32 seed0 = x * 47u + (z * 7u + len) * 13u + MissionRun::roadCounter + GameGlobals::tick;
+  MissionRun::roadCounter += 1;
   u32 aircraftSeed = seed0 + 1;
   u32 s = lcgStep(seed0);
   u32 passes = (lcgOut15(s) * ((len >> 5) + 1)) >> 15;

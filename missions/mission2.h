@@ -39,6 +39,12 @@ f32 skillFactorFor(u32 missionIndex, u8 difficulty);
 // dist, at height 100, clamped to the city. The seed is taken by value.
 Vec3* randomPointBetween(Vec3* out, const Vec3* a, const Vec3* b, u32 seed, f32 dist);
 
-// The program-wide count of populateRoad calls that feeds each street's seed
-// (1 at start, never reset).
-u32 populateRoadCounter();
+// What the missions keep for the whole run: the count of populateRoad calls
+// that feeds each street's seed, 1 at program start. The game never puts it
+// back, so a street's traffic differs every time it is laid; tests do.
+struct MissionRun {
+  static inline u32 roadCounter = 1;
+
+  // Every field back to the value above.
+  static void resetToStart();
+};

@@ -13,10 +13,12 @@
 
 Renderer* gRenderer = nullptr;
 
-u32 shadowBakeTick = 0;
-f32 eyeModelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-LensFlare lensFlares[kMaxLensFlares];
-i32 lensFlareCount = 0;
+void RendererState::resetToStart() {
+  shadowBakeTick = 0;
+  for (int i = 0; i < 16; ++i) eyeModelview[i] = i % 5 == 0 ? 1.0f : 0.0f;  // identity
+  for (LensFlare& f : lensFlares) f = {};
+  lensFlareCount = 0;
+}
 
 const LensFlareElement lensFlareElements[kLensFlareElementCount] = {
     {1.0f, -1.0f, 1.0f, TextureId::FlareStar, 1},   {-1.0f, 0.9f, 0.2f, TextureId::FlareLargeHalo, 1},
@@ -242,7 +244,7 @@ void Renderer::setupEye(int eye, f32 tiltDegrees, f32 offset) {
   glRotatef(-baseAngles[0], 1, 0, 0);
   glRotatef(-baseAngles[1], 0, 1, 0);
   glTranslatef(-eyePosition.x, -eyePosition.y, -eyePosition.z);
-  glGetFloatv(GL_MODELVIEW_MATRIX, eyeModelview);
+  glGetFloatv(GL_MODELVIEW_MATRIX, RendererState::eyeModelview);
 
   glEnable(GL_LIGHTING);
   glEnable(GL_LIGHT0);
@@ -523,8 +525,8 @@ void Renderer::drainOpaque() {
 }
 
 void Renderer::renderShadowMap(ShadowBaker* baker) {
-  if (GameGlobals::tick - shadowBakeTick < 2 || !shadowReady) return;
-  shadowBakeTick = GameGlobals::tick;
+  if (GameGlobals::tick - RendererState::shadowBakeTick < 2 || !shadowReady) return;
+  RendererState::shadowBakeTick = GameGlobals::tick;
 
   GLint saved = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &saved);
@@ -561,8 +563,8 @@ void Renderer::renderShadowMap(ShadowBaker* baker) {
 // at every focal length. The visible ellipse comes from the half extents
 // (the projection is turned: eye x spans the half height, eye y the half width).
 void Renderer::addLensFlare(Vec3 position, f32 intensity, f32 size) {
-  if (lensFlareCount >= kMaxLensFlares) return;
-  const f32* m = eyeModelview;
+  if (RendererState::lensFlareCount >= kMaxLensFlares) return;
+  const f32* m = RendererState::eyeModelview;
   const f32 px = m[0] * position.x + m[4] * position.y + m[8] * position.z + m[12];
   const f32 py = m[1] * position.x + m[5] * position.y + m[9] * position.z + m[13];
   const f32 pz = m[2] * position.x + m[6] * position.y + m[10] * position.z + m[14];
@@ -575,7 +577,7 @@ void Renderer::addLensFlare(Vec3 position, f32 intensity, f32 size) {
   if (r2 > 1) return;
   const f32 alpha = (1 - std::sqrt(r2)) * intensity / w;
   if (alpha < 0.005) return;  // widened: an alpha of exactly 0.005f is too faint
-  LensFlare& flare = lensFlares[lensFlareCount++];
+  LensFlare& flare = RendererState::lensFlares[RendererState::lensFlareCount++];
   flare.x = x;
   flare.y = y;
   flare.w = w;
@@ -584,9 +586,9 @@ void Renderer::addLensFlare(Vec3 position, f32 intensity, f32 size) {
 }
 
 void Renderer::drawLensFlares() {
-  if (lensFlareCount == 0) return;
-  const int count = lensFlareCount;
-  lensFlareCount = 0;
+  if (RendererState::lensFlareCount == 0) return;
+  const int count = RendererState::lensFlareCount;
+  RendererState::lensFlareCount = 0;
 
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
@@ -604,7 +606,7 @@ void Renderer::drawLensFlares() {
   glBlendFunc(GL_ONE, GL_ONE);
 
   for (int f = 0; f < count; f++) {
-    const LensFlare& flare = lensFlares[f];
+    const LensFlare& flare = RendererState::lensFlares[f];
     for (int i = 0; i < kLensFlareElementCount; i++) {
       const f32 dim = lensFlareElementDim(flare.alpha, i);
       if (dim <= 0) break;

@@ -63,10 +63,18 @@ constexpr int kSortedCapacity = 256;
 constexpr int kShadowTargetSize = 256;
 
 extern const LensFlareElement lensFlareElements[kLensFlareElementCount];
-extern u32 shadowBakeTick;           // tick of the last shadow bake
-extern f32 eyeModelview[16];         // modelview of the eye drawn last (for the flares)
-extern LensFlare lensFlares[kMaxLensFlares];
-extern i32 lensFlareCount;
+
+// What the renderer keeps from one frame to the next outside its object.
+struct RendererState {
+  static inline u32 shadowBakeTick = 0;  // tick of the last shadow bake
+  // Modelview of the eye drawn last (for the flares).
+  static inline f32 eyeModelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  static inline LensFlare lensFlares[kMaxLensFlares] = {};
+  static inline i32 lensFlareCount = 0;  // emptied by every drawLensFlares
+
+  // Every field back to the value above.
+  static void resetToStart();
+};
 
 // Projection of the 2-D drawing space (x +-orthoHalfWidth, y
 // +-orthoHalfHeight), turned by 90 degrees about Z like the 3-D projection

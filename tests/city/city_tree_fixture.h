@@ -96,10 +96,8 @@ protected:
   TestCity city;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::markers = nullptr;
     GameGlobals::mission = &mission;
     spawnTableUseStandIns();
     city.create();

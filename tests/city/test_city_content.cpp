@@ -161,10 +161,8 @@ protected:
   Node* world = nullptr;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::markers = nullptr;
     GameGlobals::mission = &mission;
     spawnTableUseStandIns();
     world = poolNew<Node>();

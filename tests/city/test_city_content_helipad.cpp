@@ -45,10 +45,9 @@ protected:
   Node* roof = nullptr;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
+    Platform::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::markers = nullptr;
     GameGlobals::mission = &mission;
     // The pad's blast faces the camera, so a renderer (without a render
     // target: there is no GL here) must exist.

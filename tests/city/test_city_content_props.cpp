@@ -26,6 +26,7 @@ class PropTest : public ::testing::Test {
 protected:
   Node* root = nullptr;
   void SetUp() override {
+    GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
     root = poolNew<Node>();
   }

@@ -24,6 +24,7 @@ class FurnishingTest : public ::testing::Test {
 protected:
   Node* parent = nullptr;
   void SetUp() override {
+    GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
     spawnTableUseStandIns();
     parent = poolNew<Node>();

@@ -12,6 +12,7 @@
 #include "city/ship_line.h"
 #include "city/xing.h"
 #include "engine/gfx/genmesh.h"
+#include "engine/globals.h"
 #include "engine/mesh_data.h"
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
@@ -26,6 +27,7 @@ protected:
   Xing* b = nullptr;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
     spawnTableUseStandIns();
     root = poolNew<Node>();

@@ -61,6 +61,8 @@ protected:
   Node* root = nullptr;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
+    Platform::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
     // The sparks face the renderer's camera; there is no GL here.
     Platform::renderTargetSupported = 0;

@@ -202,6 +202,7 @@ protected:
   std::vector<Area*> areas;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
     GameGlobals::mission = &mission;
     spawnTableUseStandIns();

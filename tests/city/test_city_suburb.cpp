@@ -10,6 +10,7 @@
 #include "city/props.h"
 #include "city/suburban_estate.h"
 #include "engine/gfx/genmesh.h"
+#include "engine/globals.h"
 #include "engine/mesh_data.h"
 #include "engine/pool.h"
 #include "rules/spawn_table.h"
@@ -21,6 +22,7 @@ class SuburbTest : public ::testing::Test {
 protected:
   Node* root = nullptr;
   void SetUp() override {
+    GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
     spawnTableUseStandIns();
     root = poolNew<Node>();

@@ -23,8 +23,9 @@ protected:
   Node* heli = nullptr;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
+    TreeChances::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
-    GameGlobals::actors = nullptr;
     GameGlobals::frame = 100;
     root = poolNew<Node>();
     heli = poolNew<Node>();

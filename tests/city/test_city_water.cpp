@@ -10,6 +10,7 @@
 #include "city/water.h"
 #include "engine/collision.h"
 #include "engine/gfx/genmesh.h"
+#include "engine/globals.h"
 #include "engine/mesh_data.h"
 #include "engine/pool.h"
 
@@ -28,6 +29,7 @@ class WaterTest : public ::testing::Test {
 protected:
   Node* root = nullptr;
   void SetUp() override {
+    GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
     root = poolNew<Node>();
   }

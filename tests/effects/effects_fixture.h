@@ -39,6 +39,8 @@ protected:
     GameGlobals::resetToStart();
     Platform::resetToStart();
     GlEntryPoints::resetToStart();
+    RendererState::resetToStart();
+    SpriteState::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable;
     // A fresh renderer per test: it makes the world layers and keeps the
     // camera angles the sprites face.

@@ -153,7 +153,7 @@ TEST_F(EffectGallery, ExplosionAtAFixedTick) {
   for (int i = 0; i < 4; i++) ASSERT_TRUE(projectWorld(spots[i], &sx[i], &sy[i]));
 
   // Only the fresh blast's flash is still lit (0.3 s), and it queued its flare.
-  EXPECT_EQ(lensFlareCount, 1);
+  EXPECT_EQ(RendererState::lensFlareCount, 1);
   gRenderer->drawLensFlares();
   Frame f = capture();
   f.save("effects_explosion_gallery");

@@ -8,6 +8,7 @@
 
 #include "city/city_world.h"
 #include "city/road.h"
+#include "city/sway.h"
 #include "engine/actor.h"
 #include "engine/egg.h"
 #include "engine/globals.h"
@@ -48,12 +49,13 @@ protected:
   Mission* kept = nullptr;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
+    TreeChances::resetToStart();
     CityWorld::ensureWorld();
     spawnTableUseStandIns();
     kept = GameGlobals::mission;
     GameGlobals::mission = &mission;
     GameGlobals::skillFactor = 1.0f;
-    GameGlobals::actors = nullptr;
     city.create();
   }
   void TearDown() override {

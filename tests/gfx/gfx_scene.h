@@ -125,7 +125,7 @@ Region findRegion(const Frame& f, Pred pred, int x0 = 0, int y0 = 0, int x1 = kW
 inline bool projectWorld(Vec3 p, double* x, double* y) {
   GLdouble model[16], proj[16];
   GLint view[4];
-  for (int i = 0; i < 16; i++) model[i] = eyeModelview[i];
+  for (int i = 0; i < 16; i++) model[i] = RendererState::eyeModelview[i];
   glGetDoublev(GL_PROJECTION_MATRIX, proj);
   glGetIntegerv(GL_VIEWPORT, view);
   GLdouble wx, wy, wz;
@@ -214,6 +214,7 @@ protected:
     GameGlobals::resetToStart();
     GlEntryPoints::resetToStart();
     Platform::resetToStart();
+    RendererState::resetToStart();
     ASSERT_TRUE(platformCreateWindow("Quorvel Dantz", kWidth, kHeight));
     platformMakeCurrent();
     loadFramebufferEntryPoints();

@@ -13,7 +13,7 @@ class FlareTest : public GlScene {
 protected:
   void SetUp() override {
     GlScene::SetUp();
-    lensFlareCount = 0;
+    RendererState::lensFlareCount = 0;
   }
   void TearDown() override {
     gRenderer->setFocalLength(1.5f);
@@ -26,13 +26,13 @@ protected:
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gRenderer->addLensFlare(p, intensity, size);
-    EXPECT_EQ(lensFlareCount, 1);
+    EXPECT_EQ(RendererState::lensFlareCount, 1);
     double x = 0, y = 0;
     EXPECT_TRUE(projectWorld(p, &x, &y));
     sourceX = x;
     sourceY = y;
     gRenderer->drawLensFlares();
-    EXPECT_EQ(lensFlareCount, 0);
+    EXPECT_EQ(RendererState::lensFlareCount, 0);
     return capture();
   }
   double sourceX = 0, sourceY = 0;
@@ -49,11 +49,11 @@ TEST_F(FlareTest, TheFirstElementSitsOnItsSourceAtEveryFocalLength) {
     // Alpha just below 1/14: only element 0 (at the flare, the flare's own size).
     gRenderer->setupEye(0, 0, 0);
     gRenderer->addLensFlare(source, 1.0f, 1.0f);
-    ASSERT_EQ(lensFlareCount, 1);
-    const f32 intensity = 0.07f / lensFlares[0].alpha;
-    lensFlareCount = 0;
+    ASSERT_EQ(RendererState::lensFlareCount, 1);
+    const f32 intensity = 0.07f / RendererState::lensFlares[0].alpha;
+    RendererState::lensFlareCount = 0;
     Frame f = drawFlare(source, intensity, 1.0f);
-    ASSERT_LE(lensFlares[0].alpha * 14, 1.0f);
+    ASSERT_LE(RendererState::lensFlares[0].alpha * 14, 1.0f);
     if (focal == 2.0f) f.save("gfx_flare_single");
     const Region lit = findRegion(f, [](Rgb c) { return c.r + c.g + c.b > 30; });
     ASSERT_FALSE(lit.empty()) << focal;
@@ -69,7 +69,7 @@ TEST_F(FlareTest, FullAlphaDrawsTheChainThroughTheCentre) {
   // 1.5 units ahead (w = 1) and a little off the centre: alpha capped at 1.
   const Vec3 source = {0.3f, 0.4f, -1.5f};
   Frame f = drawFlare(source, 2.0f, 0.3f);
-  EXPECT_FLOAT_EQ(lensFlares[0].alpha, 1.0f);
+  EXPECT_FLOAT_EQ(RendererState::lensFlares[0].alpha, 1.0f);
   f.save("gfx_flare_chain");
   const double cx = kWidth / 2.0, cy = kHeight / 2.0;
   // Element 0 on the source, element 1 mirrored through the centre.

@@ -51,6 +51,9 @@ TEST(GfxLogic, FastAtan2DegIsLinearInTheRatioBetween) {
 class SortedQueue : public ::testing::Test {
 protected:
   void SetUp() override {
+    GameGlobals::resetToStart();
+    Platform::resetToStart();
+    RendererState::resetToStart();
     Platform::renderTargetSupported = 0;
     if (!gPoolTable) gPoolTable = new PoolTable();
     renderer = new Renderer();
@@ -109,38 +112,39 @@ TEST_F(SortedQueue, MixedKeysDrainInOrder) {
 class LensFlares : public ::testing::Test {
 protected:
   void SetUp() override {
+    GameGlobals::resetToStart();
+    Platform::resetToStart();
+    RendererState::resetToStart();  // an identity eye, no flares queued
     Platform::renderTargetSupported = 0;
     if (!gPoolTable) gPoolTable = new PoolTable();
     if (!gRenderer) gRenderer = new Renderer();
     GameGlobals::orthoHalfWidth = 1.5f;   // a 900 x 600 window
     GameGlobals::orthoHalfHeight = 1.0f;
     gRenderer->setFocalLength(1.5f);
-    for (int i = 0; i < 16; i++) eyeModelview[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-    lensFlareCount = 0;
   }
 };
 
 TEST_F(LensFlares, AcceptanceCases) {
   gRenderer->addLensFlare({0, 0, -1.5f}, 1.0f, 0.3f);   // centre, w = 1: alpha 1
-  ASSERT_EQ(lensFlareCount, 1);
-  EXPECT_FLOAT_EQ(lensFlares[0].alpha, 1.0f);
-  EXPECT_FLOAT_EQ(lensFlares[0].w, 1.0f);
+  ASSERT_EQ(RendererState::lensFlareCount, 1);
+  EXPECT_FLOAT_EQ(RendererState::lensFlares[0].alpha, 1.0f);
+  EXPECT_FLOAT_EQ(RendererState::lensFlares[0].w, 1.0f);
   gRenderer->addLensFlare({1.0f, 0, -1.5f}, 1.0f, 0.3f);   // x = 1 on the ellipse: alpha 0
   gRenderer->addLensFlare({0, 0, -1.49f}, 1.0f, 0.3f);     // w just below 1
   gRenderer->addLensFlare({0, 0, 3.0f}, 1.0f, 0.3f);       // behind the eye
   gRenderer->addLensFlare({0, 0, -320.0f}, 1.0f, 0.3f);    // alpha 1/213 below 0.005
   // The bound is the double 0.005: the float nearest it lies just below.
   gRenderer->addLensFlare({0, 0, -1.5f}, 0.005f, 0.3f);
-  EXPECT_EQ(lensFlareCount, 1);
+  EXPECT_EQ(RendererState::lensFlareCount, 1);
   gRenderer->addLensFlare({0, 0, -1.5f}, std::nextafter(0.005f, 1.0f), 0.3f);
-  ASSERT_EQ(lensFlareCount, 2);
-  EXPECT_GT(lensFlares[1].alpha, 0.005);
-  lensFlareCount = 1;
+  ASSERT_EQ(RendererState::lensFlareCount, 2);
+  EXPECT_GT(RendererState::lensFlares[1].alpha, 0.005);
+  RendererState::lensFlareCount = 1;
   gRenderer->addLensFlare({0, 0, -3.0f}, 4.0f, 0.3f);      // alpha 2, capped at 1
-  ASSERT_EQ(lensFlareCount, 2);
-  EXPECT_FLOAT_EQ(lensFlares[1].alpha, 1.0f);
+  ASSERT_EQ(RendererState::lensFlareCount, 2);
+  EXPECT_FLOAT_EQ(RendererState::lensFlares[1].alpha, 1.0f);
   for (int i = 0; i < 20; i++) gRenderer->addLensFlare({0, 0, -1.5f}, 1.0f, 0.3f);
-  EXPECT_EQ(lensFlareCount, kMaxLensFlares);
+  EXPECT_EQ(RendererState::lensFlareCount, kMaxLensFlares);
 }
 
 TEST_F(LensFlares, ElementCountFollowsAlpha) {
@@ -181,11 +185,11 @@ TEST_F(LensFlares, BrightnessSizeAndCutOffIgnoreTheFocalLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "focal " << c.focal << ", z " << c.p.z << ", x " << c.p.x);
     gRenderer->setFocalLength(c.focal);
-    lensFlareCount = 0;
+    RendererState::lensFlareCount = 0;
     gRenderer->addLensFlare(c.p, c.intensity, 0.3f);
-    ASSERT_EQ(lensFlareCount, c.kept ? 1 : 0);
+    ASSERT_EQ(RendererState::lensFlareCount, c.kept ? 1 : 0);
     if (!c.kept) continue;
-    const LensFlare& f = lensFlares[0];
+    const LensFlare& f = RendererState::lensFlares[0];
     EXPECT_FLOAT_EQ(f.w, c.w);
     EXPECT_NEAR(f.alpha, c.alpha, 1e-6);
     EXPECT_NEAR(f.size / f.w, 0.3f / c.w, 1e-6);  // element 0's half size
@@ -205,12 +209,12 @@ TEST_F(LensFlares, PositionMatchesTheProjectionAtEveryFocalLength) {
   for (f32 f : focals) {
     gRenderer->setFocalLength(f);
     for (const Vec3& p : points) {
-      lensFlareCount = 0;
+      RendererState::lensFlareCount = 0;
       gRenderer->addLensFlare(p, 1.0f, 0.3f);
-      ASSERT_EQ(lensFlareCount, 1) << f;
+      ASSERT_EQ(RendererState::lensFlareCount, 1) << f;
       const f32 ndcX = f * p.y / (p.z * W), ndcY = -f * p.x / (p.z * H);
-      EXPECT_NEAR(-lensFlares[0].y / W, ndcX, 1e-5) << f;
-      EXPECT_NEAR(lensFlares[0].x / H, ndcY, 1e-5) << f;
+      EXPECT_NEAR(-RendererState::lensFlares[0].y / W, ndcX, 1e-5) << f;
+      EXPECT_NEAR(RendererState::lensFlares[0].x / H, ndcY, 1e-5) << f;
     }
   }
 }

@@ -123,7 +123,7 @@ TEST_F(SceneTest, FrustumPlanesBoundWhatTheProjectionShows) {
     gRenderer->setupEye(0, 0, 0);
     GLfloat proj[16];
     glGetFloatv(GL_PROJECTION_MATRIX, proj);
-    const f32* mv = eyeModelview;
+    const f32* mv = RendererState::eyeModelview;
 
     int inside = 0, mismatch = 0;
     for (int i = -12; i <= 12; i++)

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "city/sway.h"
 #include "effects/effects.h"
 #include "engine/actor.h"
 #include "engine/collision.h"
@@ -88,6 +89,9 @@ public:
     PlayerGlobals::resetToStart();
     Platform::resetToStart();
     GlEntryPoints::resetToStart();
+    RendererState::resetToStart();
+    SpriteState::resetToStart();
+    TreeChances::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable;
     Platform::renderTargetSupported = 0;
     delete gRenderer;

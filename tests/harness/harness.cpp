@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "city/sway.h"
+#include "effects/effect_node.h"
 #include "engine/config_store.h"
 #include "engine/globals.h"
+#include "engine/gfx/renderer.h"
 #include "engine/png.h"
+#include "menus/menu_state.h"
+#include "missions/mission2.h"
 #include "platform/scripted/scripted.h"
 #include "player/player_globals.h"
 #include "run/framestep.h"
@@ -14,12 +19,22 @@
 #include "ui/app.h"
 #include "ui/screens.h"
 
-Harness::Harness(const HarnessOptions& options) : width_(options.width), height_(options.height) {
-  // Every global block at its start, so no test depends on the ones before.
+void resetGlobalBlocks() {
   GameGlobals::resetToStart();
   PlayerGlobals::resetToStart();
   ScreenSwitcher::resetToStart();
-  resetProgramState();
+  resetProgramState();  // ShellState, Platform, GlEntryPoints
+  RendererState::resetToStart();
+  SpriteState::resetToStart();
+  TreeChances::resetToStart();
+  CrtRandom::resetToStart();
+  MenuState::resetToStart();
+  MissionRun::resetToStart();
+}
+
+Harness::Harness(const HarnessOptions& options) : width_(options.width), height_(options.height) {
+  // Every global block at its start, so no test depends on the ones before.
+  resetGlobalBlocks();
   scriptedClearRecords();
   // The program's start: the settings are read before the window exists.
   loadStartupConfig();

@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+// Every global block of the game back at its start, as a fresh process has
+// them. Harness does it first; picture tests that start the program window
+// themselves call it before.
+void resetGlobalBlocks();
+
 struct HarnessOptions {
   i32 width = 900;  // client size of the window
   i32 height = 600;

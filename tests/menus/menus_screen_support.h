@@ -9,6 +9,7 @@
 
 #include "engine/input.h"
 #include "engine/sound/sound.h"
+#include "menus/menu_state.h"
 #include "ui/app.h"
 #include "tests/ui/ui_fixture.h"
 #include "platform/platform_audio.h"
@@ -17,6 +18,7 @@ class ScreenTest : public MenusTest {
 protected:
   void SetUp() override {
     MenusTest::SetUp();
+    MenuState::resetToStart();
     if (!gSound) gSound = new Sound(platformAudio());
     if (!gInput) gInput = new InputState;
     GameGlobals::screenWidth = 900;

@@ -15,7 +15,7 @@ constexpr u8 B = BookRowCode::Blank, L = BookRowCode::Locked, T = BookRowCode::B
 
 std::vector<std::string> bookLines() {
   std::vector<std::string> lines;
-  std::string s(bookText);
+  std::string s(MenuState::bookText);
   size_t from = 0;
   for (;;) {
     const size_t nl = s.find('\n', from);
@@ -101,7 +101,7 @@ TEST_F(BookTest, RowTextsCarryTheirStatusIcons) {
   lines = bookLines();
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[6], "\x07" "BACK TO TITLE" "\x06");
-  EXPECT_LE(std::strlen(bookText), 168u);
+  EXPECT_LE(std::strlen(MenuState::bookText), 168u);
 }
 
 TEST_F(BookTest, CheatModeShowsEveryMissionFinished) {
@@ -110,7 +110,7 @@ TEST_F(BookTest, CheatModeShowsEveryMissionFinished) {
   for (i32 first = 0; first <= kBookLastTopRow; ++first) {
     buildBookRows(book, first);
     for (u8 code : book->rowCodes) EXPECT_NE(code, BookRowCode::Locked) << "top row " << first;
-    EXPECT_EQ(std::strstr(bookText, "\x08#"), nullptr);
+    EXPECT_EQ(std::strstr(MenuState::bookText, "\x08#"), nullptr);
   }
   toggleCheatMode();
 }

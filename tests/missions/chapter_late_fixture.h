@@ -217,6 +217,7 @@ protected:
   Mission* made = nullptr;
 
   void SetUp() override {
+    MissionRun::resetToStart();
     // The real units behind the city's table.
     registerForces();
     registerContainers();

@@ -99,7 +99,7 @@ protected:
 
   void SetUp() override {
     EffectsTest::SetUp();
-    GameGlobals::markers = nullptr;
+    MissionRun::resetToStart();
     GameGlobals::difficulty = 1;
     GameGlobals::governor = &governor;
     // The first stream window lies off the city: nothing is built, so every

@@ -38,10 +38,8 @@ class TowerAnchors : public ::testing::Test {
 protected:
   CityWorld city;
   void SetUp() override {
+    GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::markers = nullptr;
     registerForces();
   }
   void TearDown() override {

@@ -250,6 +250,7 @@ protected:
   CityWorld city;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
     CityWorld::ensureWorld();
     spawnTableUseStandIns();
     city.create();

@@ -56,10 +56,8 @@ protected:
   Node* world = nullptr;
 
   void SetUp() override {
+    GameGlobals::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable();
-    GameGlobals::actors = nullptr;
-    GameGlobals::actorCursor = nullptr;
-    GameGlobals::markers = nullptr;
     spawnTableUseStandIns();
     world = poolNew<Node>();
     GameGlobals::worldRoot = world;

@@ -88,6 +88,7 @@ protected:
   RecordingEscape* mission = nullptr;
 
   void SetUp() override {
+    MissionRun::resetToStart();
     spawnTableUseStandIns();
     arenaMission = GameGlobals::mission;
     GameGlobals::governor = &governor;

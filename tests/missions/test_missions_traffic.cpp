@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "city/area.h"
 #include "city/road.h"
@@ -90,6 +93,7 @@ class StreetTraffic : public ::testing::Test {
   Xing* to = nullptr;
 
   void SetUp() override {
+    MissionRun::resetToStart();
     saved = GameGlobals::mission;
     from = poolNew<Xing>(12, -4, 1u);
     to = poolNew<Xing>(76, -4, 1u);
@@ -161,7 +165,7 @@ TEST_F(StreetTraffic, PassesChancesArmedPoliceTanksAndOneAircraftOfEachKindAtATi
       // Streets laid at scattered times: one after another, the count alone
       // moves the first draw's top bits only a little.
       GameGlobals::tick = 5000u + 7919u * (u32)i;
-      const u32 n = passesOf(road, populateRoadCounter());
+      const u32 n = passesOf(road, MissionRun::roadCounter);
       m->populateRoad(road);
       const Street s = countTraffic(road);
       // A car on every pass, and at most one of each other kind.
@@ -234,6 +238,43 @@ TEST_F(StreetTraffic, PassesChancesArmedPoliceTanksAndOneAircraftOfEachKindAtATi
     }
     a->destroy();
   }
+}
+
+// What a street holds, in order: each vehicle's class and where it stands.
+std::vector<std::string> trafficOf(const Road* road) {
+  std::vector<std::string> out;
+  for (Node* n = road->firstChild; n; n = n->nextSibling)
+    out.push_back(std::string(typeid(*n).name()) + " " + std::to_string(n->placement.x) + " " +
+                  std::to_string(n->placement.z));
+  return out;
+}
+
+// The count of streets laid runs on for the whole game, so the same street
+// laid again at the same tick gets other traffic; only putting the count
+// back (as tests do) lays the first traffic again.
+TEST_F(StreetTraffic, TheStreetCountRunsOnUntilPutBack) {
+  GameGlobals::missionIndex = 31;
+  GameGlobals::difficulty = 1;
+  Mission2* m = poolNew<Mission2>();
+  Area* a = area(0);
+  Road* road = street(a, 640);
+  auto lay = [&] {
+    GameGlobals::tick = 5000;
+    m->populateRoad(road);
+    std::vector<std::string> t = trafficOf(road);
+    while (road->firstChild) road->firstChild->release();
+    for (Node* layer : {GameGlobals::unitsLayer, GameGlobals::debrisLayer})
+      while (layer->firstChild) layer->firstChild->release();
+    m->aliveX = m->aliveY = m->aliveZ = 0;
+    return t;
+  };
+  const std::vector<std::string> first = lay();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(MissionRun::roadCounter, 2u);
+  EXPECT_NE(lay(), first);
+  MissionRun::resetToStart();
+  EXPECT_EQ(lay(), first);
+  a->destroy();
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 CityPicture drawFrame(Chopper* c) {
   ++GameGlobals::frame;
   glEnable(GL_TEXTURE_2D);
-  shadowBakeTick = GameGlobals::tick - 2;
+  RendererState::shadowBakeTick = GameGlobals::tick - 2;
   gRenderer->renderShadowMap(c);
   gRenderer->renderFrame();
   glDisable(GL_TEXTURE_2D);
@@ -54,6 +54,7 @@ Difference compare(const CityPicture& with, const CityPicture& without) {
 class ChopperShotTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    resetGlobalBlocks();
     scriptedSetClientSize(900, 600);
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();

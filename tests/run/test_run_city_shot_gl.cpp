@@ -17,6 +17,7 @@ namespace {
 class CityShotTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    resetGlobalBlocks();
     scriptedSetClientSize(900, 600);
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();

@@ -38,6 +38,7 @@ int glowPixels(const CityPicture& pic) {
 class CityTowersShot : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    resetGlobalBlocks();
     scriptedSetClientSize(900, 600);
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();

@@ -18,6 +18,7 @@ namespace {
 class ConfigStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    GameGlobals::resetToStart();
     const char* base = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(base, nullptr);
     root = std::string(base) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -27,16 +28,9 @@ class ConfigStoreTest : public ::testing::Test {
     savedHome = base;
     setenv("XDG_DATA_HOME", root.c_str(), 1);
     folder = root + "/Drellmosky/QuorvelDantz";
-    cheat = GameGlobals::cheatMode;
-    config = GameGlobals::config;
-    backup = GameGlobals::configBackup;
-    GameGlobals::cheatMode = 0;
   }
   void TearDown() override {
     setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-    GameGlobals::cheatMode = cheat;
-    GameGlobals::config = config;
-    GameGlobals::configBackup = backup;
   }
   void writeStored(const std::vector<u8>& bytes) {
     std::string cmd = "mkdir -p '" + folder + "'";
@@ -59,8 +53,6 @@ class ConfigStoreTest : public ::testing::Test {
   void unblockFolder() { std::remove((root + "/Drellmosky").c_str()); }
 
   std::string root, folder, savedHome;
-  u8 cheat;
-  Config config, backup;
 };
 
 std::vector<u8> pattern(size_t n) {

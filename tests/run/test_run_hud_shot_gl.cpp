@@ -277,6 +277,7 @@ public:
 class HudShotTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    resetGlobalBlocks();
     scriptedSetClientSize(600, 900);
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();

@@ -70,6 +70,7 @@ bool parked(Car* c) { return dynamic_cast<MovingCar*>(c) == nullptr; }
 class SleepWakeFlight : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    resetGlobalBlocks();
     scriptedSetClientSize(900, 600);
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();

@@ -16,6 +16,7 @@
 #include "platform/scripted/scripted.h"
 #include "rules/mission.h"
 #include "run/program.h"
+#include "tests/harness/harness.h"
 
 // $QD_TEST_OUTPUT/name.png, or name.png here.
 inline std::string outputPath(const std::string& name) {
@@ -42,6 +43,7 @@ class MissionWindowTest : public ::testing::Test {
   Mission* kept = nullptr;
 
   static void SetUpTestSuite() {
+    resetGlobalBlocks();
     scriptedSetClientSize(900, 600);
     ASSERT_TRUE(createGLWindow());
     platformMakeCurrent();

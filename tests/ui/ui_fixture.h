@@ -59,6 +59,8 @@ protected:
     Platform::resetToStart();
     GlEntryPoints::resetToStart();
     ScreenSwitcher::resetToStart();
+    RendererState::resetToStart();
+    CrtRandom::resetToStart();
     if (!gPoolTable) gPoolTable = new PoolTable;
     // A fresh renderer per test: it owns the fade and makes the scene roots.
     Platform::renderTargetSupported = 0;  // no GL context here

@@ -164,7 +164,7 @@ TEST_F(WeaponScreens, MineCountdown) {
   GLint view[4];
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  glLoadMatrixf(eyeModelview);
+  glLoadMatrixf(RendererState::eyeModelview);
   const Placement facing{m->placement.x, m->placement.y, m->placement.z, gRenderer->baseAngles[0] - 90.0f,
                          gRenderer->baseAngles[1], gRenderer->baseAngles[2]};
   multPlacementMatrix(&facing);
