@@ -48,7 +48,11 @@ void removeProjectile(Node* node, Actor* actor) {
 }
 
 void attachEffect(Node* layer, Node* effect) {
-  if (effect) Node::addChild(layer, effect, false, -1, true);
+  if (!effect) return;
+  if (layer)
+    Node::addChild(layer, effect, false, -1, true);
+  else
+    effect->release();
 }
 
 void sendImpact(Node* sender, const CollisionHit* hit, const Vec3* velocity, f32 impulse, f32 damage,
@@ -63,6 +67,15 @@ void sendImpact(Node* sender, const CollisionHit* hit, const Vec3* velocity, f32
   m.source = source;
   hit->node->receive(&m);
 }
+
+const ExploSpec kBlastFlashes[6] = {
+    {75, 0.02f, 0.4f, TextureId::Starburst}, {40, 0.03f, 0.5f, TextureId::Starburst},
+    {15, 0.055f, 0.8f, TextureId::Fire},     {16, 0.07f, 0.7f, TextureId::Fire},
+    {22, 0.06f, 0.8f, TextureId::Sparks},    {16, 0.07f, 0.65f, TextureId::Sparks}};
+const ExploSpec kCrashFlashes[6] = {
+    {75, 0.02f, 0.4f, TextureId::Starburst}, {40, 0.03f, 0.5f, TextureId::Starburst},
+    {15, 0.055f, 0.8f, TextureId::Fire},     {16, 0.07f, 0.7f, TextureId::Fire},
+    {44, 0.06f, 0.8f, TextureId::Sparks},    {32, 0.07f, 0.65f, TextureId::Sparks}};
 
 void sixExplos(const Vec3* position, const ExploSpec (&specs)[6], RandomState* r) {
   const Vec3 still{0.0f, 0.0f, 0.0f};

@@ -5,6 +5,7 @@
 #include "base/math.h"
 #include "engine/actor.h"
 #include "engine/collision.h"
+#include "engine/gfx/texture.h"
 #include "engine/node.h"
 
 // The hit-pending flag and the copy of the nearest hit. The callback never
@@ -54,7 +55,8 @@ inline int pieceCount(f64 x) {
 void removeProjectile(Node* node, Actor* actor);
 
 // Attaches a fresh effect under a layer (no growth, fresh id, children
-// updated); a null effect (no memory) is skipped.
+// updated); a null effect (no memory) is skipped, and one with no layer to
+// go under (a world without effects) is released.
 void attachEffect(Node* layer, Node* effect);
 
 // A message of impact from a projectile to the node it hit.
@@ -64,8 +66,15 @@ void sendImpact(Node* sender, const CollisionHit* hit, const Vec3* velocity, f32
 // The sprite sizes of an explosion's six flashes, fire and sparks.
 struct ExploSpec {
   f32 size, grow, life;
-  u32 texture;
+  TextureId texture;
 };
+// The flashes of an ordinary blast (a missile, a ground unit or emplacement,
+// a container) and of an aircraft's crash, whose sparks are larger. Blasts
+// of other strengths keep their own tables.
+extern const ExploSpec kBlastFlashes[6];
+extern const ExploSpec kCrashFlashes[6];
+// Six still Explo sprites at the position, in the table's order, each with
+// the next output as its seed, under GameGlobals::effectsLayer.
 void sixExplos(const Vec3* position, const ExploSpec (&specs)[6], RandomState* r);
 
 // The splash of a heavy projectile in water: a ring and rising plumes

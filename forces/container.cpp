@@ -200,9 +200,7 @@ void explodeDestroyable(const DestroyableBurst* b) {
     const Vec3 fp{p1.x + 0.5f * v.x, p1.y + 0.5f * v.y, p1.z + 0.5f * v.z};
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(randNext(r), &fp, life, size, heat));
   }
-  static const ExploSpec kExplos[6] = {{75, 0.02f, 0.4f, 45}, {40, 0.03f, 0.5f, 45}, {15, 0.055f, 0.8f, 46},
-                                       {16, 0.07f, 0.7f, 46}, {22, 0.06f, 0.8f, 50}, {16, 0.07f, 0.65f, 50}};
-  sixExplos(&p1, kExplos, r);
+  sixExplos(&p1, kBlastFlashes, r);
   DelayedMessageBlast::create(static_cast<f32>(0.1 + 0.1 * randUnit(r)), &p1, 10.0f, 5.0f, 1.25f);
   if (b->powerUpKind != -1) {
     Placement p;

@@ -87,8 +87,11 @@ void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glas
     const f32 life = (f32)(1 + randUnit(r)), size = (f32)(2 + 3 * randUnit(r)), heat = (f32)(0.5 + randUnit(r));
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(s, &at, life, size, heat));
   }
-  static const ExploSpec kFlashes[6] = {{112.5f, 0.02f, 0.4f, 45}, {60, 0.03f, 0.5f, 45}, {22.5f, 0.055f, 0.8f, 46},
-                                        {24, 0.07f, 0.7f, 46},     {33, 0.06f, 0.8f, 50}, {24, 0.07f, 0.65f, 50}};
+  // An ordinary blast at one and a half times the size.
+  static const ExploSpec kFlashes[6] = {
+      {112.5f, 0.02f, 0.4f, TextureId::Starburst}, {60, 0.03f, 0.5f, TextureId::Starburst},
+      {22.5f, 0.055f, 0.8f, TextureId::Fire},      {24, 0.07f, 0.7f, TextureId::Fire},
+      {33, 0.06f, 0.8f, TextureId::Sparks},        {24, 0.07f, 0.65f, TextureId::Sparks}};
   sixExplos(position, kFlashes, r);
   DelayedMessageBlast::create(0.3f, position, 50.0f, 20.0f, 25.0f);
   removeProjectile(self, self);

@@ -133,8 +133,12 @@ void Mine::detonate(Mine* self, const Vec3* position, const Vec3* direction) {
     const f32 life = (f32)(0.5 + randUnit(r)), size = (f32)(0.5 + randUnit(r)), heat = (f32)(0.5 + randUnit(r));
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(s, &at, life, size, heat));
   }
-  static const ExploSpec kFlashes[6] = {{112.5f, 0.02f, 0.4f, 45}, {60, 0.03f, 0.5f, 45}, {22.5f, 0.055f, 0.8f, 46},
-                                        {24, 0.07f, 0.7f, 46},     {55, 0.06f, 0.8f, 50}, {40, 0.07f, 0.65f, 50}};
+  // An aircraft's crash at one and a half times the size, its sparks at
+  // one and a quarter.
+  static const ExploSpec kFlashes[6] = {
+      {112.5f, 0.02f, 0.4f, TextureId::Starburst}, {60, 0.03f, 0.5f, TextureId::Starburst},
+      {22.5f, 0.055f, 0.8f, TextureId::Fire},      {24, 0.07f, 0.7f, TextureId::Fire},
+      {55, 0.06f, 0.8f, TextureId::Sparks},        {40, 0.07f, 0.65f, TextureId::Sparks}};
   sixExplos(position, kFlashes, r);
   DelayedMessageBlast::create(0.2f, position, 50.0f, 30.0f, 40.0f);
   removeProjectile(self, self);

@@ -160,9 +160,7 @@ void Missile::explode(Missile* self, const Vec3* position, const Vec3* normal, u
     const f32 life = (f32)(0.5 + randUnit(&r)), size = (f32)(0.5 + randUnit(&r)), heat = (f32)(0.5 + randUnit(&r));
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(seed, &at, life, size, heat));
   }
-  static const ExploSpec kFlashes[6] = {{75, 0.02f, 0.4f, 45}, {40, 0.03f, 0.5f, 45}, {15, 0.055f, 0.8f, 46},
-                                        {16, 0.07f, 0.7f, 46}, {22, 0.06f, 0.8f, 50}, {16, 0.07f, 0.65f, 50}};
-  sixExplos(position, kFlashes, &r);
+  sixExplos(position, kBlastFlashes, &r);
   DelayedMessageBlast::create(0.2f, position, 30.0f, 15.0f, 8.0f);
   if (self->proxy) Node::notifyAndRelease(self->proxy);
   removeProjectile(self, self);

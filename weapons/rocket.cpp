@@ -109,8 +109,11 @@ void Rocket::explode(Rocket* self, const Vec3* position, const Vec3* normal, u8 
     const f32 life = (f32)(0.5 + randUnit(r)), size = (f32)(0.5 + randUnit(r)), heat = (f32)(0.5 + randUnit(r));
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(s, &at, life, size, heat));
   }
-  static const ExploSpec kFlashes[6] = {{75, 0.02f, 0.4f, 45},    {40, 0.03f, 0.5f, 45}, {11.25f, 0.055f, 0.8f, 46},
-                                        {12, 0.07f, 0.7f, 46},    {16.5f, 0.06f, 0.8f, 50}, {12, 0.07f, 0.65f, 50}};
+  // An ordinary blast with the fire and sparks at three quarters.
+  static const ExploSpec kFlashes[6] = {
+      {75, 0.02f, 0.4f, TextureId::Starburst}, {40, 0.03f, 0.5f, TextureId::Starburst},
+      {11.25f, 0.055f, 0.8f, TextureId::Fire}, {12, 0.07f, 0.7f, TextureId::Fire},
+      {16.5f, 0.06f, 0.8f, TextureId::Sparks}, {12, 0.07f, 0.65f, TextureId::Sparks}};
   sixExplos(position, kFlashes, r);
   DelayedMessageBlast::create(0.15f, position, 20.0f, 10.0f, 5.0f);
   removeProjectile(self, self);
