@@ -9,6 +9,7 @@
 #include "engine/mesh_data.h"
 #include "engine/message.h"
 #include "engine/sound/sound.h"
+#include "forces/hit_points.h"
 #include "rules/mission.h"
 
 namespace {
@@ -35,7 +36,7 @@ Bogey::Bogey(RandomState s, const Placement* p) : Node() {
   leash = static_cast<f32>(400.0 + 400.0 * unit(&seed));
   powerUpKind = static_cast<i8>(GameGlobals::mission ? GameGlobals::mission->pickPowerUp(&seed.seed) : -1);
   armour = 0.5f;
-  hitPoints = maxHitPoints = static_cast<f32>((GameGlobals::skillFactor + 1.0) * 0.5 * 20.0);
+  hitPoints = maxHitPoints = scaledHitPoints(20.0);
   placement = *p;
   anchor = Vec3{p->x, p->y, p->z};
   passFlags |= PassFlag::Collide;

@@ -13,6 +13,7 @@
 #include "engine/message.h"
 #include "engine/sound/sound.h"
 #include "forces/car_wreck.h"
+#include "forces/hit_points.h"
 #include "rules/mission.h"
 #include "rules/spawn_table.h"
 
@@ -59,7 +60,7 @@ Container::Container(RandomState s, i32 c, const Placement* p) : Node(p) {
   seed = s;
   armour = 0.8f;
   powerUpKind = static_cast<i8>(GameGlobals::mission ? GameGlobals::mission->pickPowerUp(&seed.seed) : -1);
-  hitPoints = maxHitPoints = static_cast<f32>((static_cast<double>(GameGlobals::skillFactor) + 1.0) / 2.0 * 18.0);
+  hitPoints = maxHitPoints = scaledHitPoints(18.0);
   enableCollide();
   colour = static_cast<u8>(c < 0 ? (randNext(&seed) & 7u) : static_cast<u32>(c) & 7u);
   persistent = 0;

@@ -51,10 +51,6 @@ void attachUnder(Node* layer, Node* n, int index) {
 
 Node* (*makeCarWreck)(const CarWreckSpec* spec) = carWreck;
 
-f32 scaledHitPoints(f32 base) {
-  return (f32)(((double)GameGlobals::skillFactor + 1.0) * 0.5 * (double)base);
-}
-
 VehicleLook vehicleLook(VehicleType type) {
   MeshId model = MeshId::SmallCar;
   u32 texture = 34;
