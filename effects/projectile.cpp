@@ -2,8 +2,11 @@
 
 #include "effects/decals.h"
 #include "effects/effects.h"
+#include "effects/fireball.h"
 #include "effects/fireball_trail.h"
+#include "effects/lens_flare_flash.h"
 #include "effects/smoke.h"
+#include "engine/delayed.h"
 #include "engine/globals.h"
 #include "engine/message.h"
 #include "engine/sound/sound.h"
@@ -96,6 +99,47 @@ void waterPlumes(const Vec3* position, f32 dropAlpha, f32 dropLife, f32 firstSiz
     attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(r), &v, position, firstSize + kPlumes[i].sizeAdd,
                                                            kPlumes[i].grow, 2.0f, 77u, kPlumes[i].rise));
   }
+}
+
+void surfaceBurst(const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter, u8 water, f32 floorY,
+                  const SurfaceBurst& s, RandomState* r) {
+  const f64 density = GameGlobals::effectDensity;
+  if (glass) {
+    sound3D(SoundId::GlassBreak, position, s.volume, 1.0f);
+    throwGlass(position, normal, 0.25f, pieceCount(s.glassShards * density), floorY, r);
+  }
+  if (metal) sound3D(SoundId::MetalHit, position, s.volume, 1.0f);
+  if (splinter) sound3D(SoundId::DebrisHit, position, s.volume, 1.0f);
+  if (water) {
+    sound3D(SoundId::Splash, position, s.volume, 1.0f);
+    waterPlumes(position, s.dropAlpha, s.dropLife, s.plumeSize, s.plumes, r);
+  } else {
+    throwDebris(position, normal, 0.25f, pieceCount(s.debrisPieces * density), r);
+  }
+}
+
+void fireballsAround(const Vec3* position, int count, RandomState* r) {
+  for (int i = 0; i < count; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    const Vec3 at{(f32)(position->x + 0.5 * v.x), (f32)(position->y + 0.5 * v.y), (f32)(position->z + 0.5 * v.z)};
+    const u32 seed = randNext(r);
+    const f32 life = (f32)(0.5 + randUnit(r)), size = (f32)(0.5 + randUnit(r)), heat = (f32)(0.5 + randUnit(r));
+    attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(seed, &at, life, size, heat));
+  }
+}
+
+void shellBlast(const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter, u8 water, f32 floorY,
+                const ShellBlast& b, RandomState* r) {
+  surfaceBurst(position, normal, glass, metal, splinter, water, floorY, b.surface, r);
+  attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
+  for (int i = 0; i < b.smokePuffs; i++)
+    attachEffect(GameGlobals::effectsLayer,
+                 poolNew<Smoke>(position, randNext(r), b.smokeColour[0], b.smokeColour[1], b.smokeColour[2]));
+  throwFireballTrails(position, normal, b.trails, 1.0f, -0.0007f, b.trailLife, b.trailLifeSpread, r);
+  fireballsAround(position, b.fireballs, r);
+  sixExplos(position, *b.flashes, r);
+  DelayedMessageBlast::create(b.delaySeconds, position, b.radius, b.force, b.damage);
 }
 
 void throwGlass(const Vec3* position, const Vec3* normal, f32 dirScale, int count, f32 floorY, RandomState* r) {

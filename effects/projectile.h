@@ -81,6 +81,39 @@ void sixExplos(const Vec3* position, const ExploSpec (&specs)[6], RandomState* r
 // (sizes of the first plume; the others grow by 2 and 4).
 void waterPlumes(const Vec3* position, f32 dropAlpha, f32 dropLife, f32 firstSize, int plumes, RandomState* r);
 
+// The share of a shell's blast that depends on the surface it hit: glass
+// breaks into shards, metal and splinters sound, water splashes in plumes
+// and anything else throws debris. Counts are per unit of effect density.
+struct SurfaceBurst {
+  f32 volume;
+  f64 glassShards;
+  f32 dropAlpha, dropLife, plumeSize;
+  int plumes;
+  f64 debrisPieces;
+};
+void surfaceBurst(const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter, u8 water, f32 floorY,
+                  const SurfaceBurst& s, RandomState* r);
+
+// Fireballs within half a unit of the position, each drawing its place,
+// then its seed, life, size and heat (0.5 + a unit draw each).
+void fireballsAround(const Vec3* position, int count, RandomState* r);
+
+// The blast of a missile or a rocket after its own sounds, in this order:
+// the surface's share, a flash, smoke puffs, burning trails along the
+// normal, fireballs, the six flashes and the delayed blast message.
+struct ShellBlast {
+  SurfaceBurst surface;
+  int smokePuffs;
+  f32 smokeColour[3];
+  int trails;
+  f64 trailLife, trailLifeSpread;
+  int fireballs;
+  const ExploSpec (*flashes)[6];
+  f32 delaySeconds, radius, force, damage;
+};
+void shellBlast(const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter, u8 water, f32 floorY,
+                const ShellBlast& b, RandomState* r);
+
 // Shards and pieces thrown from a hit position.
 void throwGlass(const Vec3* position, const Vec3* normal, f32 dirScale, int count, f32 floorY, RandomState* r);
 void throwDebris(const Vec3* position, const Vec3* normal, f32 dirScale, int count, RandomState* r);

@@ -63,19 +63,8 @@ void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glas
                poolNew<ScaleTransparentMesh>(&above, ring, 81u, 1.0f, 80.0f, 0.1f, 0.4f, 0.8f, 0.5f, 0.6f, 0.7f));
   attachEffect(GameGlobals::effectsLayer,
                poolNew<ScaleTransparentMesh>(&above, ring, 81u, 1.0f, 60.0f, 0.1f, 0.4f, 0.6f, 0.7f, 0.6f, 0.5f));
-  const f64 density = GameGlobals::effectDensity;
-  if (glass) {
-    sound3D(SoundId::GlassBreak, position, 1.0f, 1.0f);
-    throwGlass(position, normal, 0.25f, pieceCount(15 * density), floorY, r);
-  }
-  if (metal) sound3D(SoundId::MetalHit, position, 1.0f, 1.0f);
-  if (splinter) sound3D(SoundId::DebrisHit, position, 1.0f, 1.0f);
-  if (water) {
-    sound3D(SoundId::Splash, position, 1.0f, 1.0f);
-    waterPlumes(position, 1.5f, 1.0f, 10.0f, 3, r);
-  } else {
-    throwDebris(position, normal, 0.25f, pieceCount(10 * density), r);
-  }
+  static const SurfaceBurst kSurface = {1.0f, 15, 1.5f, 1.0f, 10.0f, 3, 10};
+  surfaceBurst(position, normal, glass, metal, splinter, water, floorY, kSurface, r);
   attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
   blastSmoke(position, 6, 0.3f, 0.3f, 0.3f, r);
   throwFireballTrails(position, normal, 10, 1.2f, -0.001f, 0.6, 0.2, r);
