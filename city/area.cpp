@@ -133,7 +133,7 @@ void Area::expand(const CellRect* oldWindow, const CellRect* newWindow) {
   const i64 N = (i64)w * h;
 
   u32 s1 = nextSeed(seed), s2 = nextSeed(s1);
-  u32 childSeed[2] = {(s1 >> 16) & 0x7fffu, (s2 >> 16) & 0x7fffu};
+  u32 childSeed[2] = {seedOutput(s1), seedOutput(s2)};
   u32 childFlags[2] = {flags, flags};
   bool street = true;
   u32 type = areaTypeOf(rect, flags);
@@ -148,7 +148,7 @@ void Area::expand(const CellRect* oldWindow, const CellRect* newWindow) {
   u32 s4 = nextSeed(s3);
   // The split's axis and offset: steps 8 and 9 use whatever the rule leaves
   // here, so a rule that moves the cut also moves its street.
-  i32 c = lo + (i32)(((i64)((s4 >> 16) & 0x7fffu) * (hi - lo + 1)) / 32768);
+  i32 c = lo + (i32)(((i64)seedOutput(s4) * (hi - lo + 1)) / 32768);
   CellRect r[2];
   cutRects(rect, acrossX, c, r);
   RandomState g{s4};

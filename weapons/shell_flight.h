@@ -20,7 +20,7 @@ void puffShellSmoke(RandomState* seed, const Vec3& now, f32 size);
 // flight sound's loop stops.
 void endSmokingFlight(Line3D** trail, const Node* shell);
 
-// The body turned to face along v, in the props texture.
+// The body, turned to face along its motion, in the props texture.
 void drawShellBody(Node* shell, const Vec3* along, MeshId model);
 
 // The exhaust flame: a quad of the given scale trailing behind the body,
