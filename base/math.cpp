@@ -5,7 +5,7 @@
 
 // ---------------------------------------------------------------- random
 
-u32 randNext(RandomState* r) { return (randStepSeed(r) >> 16) & 0x7fffu; }
+u32 randNext(RandomState* r) { return seedOutput(randStepSeed(r)); }
 
 void randNextTo(u32* out, RandomState* r) { *out = randNext(r); }
 

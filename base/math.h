@@ -82,9 +82,12 @@ struct Frustum {
 constexpr f64 kDegToRad = 0.01745329;
 
 // --- Random draws: seed = seed * 214013 + 2531011, output bits 16-30. ---
+// The step and the output alone, for rules that carry a bare seed.
+constexpr u32 nextSeed(u32 seed) { return seed * 214013u + 2531011u; }
+constexpr u32 seedOutput(u32 seed) { return (seed >> 16) & 0x7fffu; }
 // Advances the seed and returns the new seed (for chances read from its bits).
 inline u32 randStepSeed(RandomState* r) {
-  r->seed = r->seed * 214013u + 2531011u;
+  r->seed = nextSeed(r->seed);
   return r->seed;
 }
 u32 randNext(RandomState* r);

@@ -95,8 +95,6 @@ void Area::buildBlockFrame(RandomState* s, i32* w, i32* h, f32 streetWidth, u8 s
 
 // ---- expansion ----
 
-static u32 stepSeed(u32 s) { return s * 214013u + 2531011u; }
-
 // Child 0's cut side becomes an inner edge (code 3).
 static u32 innerCutSide(u32 f, bool acrossX) {
   return acrossX ? ((f & ~0x20u) | 0x18u) : ((f & ~0x100u) | 0xc0u);
@@ -134,23 +132,23 @@ void Area::expand(const CellRect* oldWindow, const CellRect* newWindow) {
   const i32 x = rect.x, z = rect.z, w = rect.w, h = rect.h;
   const i64 N = (i64)w * h;
 
-  u32 s1 = stepSeed(seed), s2 = stepSeed(s1);
-  u32 childSeed[2] = {(s1 >> 16) & 0x7fffu, (s2 >> 16) & 0x7fffu};
+  u32 s1 = nextSeed(seed), s2 = nextSeed(s1);
+  u32 childSeed[2] = {seedOutput(s1), seedOutput(s2)};
   u32 childFlags[2] = {flags, flags};
   bool street = true;
   u32 type = areaTypeOf(rect, flags);
 
-  u32 s3 = stepSeed(s2);
+  u32 s3 = nextSeed(s2);
   bool acrossX;
   if ((f64)w > 1.2 * (f64)h) acrossX = true;
   else if ((f64)h > 1.2 * (f64)w) acrossX = false;
   else acrossX = ((s3 >> 16) & 1u) == 0;
   i32 s = acrossX ? w : h;
   i32 lo = (i32)(0.4 * s + 0.5), hi = (i32)(0.6 * s);
-  u32 s4 = stepSeed(s3);
+  u32 s4 = nextSeed(s3);
   // The split's axis and offset: steps 8 and 9 use whatever the rule leaves
   // here, so a rule that moves the cut also moves its street.
-  i32 c = lo + (i32)(((i64)((s4 >> 16) & 0x7fffu) * (hi - lo + 1)) / 32768);
+  i32 c = lo + (i32)(((i64)seedOutput(s4) * (hi - lo + 1)) / 32768);
   CellRect r[2];
   cutRects(rect, acrossX, c, r);
   RandomState g{s4};

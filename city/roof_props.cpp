@@ -11,7 +11,7 @@ namespace {
 
 const Mesh* model(MeshId id) { return meshById(id); }
 
-u32 firstOutput(u32 seed) { return ((seed * 214013u + 2531011u) >> 16) & 0xffu; }
+u32 firstOutput(u32 seed) { return seedOutput(nextSeed(seed)) & 0xffu; }
 
 // Both fans take the shadow on the box and on the disc (the fan or the lid).
 void fanShadow(const Mat4* world, const Mesh* box) {

@@ -2,8 +2,11 @@
 
 #include "effects/decals.h"
 #include "effects/effects.h"
+#include "effects/fireball.h"
 #include "effects/fireball_trail.h"
+#include "effects/lens_flare_flash.h"
 #include "effects/smoke.h"
+#include "engine/delayed.h"
 #include "engine/globals.h"
 #include "engine/message.h"
 #include "engine/sound/sound.h"
@@ -48,7 +51,11 @@ void removeProjectile(Node* node, Actor* actor) {
 }
 
 void attachEffect(Node* layer, Node* effect) {
-  if (effect) Node::addChild(layer, effect, false, -1, true);
+  if (!effect) return;
+  if (layer)
+    Node::addChild(layer, effect, false, -1, true);
+  else
+    effect->release();
 }
 
 void sendImpact(Node* sender, const CollisionHit* hit, const Vec3* velocity, f32 impulse, f32 damage,
@@ -63,6 +70,15 @@ void sendImpact(Node* sender, const CollisionHit* hit, const Vec3* velocity, f32
   m.source = source;
   hit->node->receive(&m);
 }
+
+const ExploSpec kBlastFlashes[6] = {
+    {75, 0.02f, 0.4f, TextureId::Starburst}, {40, 0.03f, 0.5f, TextureId::Starburst},
+    {15, 0.055f, 0.8f, TextureId::Fire},     {16, 0.07f, 0.7f, TextureId::Fire},
+    {22, 0.06f, 0.8f, TextureId::Sparks},    {16, 0.07f, 0.65f, TextureId::Sparks}};
+const ExploSpec kCrashFlashes[6] = {
+    {75, 0.02f, 0.4f, TextureId::Starburst}, {40, 0.03f, 0.5f, TextureId::Starburst},
+    {15, 0.055f, 0.8f, TextureId::Fire},     {16, 0.07f, 0.7f, TextureId::Fire},
+    {44, 0.06f, 0.8f, TextureId::Sparks},    {32, 0.07f, 0.65f, TextureId::Sparks}};
 
 void sixExplos(const Vec3* position, const ExploSpec (&specs)[6], RandomState* r) {
   const Vec3 still{0.0f, 0.0f, 0.0f};
@@ -81,8 +97,49 @@ void waterPlumes(const Vec3* position, f32 dropAlpha, f32 dropLife, f32 firstSiz
   for (int i = 0; i < plumes && i < 3; i++) {
     const Vec3 v{0.0f, kPlumes[i].vy, 0.0f};
     attachEffect(GameGlobals::effectsLayer, poolNew<Explo>(randNext(r), &v, position, firstSize + kPlumes[i].sizeAdd,
-                                                           kPlumes[i].grow, 2.0f, 77u, kPlumes[i].rise));
+                                                           kPlumes[i].grow, 2.0f, TextureId::WaterSpray, kPlumes[i].rise));
   }
+}
+
+void surfaceBurst(const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter, u8 water, f32 floorY,
+                  const SurfaceBurst& s, RandomState* r) {
+  const f64 density = GameGlobals::effectDensity;
+  if (glass) {
+    sound3D(SoundId::GlassBreak, position, s.volume, 1.0f);
+    throwGlass(position, normal, 0.25f, pieceCount(s.glassShards * density), floorY, r);
+  }
+  if (metal) sound3D(SoundId::MetalHit, position, s.volume, 1.0f);
+  if (splinter) sound3D(SoundId::DebrisHit, position, s.volume, 1.0f);
+  if (water) {
+    sound3D(SoundId::Splash, position, s.volume, 1.0f);
+    waterPlumes(position, s.dropAlpha, s.dropLife, s.plumeSize, s.plumes, r);
+  } else {
+    throwDebris(position, normal, 0.25f, pieceCount(s.debrisPieces * density), r);
+  }
+}
+
+void fireballsAround(const Vec3* position, int count, RandomState* r) {
+  for (int i = 0; i < count; i++) {
+    Vec3 v;
+    randVector(&v, r);
+    const Vec3 at{(f32)(position->x + 0.5 * v.x), (f32)(position->y + 0.5 * v.y), (f32)(position->z + 0.5 * v.z)};
+    const u32 seed = randNext(r);
+    const f32 life = (f32)(0.5 + randUnit(r)), size = (f32)(0.5 + randUnit(r)), heat = (f32)(0.5 + randUnit(r));
+    attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(seed, &at, life, size, heat));
+  }
+}
+
+void shellBlast(const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter, u8 water, f32 floorY,
+                const ShellBlast& b, RandomState* r) {
+  surfaceBurst(position, normal, glass, metal, splinter, water, floorY, b.surface, r);
+  attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
+  for (int i = 0; i < b.smokePuffs; i++)
+    attachEffect(GameGlobals::effectsLayer,
+                 poolNew<Smoke>(position, randNext(r), b.smokeColour[0], b.smokeColour[1], b.smokeColour[2]));
+  throwFireballTrails(position, normal, b.trails, 1.0f, -0.0007f, b.trailLife, b.trailLifeSpread, r);
+  fireballsAround(position, b.fireballs, r);
+  sixExplos(position, *b.flashes, r);
+  DelayedMessageBlast::create(b.delaySeconds, position, b.radius, b.force, b.damage);
 }
 
 void throwGlass(const Vec3* position, const Vec3* normal, f32 dirScale, int count, f32 floorY, RandomState* r) {

@@ -5,6 +5,7 @@
 #include "base/math.h"
 #include "engine/actor.h"
 #include "engine/collision.h"
+#include "engine/gfx/texture.h"
 #include "engine/node.h"
 
 // The hit-pending flag and the copy of the nearest hit. The callback never
@@ -54,7 +55,8 @@ inline int pieceCount(f64 x) {
 void removeProjectile(Node* node, Actor* actor);
 
 // Attaches a fresh effect under a layer (no growth, fresh id, children
-// updated); a null effect (no memory) is skipped.
+// updated); a null effect (no memory) is skipped, and one with no layer to
+// go under (a world without effects) is released.
 void attachEffect(Node* layer, Node* effect);
 
 // A message of impact from a projectile to the node it hit.
@@ -64,13 +66,53 @@ void sendImpact(Node* sender, const CollisionHit* hit, const Vec3* velocity, f32
 // The sprite sizes of an explosion's six flashes, fire and sparks.
 struct ExploSpec {
   f32 size, grow, life;
-  u32 texture;
+  TextureId texture;
 };
+// The flashes of an ordinary blast (a missile, a ground unit or emplacement,
+// a container) and of an aircraft's crash, whose sparks are larger. Blasts
+// of other strengths keep their own tables.
+extern const ExploSpec kBlastFlashes[6];
+extern const ExploSpec kCrashFlashes[6];
+// Six still Explo sprites at the position, in the table's order, each with
+// the next output as its seed, under GameGlobals::effectsLayer.
 void sixExplos(const Vec3* position, const ExploSpec (&specs)[6], RandomState* r);
 
 // The splash of a heavy projectile in water: a ring and rising plumes
 // (sizes of the first plume; the others grow by 2 and 4).
 void waterPlumes(const Vec3* position, f32 dropAlpha, f32 dropLife, f32 firstSize, int plumes, RandomState* r);
+
+// The share of a shell's blast that depends on the surface it hit: glass
+// breaks into shards, metal and splinters sound, water splashes in plumes
+// and anything else throws debris. Counts are per unit of effect density.
+struct SurfaceBurst {
+  f32 volume;
+  f64 glassShards;
+  f32 dropAlpha, dropLife, plumeSize;
+  int plumes;
+  f64 debrisPieces;
+};
+void surfaceBurst(const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter, u8 water, f32 floorY,
+                  const SurfaceBurst& s, RandomState* r);
+
+// Fireballs within half a unit of the position, each drawing its place,
+// then its seed, life, size and heat (0.5 + a unit draw each).
+void fireballsAround(const Vec3* position, int count, RandomState* r);
+
+// The blast of a missile or a rocket after its own sounds, in this order:
+// the surface's share, a flash, smoke puffs, burning trails along the
+// normal, fireballs, the six flashes and the delayed blast message.
+struct ShellBlast {
+  SurfaceBurst surface;
+  int smokePuffs;
+  f32 smokeColour[3];
+  int trails;
+  f64 trailLife, trailLifeSpread;
+  int fireballs;
+  const ExploSpec (*flashes)[6];
+  f32 delaySeconds, radius, force, damage;
+};
+void shellBlast(const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter, u8 water, f32 floorY,
+                const ShellBlast& b, RandomState* r);
 
 // Shards and pieces thrown from a hit position.
 void throwGlass(const Vec3* position, const Vec3* normal, f32 dirScale, int count, f32 floorY, RandomState* r);

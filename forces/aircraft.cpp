@@ -9,6 +9,7 @@
 #include "engine/globals.h"
 #include "engine/mesh_data.h"
 #include "engine/sound/sound.h"
+#include "forces/hit_points.h"
 #include "weapons/weapons.h"
 
 static_assert(sizeof(F35) <= 2048, "F35 must fit the largest pool class");
@@ -17,8 +18,6 @@ static_assert(sizeof(Cayuse) <= 2048, "Cayuse must fit the largest pool class");
 
 namespace {
 
-
-f32 scaledHitPoints(f64 base) { return static_cast<f32>((GameGlobals::skillFactor + 1.0) / 2.0 * base); }
 
 // 1 in 4 / 1 in 16: the new seed's bits 16 and up are 0.
 bool oneIn4(RandomState* r) { return ((randStepSeed(r) >> 16) & 3u) == 0; }

@@ -9,6 +9,7 @@
 #include "engine/mesh_data.h"
 #include "engine/message.h"
 #include "engine/sound/sound.h"
+#include "forces/hit_points.h"
 #include "rules/mission.h"
 
 namespace {
@@ -35,7 +36,7 @@ Bogey::Bogey(RandomState s, const Placement* p) : Node() {
   leash = static_cast<f32>(400.0 + 400.0 * unit(&seed));
   powerUpKind = static_cast<i8>(GameGlobals::mission ? GameGlobals::mission->pickPowerUp(&seed.seed) : -1);
   armour = 0.5f;
-  hitPoints = maxHitPoints = static_cast<f32>((GameGlobals::skillFactor + 1.0) * 0.5 * 20.0);
+  hitPoints = maxHitPoints = scaledHitPoints(20.0);
   placement = *p;
   anchor = Vec3{p->x, p->y, p->z};
   passFlags |= PassFlag::Collide;
@@ -362,9 +363,7 @@ void Bogey::crash() {
     const Vec3 fat{static_cast<f32>(P.x + 8.0 * u5 - 4.0), P.y, static_cast<f32>(P.z + 8.0 * u4 - 4.0)};
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(randNext(&seed), &fat, life, size, heat));
   }
-  static const ExploSpec kExplos[6] = {{75, 0.02f, 0.4f, 45}, {40, 0.03f, 0.5f, 45}, {15, 0.055f, 0.8f, 46},
-                                       {16, 0.07f, 0.7f, 46}, {44, 0.06f, 0.8f, 50}, {32, 0.07f, 0.65f, 50}};
-  sixExplos(&P, kExplos, &seed);
+  sixExplos(&P, kCrashFlashes, &seed);
   DelayedMessageBlast::create(static_cast<f32>(0.1 + 0.1 * unit(&seed)), &P, 30.0f, 15.0f, 3.75f);
   if (powerUpKind != -1) {
     Placement pl;

@@ -199,9 +199,7 @@ void Cannon::explode() {
     const Vec3 at{p1.x + 0.5f * r.x, p1.y + 0.5f * r.y, p1.z + 0.5f * r.z};
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(randNext(&this->CannonState::seed), &at, life, size, heat));
   }
-  static const ExploSpec kExplos[6] = {{75, 0.02f, 0.4f, 45}, {40, 0.03f, 0.5f, 45}, {15, 0.055f, 0.8f, 46},
-                                       {16, 0.07f, 0.7f, 46}, {22, 0.06f, 0.8f, 50}, {16, 0.07f, 0.65f, 50}};
-  sixExplos(&p1, kExplos, &this->CannonState::seed);
+  sixExplos(&p1, kBlastFlashes, &this->CannonState::seed);
   DelayedMessageBlast::create(static_cast<f32>(0.1 + 0.1 * randUnit(&this->CannonState::seed)), &p1, 50.0f, 20.0f, 25.0f);
 }
 

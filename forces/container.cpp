@@ -13,6 +13,7 @@
 #include "engine/message.h"
 #include "engine/sound/sound.h"
 #include "forces/car_wreck.h"
+#include "forces/hit_points.h"
 #include "rules/mission.h"
 #include "rules/spawn_table.h"
 
@@ -58,7 +59,7 @@ Container::Container(RandomState s, i32 c, const Placement* p) : Node(p) {
   seed = s;
   armour = 0.8f;
   powerUpKind = static_cast<i8>(GameGlobals::mission ? GameGlobals::mission->pickPowerUp(&seed.seed) : -1);
-  hitPoints = maxHitPoints = static_cast<f32>((static_cast<double>(GameGlobals::skillFactor) + 1.0) / 2.0 * 18.0);
+  hitPoints = maxHitPoints = scaledHitPoints(18.0);
   enableCollide();
   colour = static_cast<u8>(c < 0 ? (randNext(&seed) & 7u) : static_cast<u32>(c) & 7u);
   persistent = 0;
@@ -199,9 +200,7 @@ void explodeDestroyable(const DestroyableBurst* b) {
     const Vec3 fp{p1.x + 0.5f * v.x, p1.y + 0.5f * v.y, p1.z + 0.5f * v.z};
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(randNext(r), &fp, life, size, heat));
   }
-  static const ExploSpec kExplos[6] = {{75, 0.02f, 0.4f, 45}, {40, 0.03f, 0.5f, 45}, {15, 0.055f, 0.8f, 46},
-                                       {16, 0.07f, 0.7f, 46}, {22, 0.06f, 0.8f, 50}, {16, 0.07f, 0.65f, 50}};
-  sixExplos(&p1, kExplos, r);
+  sixExplos(&p1, kBlastFlashes, r);
   DelayedMessageBlast::create(static_cast<f32>(0.1 + 0.1 * randUnit(r)), &p1, 10.0f, 5.0f, 1.25f);
   if (b->powerUpKind != -1) {
     Placement p;

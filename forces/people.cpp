@@ -408,7 +408,7 @@ void ManWalking::act() {
 // --- ManDummySquare ---
 
 namespace {
-u8 lookFromSeed(RandomState s) { return static_cast<u8>(((s.seed * 214013u + 2531011u) >> 16) & 3u); }
+u8 lookFromSeed(RandomState s) { return static_cast<u8>(seedOutput(nextSeed(s.seed)) & 3u); }
 Placement at(const Vec3* p) {
   Placement pl;
   placementAtPoint(&pl, p);

@@ -5,10 +5,10 @@
 #include "effects/debris.h"
 #include "effects/decals.h"
 #include "effects/effect_node.h"
-#include "effects/explo.h"
 #include "effects/fireball.h"
 #include "effects/fireball_trail.h"
 #include "effects/power_up.h"
+#include "effects/projectile.h"
 #include "engine/collision.h"
 #include "engine/delayed.h"
 #include "engine/globals.h"
@@ -50,10 +50,6 @@ void attachUnder(Node* layer, Node* n, int index) {
 }  // namespace
 
 Node* (*makeCarWreck)(const CarWreckSpec* spec) = carWreck;
-
-f32 scaledHitPoints(f32 base) {
-  return (f32)(((double)GameGlobals::skillFactor + 1.0) * 0.5 * (double)base);
-}
 
 VehicleLook vehicleLook(VehicleType type) {
   using V = VehicleType;
@@ -221,12 +217,7 @@ void Car::explode(Car* v) {
     u32 sd = randNext(r);
     attachUnder(GameGlobals::effectsLayer, poolNew<Fireball>(sd, &at4, l, s, h), -1);
   }
-  struct Plume { f32 size, grow, life; u32 texture; };
-  static const Plume kPlumes[6] = {{75, 0.02f, 0.4f, 45}, {40, 0.03f, 0.5f, 45}, {15, 0.055f, 0.8f, 46},
-                                   {16, 0.07f, 0.7f, 46}, {22, 0.06f, 0.8f, 50}, {16, 0.07f, 0.65f, 50}};
-  Vec3 still{0.0f, 0.0f, 0.0f};
-  for (const Plume& pl : kPlumes)
-    attachUnder(GameGlobals::effectsLayer, poolNew<Explo>(randNext(r), &still, &c, pl.size, pl.grow, pl.life, pl.texture, 0.0f), -1);
+  sixExplos(&c, kBlastFlashes, r);
   f32 f = (v->mass / 1000.0f + 10.0f) * 0.5f;
   DelayedMessageBlast::create(0.1f + 0.1f * randUnit(r), &c, 2.0f * f, f, f / 4.0f);
   if (v->missionTag) {

@@ -9,6 +9,7 @@
 #include "engine/marker.h"
 #include "engine/pool.h"
 #include "engine/node.h"
+#include "forces/hit_points.h"
 #include "rules/vehicle_type.h"
 
 struct Mesh;
@@ -46,9 +47,6 @@ struct CarState {
   u8 persistent = 0;
   u8 oilOnly = 0;
 };
-
-// Hit points of a vehicle: (skillFactor + 1) * 0.5 * base, worked in double.
-f32 scaledHitPoints(f32 base);
 
 // Model, texture and whether the paint is fixed (police), by vehicle type.
 struct VehicleLook {

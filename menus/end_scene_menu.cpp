@@ -12,12 +12,12 @@
 #include "engine/mesh_data.h"
 #include "engine/pool.h"
 #include "ui/screens.h"
+#include "menus/menu_chopper.h"
 #include "menus/story.h"
 #include "menus/story_scripts.h"
 
 namespace {
 
-constexpr i32 kBodyTexture = 13;
 
 // The narrower camera of the scene and the game's usual one.
 constexpr f32 kSceneFocal = 2.5f, kSceneProjection = 0.5f, kSceneEyes = 0.13125f;
@@ -119,9 +119,7 @@ void EndSceneChopper::draw() {
     const f32 t[4][2] = {{-20, -20}, {-20, 20}, {20, 20}, {20, -20}};
     quad(v, t);
   }
-  glEnable(GL_LIGHTING);
-  gRenderer->bindTextureClamped(kBodyTexture);
-  meshDraw(meshById(MeshId::ChopperBody));
+  drawMenuChopperBody();
   glPopMatrix();
 }
 
@@ -130,16 +128,7 @@ void EndSceneChopper::drawTranslucent() { gRenderer->pushSorted(this, placement.
 void EndSceneChopper::drawSorted() {
   glPushMatrix();
   glMultMatrixf(world.m);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  gRenderer->bindTextureClamped(TextureId::CockpitGlass);
-  meshDraw(meshById(MeshId::CockpitGlass));
-
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  gRenderer->bindTexture(TextureId::Reflection, true);
-  glColor4f(1, 1, 1, 0.7f);
-  gRenderer->drawMeshReflective(this, meshById(MeshId::CockpitGlass));
-  glColor4f(1, 1, 1, 1);
+  drawMenuCockpitGlass(this, false);
 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gRenderer->bindTexture(TextureId::RotorDisc, true);

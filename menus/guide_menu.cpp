@@ -13,6 +13,7 @@
 #include "engine/sound/sound.h"
 #include "ui/app.h"
 #include "ui/screens.h"
+#include "menus/menu_chopper.h"
 #include "menus/story.h"
 #include "menus/story_menu.h"
 #include "menus/story_scripts.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr i32 kBodyTexture = 13;
 constexpr int kChopperSlot = 17;
 
 }  // namespace
@@ -58,9 +58,7 @@ void GuideChopper::act() {
 void GuideChopper::draw() {
   glPushMatrix();
   glMultMatrixf(world.m);
-  glEnable(GL_LIGHTING);
-  gRenderer->bindTextureClamped(kBodyTexture);
-  meshDraw(meshById(MeshId::ChopperBody));
+  drawMenuChopperBody();
   glPopMatrix();
 }
 
@@ -69,18 +67,7 @@ void GuideChopper::drawTranslucent() { gRenderer->pushSorted(this, placement.y);
 void GuideChopper::drawSorted() {
   glPushMatrix();
   glMultMatrixf(world.m);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  gRenderer->bindTextureClamped(TextureId::CockpitGlass);
-  meshDraw(meshById(MeshId::CockpitGlass));
-
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  gRenderer->bindTexture(TextureId::Reflection, true);
-  glDisable(GL_LIGHTING);
-  glColor4f(1, 1, 1, 0.7f);
-  gRenderer->drawMeshReflective(this, meshById(MeshId::CockpitGlass));
-  glColor4f(1, 1, 1, 1);
-  glEnable(GL_LIGHTING);
+  drawMenuCockpitGlass(this, true);
 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gRenderer->bindTextureClamped(TextureId::RotorDisc);

@@ -55,12 +55,6 @@ void drawFan(const f32 v[4][2], const f32 uv[4][2]) {
   glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
 }
 
-// The local generator of the glints: the RandomState step.
-u32 glintStep(u32* seed) {
-  *seed = *seed * 214013u + 2531011u;
-  return *seed;
-}
-
 }  // namespace
 
 void MenuBackground::release() {
@@ -280,11 +274,11 @@ void BackgroundSea::draw() {
   // Glints: regenerated from the fixed seed on every draw, nothing stored.
   gRenderer->bindTextureClamped(TextureId::Ripple);
   static const f32 kGlintUv[4][2] = {{-0.207f, 0.5f}, {0.5f, 1.207f}, {1.207f, 0.5f}, {0.5f, -0.207f}};
-  u32 seed = 27;
+  RandomState glints{27};
   for (int i = 0; i < 200; ++i) {
-    const u32 r1 = (glintStep(&seed) >> 16) & 0x7fff;
-    const u32 r2 = (glintStep(&seed) >> 16) & 0x7fff;
-    const u32 q = glintStep(&seed);
+    const u32 r1 = randNext(&glints);
+    const u32 r2 = randNext(&glints);
+    const u32 q = randStepSeed(&glints);
     const f32 a = (f32)r1 / 32767 * 3.6f - 1.8f;
     const f32 b = (f32)r2 / 32767 * 2.6f - 1.3f;
     const u32 blink = ((q >> 16) + GameGlobals::tick) & 255;

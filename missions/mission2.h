@@ -8,10 +8,10 @@
 
 class Road;
 
-// The C-library style generator the mission rules step by hand.
-inline u32 lcgStep(u32 s) { return s * 214013u + 2531011u; }
-inline u32 lcgOut15(u32 s) { return (s >> 16) & 0x7fffu; }
-inline u32 lcgOut10(u32 s) { return (s >> 16) & 0x3ffu; }
+// The game's generator as the mission rules step it by hand, on a bare seed.
+inline u32 lcgStep(u32 s) { return nextSeed(s); }
+inline u32 lcgOut15(u32 s) { return seedOutput(s); }
+inline u32 lcgOut10(u32 s) { return seedOutput(s) & 0x3ffu; }
 
 constexpr int kPowerUpKindCount = 10;
 

@@ -301,9 +301,9 @@ void Chopper::onMessage(Message* msg) {
 void Chopper::crash() {
   if (!(passFlags & PassFlag::Draw)) return;
   clearPassFlags(PassFlag::Draw | PassFlag::Translucent);
-  play(27, 1.0f, 0.5f);
-  play(33, 1.0f, 0.5f);
-  play(28, 1.0f, 1.0f);
+  play(SoundId::Explosion, 1.0f, 0.5f);
+  play(SoundId::CannonShot, 1.0f, 0.5f);
+  play(SoundId::GlassBreak, 1.0f, 1.0f);
   const Vec3 p = positionOf(placement);
   for (int i = 0; i < 25; ++i) {
     Vec3 dir;
@@ -333,12 +333,7 @@ void Chopper::crash() {
     const f32 heat = 0.5f + randUnit(&seed);
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(randNext(&seed), &at, life, size, heat));
   }
-  static const f32 explos[6][4] = {{75, 0.02f, 0.4f, 45}, {40, 0.03f, 0.5f, 45}, {15, 0.055f, 0.8f, 46},
-                                   {16, 0.07f, 0.7f, 46}, {44, 0.06f, 0.8f, 50}, {32, 0.07f, 0.65f, 50}};
-  const Vec3 zero = {0, 0, 0};
-  for (const auto& e : explos)
-    attachEffect(GameGlobals::effectsLayer,
-                 poolNew<Explo>(randNext(&seed), &zero, &p, e[0], e[1], e[2], (u32)e[3], 0.0f));
+  sixExplos(&p, kCrashFlashes, &seed);
 }
 
 void Chopper::release() {

@@ -67,19 +67,8 @@ void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glas
   attachEffect(GameGlobals::effectsLayer,
                poolNew<ScaleTransparentMesh>(&above, ring, TextureId::GreyStreaks, 1.0f, 60.0f, 0.1f, 0.4f, 0.6f, 0.7f,
                                              0.6f, 0.5f));
-  const f64 density = GameGlobals::effectDensity;
-  if (glass) {
-    sound3D(SoundId::GlassBreak, position, 1.0f, 1.0f);
-    throwGlass(position, normal, 0.25f, pieceCount(15 * density), floorY, r);
-  }
-  if (metal) sound3D(SoundId::MetalHit, position, 1.0f, 1.0f);
-  if (splinter) sound3D(SoundId::DebrisHit, position, 1.0f, 1.0f);
-  if (water) {
-    sound3D(SoundId::Splash, position, 1.0f, 1.0f);
-    waterPlumes(position, 1.5f, 1.0f, 10.0f, 3, r);
-  } else {
-    throwDebris(position, normal, 0.25f, pieceCount(10 * density), r);
-  }
+  static const SurfaceBurst kSurface = {1.0f, 15, 1.5f, 1.0f, 10.0f, 3, 10};
+  surfaceBurst(position, normal, glass, metal, splinter, water, floorY, kSurface, r);
   attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
   blastSmoke(position, 6, 0.3f, 0.3f, 0.3f, r);
   throwFireballTrails(position, normal, 10, 1.2f, -0.001f, 0.6, 0.2, r);
@@ -91,6 +80,7 @@ void Bomb::explode(Bomb* self, const Vec3* position, const Vec3* normal, u8 glas
     const f32 life = (f32)(1 + randUnit(r)), size = (f32)(2 + 3 * randUnit(r)), heat = (f32)(0.5 + randUnit(r));
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(s, &at, life, size, heat));
   }
+  // An ordinary blast at one and a half times the size.
   static const ExploSpec kFlashes[6] = {
       {112.5f, 0.02f, 0.4f, TextureId::Starburst}, {60, 0.03f, 0.5f, TextureId::Starburst},
       {22.5f, 0.055f, 0.8f, TextureId::Fire},      {24, 0.07f, 0.7f, TextureId::Fire},

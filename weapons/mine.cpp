@@ -136,6 +136,8 @@ void Mine::detonate(Mine* self, const Vec3* position, const Vec3* direction) {
     const f32 life = (f32)(0.5 + randUnit(r)), size = (f32)(0.5 + randUnit(r)), heat = (f32)(0.5 + randUnit(r));
     attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(s, &at, life, size, heat));
   }
+  // An aircraft's crash at one and a half times the size, its sparks at
+  // one and a quarter.
   static const ExploSpec kFlashes[6] = {
       {112.5f, 0.02f, 0.4f, TextureId::Starburst}, {60, 0.03f, 0.5f, TextureId::Starburst},
       {22.5f, 0.055f, 0.8f, TextureId::Fire},      {24, 0.07f, 0.7f, TextureId::Fire},

@@ -2,18 +2,14 @@
 
 #include <GL/gl.h>
 
-#include "effects/explo.h"
-#include "effects/fireball.h"
-#include "effects/lens_flare_flash.h"
 #include "effects/line3d.h"
 #include "effects/scale_transparent_mesh.h"
-#include "effects/smoke.h"
-#include "engine/delayed.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/renderer.h"
 #include "engine/globals.h"
 #include "engine/message.h"
 #include "engine/sound/sound.h"
+#include "weapons/shell_flight.h"
 
 f32 interceptTicks(f32 distance, f32 speed) {
   if (!(speed > 0)) return 20.0f;
@@ -127,77 +123,36 @@ void Missile::act() {
 void Missile::explode(Missile* self, const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter,
                       u8 water, f32 floorY) {
   RandomState r{GameGlobals::tick};
-  if (self->trail) {
-    self->trail->letGo();
-    self->trail = nullptr;
-  }
-  if (gSound) gSound->stopLoop(SoundId::MissileFlight, self);
+  endSmokingFlight(&self->trail, self);
   sound3D(SoundId::Explosion, position, 2.0f, 1.0f);
   attachEffect(GameGlobals::effectsLayer,
                poolNew<ScaleTransparentMesh>(position, meshById(MeshId::ExplosionDome), TextureId::Fire, 1.0f, 20.0f,
                                              0.1f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f));
-  const f64 density = GameGlobals::effectDensity;
-  if (glass) {
-    sound3D(SoundId::GlassBreak, position, 0.5f, 1.0f);
-    throwGlass(position, normal, 0.25f, pieceCount(10 * density), floorY, &r);
-  }
-  if (metal) sound3D(SoundId::MetalHit, position, 0.5f, 1.0f);
-  if (splinter) sound3D(SoundId::DebrisHit, position, 0.5f, 1.0f);
-  if (water) {
-    sound3D(SoundId::Splash, position, 0.5f, 1.0f);
-    waterPlumes(position, 1.5f, 1.0f, 8.0f, 3, &r);
-  } else {
-    throwDebris(position, normal, 0.25f, pieceCount(7 * density), &r);
-  }
-  attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
-  for (int i = 0; i < 4; i++)
-    attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(position, randNext(&r), 0.4f, 0.3f, 0.3f));
-  throwFireballTrails(position, normal, 10, 1.0f, -0.0007f, 0.5, 0.3, &r);
-  for (int i = 0; i < 4; i++) {
-    Vec3 v;
-    randVector(&v, &r);
-    const Vec3 at{(f32)(position->x + 0.5 * v.x), (f32)(position->y + 0.5 * v.y), (f32)(position->z + 0.5 * v.z)};
-    const u32 seed = randNext(&r);
-    const f32 life = (f32)(0.5 + randUnit(&r)), size = (f32)(0.5 + randUnit(&r)), heat = (f32)(0.5 + randUnit(&r));
-    attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(seed, &at, life, size, heat));
-  }
-  static const ExploSpec kFlashes[6] = {{75, 0.02f, 0.4f, 45}, {40, 0.03f, 0.5f, 45}, {15, 0.055f, 0.8f, 46},
-                                        {16, 0.07f, 0.7f, 46}, {22, 0.06f, 0.8f, 50}, {16, 0.07f, 0.65f, 50}};
-  sixExplos(position, kFlashes, &r);
-  DelayedMessageBlast::create(0.2f, position, 30.0f, 15.0f, 8.0f);
+  static const ShellBlast kBlast = {{0.5f, 10, 1.5f, 1.0f, 8.0f, 3, 7},  // surface
+                                    4,  {0.4f, 0.3f, 0.3f},                 // smoke
+                                    10, 0.5, 0.3,                           // trails
+                                    4,  &kBlastFlashes,
+                                    0.2f, 30, 15, 8};  // the delayed blast
+  shellBlast(position, normal, glass, metal, splinter, water, floorY, kBlast, &r);
   if (self->proxy) Node::notifyAndRelease(self->proxy);
   removeProjectile(self, self);
 }
 
 void Missile::release() {
   if (proxy) Node::notifyAndRelease(proxy);
-  if (trail) trail->letGo();
-  trail = nullptr;
-  if (gSound) gSound->stopLoop(SoundId::MissileFlight, this);
+  endSmokingFlight(&trail, this);
   Actor::unlink(this);
   Node::release();
 }
 
 void Missile::draw() {
-  faceAlong(&placement, &velocity);
-  gRenderer->bindTextureClamped(TextureId::PropsAtlas);
-  meshDrawAt(&world, meshById(MeshId::Missile));
+  drawShellBody(this, &velocity, MeshId::Missile);
   const Vec3 tail{(f32)(placement.x - 0.2 * desiredVelocity.x), (f32)(placement.y - 0.2 * desiredVelocity.y),
                   (f32)(placement.z - 0.2 * desiredVelocity.z)};
   gRenderer->addLensFlare(tail, 4 * GameGlobals::effectDensity, 2.0f);
 }
 
 void Missile::drawSorted() {
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  gRenderer->bindTexture(TextureId::Flame, true);
-  glDisable(GL_LIGHTING);
-  glColor4f(1, 1, 1, 1);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  glRotatef(180, 0, 1, 0);
-  glScalef(0.25f, 1, 1);
-  glTranslatef(0, 0, -1);
-  meshDraw(unitQuad());
-  glPopMatrix();
+  drawShellFlame(this, 0.25f, 1, 1);
   glEnable(GL_LIGHTING);
 }

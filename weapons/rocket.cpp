@@ -2,12 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "effects/explo.h"
-#include "effects/fireball.h"
-#include "effects/lens_flare_flash.h"
 #include "effects/line3d.h"
-#include "effects/smoke.h"
-#include "engine/delayed.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/placement_gl.h"
 #include "engine/gfx/renderer.h"
@@ -80,69 +75,35 @@ void Rocket::act() {
 void Rocket::explode(Rocket* self, const Vec3* position, const Vec3* normal, u8 glass, u8 metal, u8 splinter,
                      u8 water, f32 floorY) {
   RandomState* r = &self->seed;
-  if (self->trail) self->trail->letGo();
-  self->trail = nullptr;
-  if (gSound) gSound->stopLoop(SoundId::MissileFlight, self);
+  endSmokingFlight(&self->trail, self);
   sound3D(SoundId::Explosion, position, 1.2f, 0.8f);
-  const f64 density = GameGlobals::effectDensity;
-  if (glass) {
-    sound3D(SoundId::GlassBreak, position, 0.4f, 1.0f);
-    throwGlass(position, normal, 0.25f, pieceCount(5 * density), floorY, r);
-  }
-  if (metal) sound3D(SoundId::MetalHit, position, 0.4f, 1.0f);
-  if (splinter) sound3D(SoundId::DebrisHit, position, 0.4f, 1.0f);
-  if (water) {
-    sound3D(SoundId::Splash, position, 0.4f, 1.0f);
-    waterPlumes(position, 1.0f, 0.7f, 8.0f, 2, r);
-  } else {
-    throwDebris(position, normal, 0.25f, pieceCount(4 * density), r);
-  }
-  attachEffect(GameGlobals::debrisLayer, poolNew<LensFlareFlash>(position, 0.0f, 0.0f, 0.0f, 10.0f, 0.3f, 4.0f, 0.0f));
-  for (int i = 0; i < 2; i++)
-    attachEffect(GameGlobals::effectsLayer, poolNew<Smoke>(position, randNext(r), 0.4f, 0.5f, 0.3f));
-  throwFireballTrails(position, normal, 5, 1.0f, -0.0007f, 0.4, 0.2, r);
-  for (int i = 0; i < 3; i++) {
-    Vec3 v;
-    randVector(&v, r);
-    const Vec3 at{(f32)(position->x + 0.5 * v.x), (f32)(position->y + 0.5 * v.y), (f32)(position->z + 0.5 * v.z)};
-    const u32 s = randNext(r);
-    const f32 life = (f32)(0.5 + randUnit(r)), size = (f32)(0.5 + randUnit(r)), heat = (f32)(0.5 + randUnit(r));
-    attachEffect(GameGlobals::effectsLayer, poolNew<Fireball>(s, &at, life, size, heat));
-  }
-  static const ExploSpec kFlashes[6] = {{75, 0.02f, 0.4f, 45},    {40, 0.03f, 0.5f, 45}, {11.25f, 0.055f, 0.8f, 46},
-                                        {12, 0.07f, 0.7f, 46},    {16.5f, 0.06f, 0.8f, 50}, {12, 0.07f, 0.65f, 50}};
-  sixExplos(position, kFlashes, r);
-  DelayedMessageBlast::create(0.15f, position, 20.0f, 10.0f, 5.0f);
+  // An ordinary blast with the fire and sparks at three quarters.
+  static const ExploSpec kFlashes[6] = {
+      {75, 0.02f, 0.4f, TextureId::Starburst}, {40, 0.03f, 0.5f, TextureId::Starburst},
+      {11.25f, 0.055f, 0.8f, TextureId::Fire}, {12, 0.07f, 0.7f, TextureId::Fire},
+      {16.5f, 0.06f, 0.8f, TextureId::Sparks}, {12, 0.07f, 0.65f, TextureId::Sparks}};
+  static const ShellBlast kBlast = {{0.4f, 5, 1.0f, 0.7f, 8.0f, 2, 4},  // surface
+                                    2, {0.4f, 0.5f, 0.3f},                // smoke
+                                    5, 0.4, 0.2,                          // trails
+                                    3, &kFlashes,
+                                    0.15f, 20, 10, 5};  // the delayed blast
+  shellBlast(position, normal, glass, metal, splinter, water, floorY, kBlast, r);
   removeProjectile(self, self);
 }
 
 void Rocket::release() {
-  if (trail) trail->letGo();
-  trail = nullptr;
-  if (gSound) gSound->stopLoop(SoundId::MissileFlight, this);
+  endSmokingFlight(&trail, this);
   Actor::unlink(this);
   Node::release();
 }
 
 void Rocket::draw() {
-  faceAlong(&placement, &thrustVelocity);
-  gRenderer->bindTextureClamped(TextureId::PropsAtlas);
-  meshDrawAt(&world, meshById(MeshId::Rocket));
+  drawShellBody(this, &thrustVelocity, MeshId::Rocket);
 }
 
 void Rocket::drawSorted() {
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  gRenderer->bindTexture(TextureId::Flame, true);
-  glDisable(GL_LIGHTING);
-  glColor4f(1, 1, 1, 1);
-  glPushMatrix();
-  glMultMatrixf(world.m);
-  glRotatef(180, 0, 1, 0);
   const f32 s = (f32)(0.7 + 0.3 * (randNext(&seed) / 32767.0));
-  glScalef((f32)(0.15 * s), s, s);
-  glTranslatef(0, 0, -1);
-  meshDraw(unitQuad());
-  glPopMatrix();
+  drawShellFlame(this, (f32)(0.15 * s), s, s);
   if (life > 90) {
     const f32 k = (f32)(life - 90) / 60.0f;
     gRenderer->bindTextureClamped(TextureId::Sparkle);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/math.h"
 #include "base/types.h"
 
 namespace synth {
@@ -55,8 +56,8 @@ class Rng {
  public:
   explicit Rng(u32 seed) : seed_(seed) {}
   u32 next() {
-    seed_ = seed_ * 214013u + 2531011u;
-    return (seed_ >> 16) & 0x7fff;
+    seed_ = nextSeed(seed_);
+    return seedOutput(seed_);
   }
   f32 uniform() { return f32(next()) / 32767.0f; }              // 0..1
   f32 bipolar() { return 2.0f * uniform() - 1.0f; }             // -1..1

@@ -34,6 +34,19 @@ TEST(Random, SequenceFromSeedZero) {
   for (u32 e : expected) EXPECT_EQ(randNext(&r), e);
 }
 
+// The bare-seed step the city, missions and menus use walks the same seeds.
+TEST(Random, BareSeedStepWalksTheStatesSequence) {
+  RandomState r{0};
+  u32 seed = 0;
+  const u32 expected[] = {38, 7719, 21238, 2437};
+  for (u32 e : expected) {
+    seed = nextSeed(seed);
+    EXPECT_EQ(seedOutput(seed), e);
+    EXPECT_EQ(randNext(&r), e);
+    EXPECT_EQ(r.seed, seed);
+  }
+}
+
 TEST(Random, StepHelperInvertsTheStep) {
   RandomState r = stateGiving(32767);
   EXPECT_EQ(randNext(&r), 32767u);

@@ -10,6 +10,7 @@
 #include "effects/debris.h"
 #include "effects/explo.h"
 #include "effects/glass_debris.h"
+#include "effects/water_drop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -435,4 +436,49 @@ TEST_F(WeaponsTest, MissileIgnoresItsOwnerAndHomesOntoAStandingTarget) {
   // The explosion gave the target's observer back.
   EXPECT_EQ(target->firstChild, nullptr);
   EXPECT_EQ(std::count(target->others.begin(), target->others.end(), MessageType::ChildRemoved), 1);
+}
+
+TEST_F(WeaponsTest, ShellBlastsInWaterSplashByTheirOwnSizesAndThrowNoDebris) {
+  // Each shell blasts on the water at the origin: one ring and its rising
+  // plumes, the first plume's size growing by 2 and 4 for the next ones.
+  // The rocket's 0.7 s ring is 20 ticks: 0.7f x 30 truncates.
+  const struct {
+    const char* name;
+    f32 ringAlpha;
+    u16 ringTicks;
+    f32 firstPlume;
+    int plumes;
+  } rows[] = {{"missile", 1.5f, 30, 8.0f, 3}, {"rocket", 1.0f, 20, 8.0f, 2}, {"bomb", 1.5f, 30, 10.0f, 3}};
+  const Vec3 on{0, 0, 0}, up{0, 1, 0}, still{0, 0, 0}, ahead{0, 0, 1};
+  const Placement p = at(0, 1, 0);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string name = r.name;
+    if (name == "missile")
+      Missile::explode(attach<Missile>(GameGlobals::unitsLayer, &p, &still, &ahead, 0.1f, 0.0f, 0.0f, 0.0f), &on, &up,
+                       0, 0, 0, 1, 0.25f);
+    else if (name == "rocket")
+      Rocket::explode(attach<Rocket>(GameGlobals::unitsLayer, &p, &ahead, &still), &on, &up, 0, 0, 0, 1, 0.25f);
+    else
+      Bomb::explode(attach<Bomb>(GameGlobals::unitsLayer, &p, &still), &on, &up, 0, 0, 0, 1, 0.25f);
+    std::vector<const WaterDrop*> rings;
+    std::vector<f32> plumes;  // oldest first
+    for (Node* c = GameGlobals::effectsLayer->firstChild; c; c = c->nextSibling) {
+      if (auto* d = dynamic_cast<const WaterDrop*>(c)) rings.push_back(d);
+      if (auto* e = dynamic_cast<const Explo*>(c))
+        if (e->velocity.y > 0) plumes.insert(plumes.begin(), e->targetSize);
+    }
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0]->alpha, r.ringAlpha);
+    EXPECT_EQ(rings[0]->life, r.ringTicks);
+    ASSERT_EQ(plumes.size(), (size_t)r.plumes);
+    for (int i = 0; i < r.plumes; ++i) EXPECT_EQ(plumes[i], r.firstPlume + 2 * i) << i;
+    int pieces = 0;
+    for (Node* c = GameGlobals::debrisLayer->firstChild; c; c = c->nextSibling)
+      pieces += dynamic_cast<Debris*>(c) != nullptr;
+    EXPECT_EQ(pieces, 0);
+    for (Node* layer : {GameGlobals::debrisLayer, GameGlobals::effectsLayer})
+      while (layer->firstChild) layer->firstChild->release();
+    ticks(20);
+  }
 }
