@@ -52,13 +52,13 @@ void Mission_dead_in_the_water::onTaggedDestroyed(i32 tag) { winOnFirstTarget(th
 Mission_the_prison_riot::Mission_the_prison_riot() { chapter_rows::setUpMission(23); }
 
 void Mission_the_prison_riot::onSiteBuilding(u32 random15, Node* building, i32) {
-  u32 r = lcgStep(random15);
-  if (((lcgOut15(r) * 5) >> 15) >= 2) return;  // three towers in five stay empty
-  r = lcgStep(r);
-  const u32 n = ((lcgOut15(r) * 3) >> 15) + 1;
+  u32 r = nextSeed(random15);
+  if (((seedOutput(r) * 5) >> 15) >= 2) return;  // three towers in five stay empty
+  r = nextSeed(r);
+  const u32 n = ((seedOutput(r) * 3) >> 15) + 1;
   for (u32 i = 0; i < n; ++i) {
-    r = lcgStep(r);
-    RandomState seed{lcgOut15(r)};
+    r = nextSeed(r);
+    RandomState seed{seedOutput(r)};
     Egg* modifier = nullptr;
     if (siteUnitSleptHere(building, &modifier)) continue;  // counted when first made
     const Vec3 lo{-8.0f, 10.0f, -8.0f}, hi{8.0f, 10.0f, 8.0f};
@@ -68,8 +68,8 @@ void Mission_the_prison_riot::onSiteBuilding(u32 random15, Node* building, i32) 
       return;
     }
     Node::addChild(building, man, false, -1, true);
-    r = lcgStep(r);
-    man->alarmed = (lcgOut15(r) & 1u) == 0 ? 1 : 0;
+    r = nextSeed(r);
+    man->alarmed = (seedOutput(r) & 1u) == 0 ? 1 : 0;
     man->missionTag = 1;
     man->persistent = 1;
     Marker::setKind(man, MarkerKind::Target);
@@ -81,8 +81,8 @@ void Mission_the_prison_riot::onSiteBuilding(u32 random15, Node* building, i32) 
 void Mission_the_prison_riot::onSiteArea(u32 random15, Node* node, i32) {
   u32 r = random15;
   for (int i = 0; i < 6; ++i) {
-    r = lcgStep(r);
-    RandomState seed{lcgOut15(r)};
+    r = nextSeed(r);
+    RandomState seed{seedOutput(r)};
     Egg* modifier = nullptr;
     if (siteUnitSleptHere(node, &modifier)) continue;  // the car, or its wreck, is back
     const f32 x0 = (i & 1) ? 0.0f : -50.0f, z0 = (i & 2) ? 0.0f : -50.0f;

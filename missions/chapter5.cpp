@@ -74,8 +74,8 @@ void Mission_mission_falcon::onMustLandLanding() {
       const Vec3 offset{side, -1.0f, 0.0f};
       Vec3 p;
       transformPoint(&p, &chopper->world, &offset);
-      seed = lcgStep(seed);
-      RandomState manSeed{lcgOut15(seed)};
+      seed = nextSeed(seed);
+      RandomState manSeed{seedOutput(seed)};
       const Vec3 lo{p.x - 2.0f, p.y, p.z - 2.0f}, hi{p.x + 2.0f, p.y, p.z + 2.0f};
       ManRoaming* man = poolNew<ManRoaming>(manSeed, &lo, &hi, (u8)6, 2.0f);
       if (!man) continue;

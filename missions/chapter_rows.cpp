@@ -187,7 +187,7 @@ void planRows(const Row* rows, int count, f32 skillFactor, const Vec3& start, Mi
     p.hitPoints = row.hitPoints.eval(skillFactor);
     p.point = anchorPosition(row.anchor);
     p.look = drawLook(row, seed);
-    if (row.lookRule != LookRule::Fixed) p.draws[p.drawCount++] = lcgOut15(seed->s);
+    if (row.lookRule != LookRule::Fixed) p.draws[p.drawCount++] = seedOutput(seed->s);
     auto drawSeed = [&] {
       p.seed = seed->next15();
       p.draws[p.drawCount++] = p.seed;

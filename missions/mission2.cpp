@@ -26,14 +26,14 @@ constexpr WeightRow kWeights[kPowerUpKindCount] = {
 // A street's length or placement as the seed takes it.
 u32 seedPart(f64 v) { return (u32)(i32)std::floor(v + 0.1); }
 
-f32 unit15(u32 s) { return (f32)lcgOut15(s) / 32767.0f; }
+f32 unit15(u32 s) { return (f32)seedOutput(s) / 32767.0f; }
 
 // The random aircraft above the street: a point 100 up, scattered over 20 x 20.
 template <class Craft>
 void launchAircraft(Road* road, u32* s, u32* aircraftSeed, i8 tag, Node* layer) {
-  *s = lcgStep(*s);
+  *s = nextSeed(*s);
   f32 u1 = unit15(*s);
-  *s = lcgStep(*s);
+  *s = nextSeed(*s);
   f32 u2 = unit15(*s);
   Vec3 local{20.0f * u2 - 10.0f, 100.0f, 20.0f * u1 - 10.0f};
   Vec3 at;
@@ -72,8 +72,8 @@ Mission2::Mission2() {
 i32 Mission2::pickPowerUp(u32* seed) {
   for (int k = 0; k < kPowerUpKindCount; k++) {
     if (powerUpWeight[k] == 0) continue;
-    *seed = lcgStep(*seed);
-    if (lcgOut10(*seed) < powerUpWeight[k]) return k;
+    *seed = nextSeed(*seed);
+    if ((seedOutput(*seed) & 0x3ffu) < powerUpWeight[k]) return k;
   }
   return -1;
 }
@@ -85,8 +85,8 @@ void Mission2::populateRoad(Road* road) {
   u32 seed0 = x * 47u + (z * 7u + len) * 13u + MissionRun::roadCounter + GameGlobals::tick;
   MissionRun::roadCounter += 1;
   u32 aircraftSeed = seed0 + 1;
-  u32 s = lcgStep(seed0);
-  u32 passes = (lcgOut15(s) * ((len >> 5) + 1)) >> 15;
+  u32 s = nextSeed(seed0);
+  u32 passes = (seedOutput(s) * ((len >> 5) + 1)) >> 15;
 
   u32 areaType = 0;
   if (road->parent) {
@@ -99,40 +99,40 @@ void Mission2::populateRoad(Road* road) {
   f32 flen = (f32)len;
 
   auto draw = [&s]() {
-    s = lcgStep(s);
-    return lcgOut10(s);
+    s = nextSeed(s);
+    return seedOutput(s) & 0x3ffu;  // a chance per 1024
   };
   for (u32 pass = 0; pass < passes; pass++) {
     if (draw() < carChance) {
-      u32 s1 = lcgStep(s);
-      VehicleType type = (VehicleType)(1 - (lcgOut15(s1) & 1));  // LargeCar or SmallCar
-      u32 s2 = lcgStep(s1);
-      f32 distance = flen * ((f32)lcgOut15(s2) / 32767.0f * 0.8f + 0.1f);
-      u32 s3 = lcgStep(s2);
+      u32 s1 = nextSeed(s);
+      VehicleType type = (VehicleType)(1 - (seedOutput(s1) & 1));  // LargeCar or SmallCar
+      u32 s2 = nextSeed(s1);
+      f32 distance = flen * ((f32)seedOutput(s2) / 32767.0f * 0.8f + 0.1f);
+      u32 s3 = nextSeed(s2);
       s = s3;
-      attachTraffic(road, newTrafficDrivingCar(type, RandomState{lcgOut15(s3)}, road, dir, distance));
+      attachTraffic(road, newTrafficDrivingCar(type, RandomState{seedOutput(s3)}, road, dir, distance));
     }
     if (draw() < policeChance) {
-      u32 s1 = lcgStep(s);
-      f32 distance = flen * ((f32)lcgOut15(s1) / 32767.0f * 0.8f + 0.1f);
-      u32 s2 = lcgStep(s1);
+      u32 s1 = nextSeed(s);
+      f32 distance = flen * ((f32)seedOutput(s1) / 32767.0f * 0.8f + 0.1f);
+      u32 s2 = nextSeed(s1);
       s = s2;
-      Node* car = newTrafficDrivingCar(VehicleType::PoliceCar, RandomState{lcgOut15(s2)}, road, dir, distance);
+      Node* car = newTrafficDrivingCar(VehicleType::PoliceCar, RandomState{seedOutput(s2)}, road, dir, distance);
       if (car && index >= 19) armPoliceCar(car);
       attachTraffic(road, car);
     }
     if (draw() < bikeChance) {
-      s = lcgStep(s);
-      attachTraffic(road, newTrafficMotorcycle(RandomState{lcgOut15(s)}, road, dir));
+      s = nextSeed(s);
+      attachTraffic(road, newTrafficMotorcycle(RandomState{seedOutput(s)}, road, dir));
     }
     if (draw() < truckChance) {
-      s = lcgStep(s);
-      attachTraffic(road, newTrafficTruck(RandomState{lcgOut15(s)}, road, dir));
+      s = nextSeed(s);
+      attachTraffic(road, newTrafficTruck(RandomState{seedOutput(s)}, road, dir));
     }
     if (index >= 25) {
       if (draw() < 16) {
-        s = lcgStep(s);
-        attachTraffic(road, newTrafficTank(RandomState{lcgOut15(s)}, road, dir, 0));
+        s = nextSeed(s);
+        attachTraffic(road, newTrafficTank(RandomState{seedOutput(s)}, road, dir, 0));
       }
       if (aliveX == 0 && quotaX > 0 && draw() < 3) {
         quotaX -= 1;
@@ -142,8 +142,8 @@ void Mission2::populateRoad(Road* road) {
     }
     if (index >= 31) {
       if (draw() < 16) {
-        s = lcgStep(s);
-        attachTraffic(road, newTrafficTank(RandomState{lcgOut15(s)}, road, dir, 1));
+        s = nextSeed(s);
+        attachTraffic(road, newTrafficTank(RandomState{seedOutput(s)}, road, dir, 1));
       }
       if (aliveY == 0 && quotaY > 0 && draw() < 2) {
         quotaY -= 1;
@@ -160,12 +160,12 @@ void Mission2::populateRoad(Road* road) {
 }
 
 Vec3* randomPointBetween(Vec3* out, const Vec3* a, const Vec3* b, u32 seed, f32 dist) {
-  u32 s1 = lcgStep(seed);
+  u32 s1 = nextSeed(seed);
   f32 t = unit15(s1);
   out->x = b->x + (a->x - b->x) * t;
   out->y = b->y + (a->y - b->y) * t;
   out->z = b->z + (a->z - b->z) * t;
-  u32 s2 = lcgStep(s1), s3 = lcgStep(s2), s4 = lcgStep(s3);
+  u32 s2 = nextSeed(s1), s3 = nextSeed(s2), s4 = nextSeed(s3);
   f32 u1 = unit15(s2);
   (void)s3;
   f32 u3 = unit15(s4);

@@ -8,11 +8,6 @@
 
 class Road;
 
-// The game's generator as the mission rules step it by hand, on a bare seed.
-inline u32 lcgStep(u32 s) { return nextSeed(s); }
-inline u32 lcgOut15(u32 s) { return seedOutput(s); }
-inline u32 lcgOut10(u32 s) { return seedOutput(s) & 0x3ffu; }
-
 constexpr int kPowerUpKindCount = 10;
 
 class Mission2 : public Mission {

@@ -65,14 +65,14 @@ Mission_the_escape::Mission_the_escape() {
 }
 
 void Mission_the_escape::onSiteBuilding(u32 random15, Node* building, i32 ordinal) {
-  u32 s = lcgStep(random15);
+  u32 s = nextSeed(random15);
   if (((s >> 16) & 3) == 0 || ordinal == 18) {
     f32 dx = ordinal == 18 ? -13.0f : 0.0f;
-    s = lcgStep(s);
-    u32 count = ((lcgOut15(s) * 4) >> 15) + 2;
+    s = nextSeed(s);
+    u32 count = ((seedOutput(s) * 4) >> 15) + 2;
     for (u32 i = 0; i < count; i++) {
-      s = lcgStep(s);
-      RandomState seed{lcgOut15(s)};
+      s = nextSeed(s);
+      RandomState seed{seedOutput(s)};
       Egg* modifier = nullptr;
       if (siteSpawnBegin(building, &modifier)) continue;
       Vec3 lo{dx - 8.0f, 10.0f, -8.0f};
@@ -109,8 +109,8 @@ void Mission_the_escape::onSiteBuilding(u32 random15, Node* building, i32 ordina
 void Mission_the_escape::onSiteArea(u32 random15, Node* node, i32 index) {
   u32 s = random15;
   for (int i = 0; i < 5; i++) {
-    s = lcgStep(s);
-    RandomState seed{lcgOut15(s)};
+    s = nextSeed(s);
+    RandomState seed{seedOutput(s)};
     Egg* modifier = nullptr;
     if (siteSpawnBegin(node, &modifier)) continue;
     Vec3 lo, hi;

@@ -51,8 +51,8 @@ PowerUp* scatterPowerUp(MissionSeed* seed, u8 kind, const Vec3* a, const Vec3* b
 }
 
 i32 pickOneInEight(u32* seed, u8 kind) {
-  *seed = lcgStep(*seed);
-  return (lcgOut15(*seed) & 7) == 0 ? kind : -1;
+  *seed = nextSeed(*seed);
+  return (seedOutput(*seed) & 7) == 0 ? kind : -1;
 }
 
 void showMissionMessage(const char* text, f32 seconds) {

@@ -17,8 +17,8 @@ public:
   // One step, then its 15-bit output (a launch modifier's seed, a power-up's
   // point, an aircraft's seed).
   u32 next15() {
-    s = lcgStep(s);
-    return lcgOut15(s);
+    s = nextSeed(s);
+    return seedOutput(s);
   }
   // One step for a random occupant look (0-3), taken before the seed.
   i8 nextLook() { return (i8)((next15() * 4) >> 15); }

@@ -176,24 +176,24 @@ void EggLaunchDrivingCar::apply(Node* target) {
   Node* vehicle = nullptr;
   if (road) {
     u8 dir = road->direction;
-    u32 s1 = lcgStep(seed);
+    u32 s1 = nextSeed(seed);
     // A kept type (-1) reads as 255 and builds nothing.
     const VehicleType type = (VehicleType)vehicleType;
     switch (type) {
     case VehicleType::SmallCar:
     case VehicleType::LargeCar:
     case VehicleType::PoliceCar: {
-      u32 s2 = lcgStep(s1);
-      f32 distance = (f32)((0.1f + 0.8f * (f32)lcgOut15(s2) / 32767.0f) * (f32)road->length);
-      vehicle = newTrafficDrivingCar(type, RandomState{lcgOut15(s1)}, road, dir, distance);
+      u32 s2 = nextSeed(s1);
+      f32 distance = (f32)((0.1f + 0.8f * (f32)seedOutput(s2) / 32767.0f) * (f32)road->length);
+      vehicle = newTrafficDrivingCar(type, RandomState{seedOutput(s1)}, road, dir, distance);
       break;
     }
     case VehicleType::Tank:
     case VehicleType::TankVariant:
-      vehicle = newTrafficTank(RandomState{lcgOut15(s1)}, road, dir, type == VehicleType::TankVariant ? 1 : 0);
+      vehicle = newTrafficTank(RandomState{seedOutput(s1)}, road, dir, type == VehicleType::TankVariant ? 1 : 0);
       break;
-    case VehicleType::Motorcycle: vehicle = newTrafficMotorcycle(RandomState{lcgOut15(s1)}, road, dir); break;
-    case VehicleType::Truck: vehicle = newTrafficTruck(RandomState{lcgOut15(s1)}, road, dir); break;
+    case VehicleType::Motorcycle: vehicle = newTrafficMotorcycle(RandomState{seedOutput(s1)}, road, dir); break;
+    case VehicleType::Truck: vehicle = newTrafficTruck(RandomState{seedOutput(s1)}, road, dir); break;
     default: break;
     }
   }
@@ -246,8 +246,8 @@ void EggLaunchMob::apply(Node* target) {
   for (u32 i = 0; i < count; i++) {
     Vec3 p = c;
     if (ringRadius > 0.0f) {
-      s = lcgStep(s);
-      f32 a = 360.0f * (f32)lcgOut15(s) / 32767.0f; // radians, as the scripts were tuned
+      s = nextSeed(s);
+      f32 a = 360.0f * (f32)seedOutput(s) / 32767.0f; // radians, as the scripts were tuned
       p.x = c.x + ringRadius * std::cos(a);
       p.z = c.z + ringRadius * std::sin(a);
     }
@@ -256,13 +256,13 @@ void EggLaunchMob::apply(Node* target) {
     if (look >= 0) {
       manLook = (u8)look;
     } else {
-      s = lcgStep(s);
-      manLook = (u8)((lcgOut15(s) * 4) >> 15);
+      s = nextSeed(s);
+      manLook = (u8)((seedOutput(s) * 4) >> 15);
     }
-    s = lcgStep(s);
+    s = nextSeed(s);
     Vec3 lo{p.x - spread, p.y, p.z - spread};
     Vec3 hi{p.x + spread, p.y, p.z + spread};
-    ManRoaming* man = poolNew<ManRoaming>(RandomState{lcgOut15(s)}, &lo, &hi, manLook, manSpeed);
+    ManRoaming* man = poolNew<ManRoaming>(RandomState{seedOutput(s)}, &lo, &hi, manLook, manSpeed);
     if (!man) continue;
     Node::addChild(target, man, true, 0, true);
     man->alarmed = alarmed;

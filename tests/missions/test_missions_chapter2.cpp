@@ -253,10 +253,10 @@ TEST_F(Chapter2World, DropsRestrictedToOneKind) {
     for (u32 s0 = 0; s0 < 8000; ++s0) {
       u32 s = s0;
       i32 got = m->pickPowerUp(&s);
-      ASSERT_EQ(s, lcgStep(s0));  // exactly one step
+      ASSERT_EQ(s, nextSeed(s0));  // exactly one step
       if (got == -1) continue;
       ASSERT_EQ(got, c.kind);
-      ASSERT_EQ(lcgOut15(s) & 7u, 0u);
+      ASSERT_EQ(seedOutput(s) & 7u, 0u);
       ++hits;
     }
     EXPECT_NEAR(hits, 1000, 100);  // one in eight

@@ -110,7 +110,7 @@ protected:
   // A random15 whose first step does (or does not) call for guards.
   static u32 random15(bool guards) {
     for (u32 r = 1;; ++r) {
-      u32 s = lcgStep(r);
+      u32 s = nextSeed(r);
       if ((((s >> 16) & 3) == 0) == guards) return r;
     }
   }
